@@ -1,0 +1,27 @@
+// The one-thread event model.
+//
+// Long operations (waits, transition steps, flight frames, listings) call
+// ProcessPendingEvents(), which runs the Qt event loop once without blocking; handlers of
+// keys, mouse and timers run inside it. A handler never starts a new cycle itself: it
+// records what must happen and calls AbandonCycle(). Every event point returns whether the
+// running cycle is still current; when it is not, each loop returns at once, the call chain
+// unwinds, and the driver at the top starts what was recorded.
+#pragma once
+#include <cstdint>
+
+extern uint32_t CycleGeneration;    // bumped by AbandonCycle
+extern uint32_t RunningGeneration;  // the generation the driver is running
+extern bool QuitRequested;          // the program is ending
+
+inline bool CycleCurrent() { return !QuitRequested && RunningGeneration == CycleGeneration; }
+inline void BeginCycle() { RunningGeneration = CycleGeneration; }
+inline void AbandonCycle() { ++CycleGeneration; }
+
+// Runs pending events once, without blocking. Returns CycleCurrent().
+bool ProcessPendingEvents();
+// Blocks in the event loop until the monotonic clock reaches deadlineMs (or the cycle is
+// abandoned). Never spins. Returns CycleCurrent().
+bool WaitUntil(double deadlineMs);
+bool WaitFor(double ms);
+// Milliseconds on a clock that never jumps back.
+double MonotonicMs();

@@ -1,0 +1,31 @@
+// Files and folders. Linux file systems are case-sensitive and the media conventions are
+// not, so every lookup resolves a spelling that does not exist to an entry that matches it
+// letter-case-insensitively, folder by folder. Folder texts use "/" and may end with it.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The existing path that matches `path` ignoring letter case, or `path` unchanged when
+// nothing matches.
+QString ResolvePath(const QString& path);
+bool IsFolder(const QString& path);
+bool IsReadableFile(const QString& path);  // a file (not a folder) that opens for reading
+// Names (not paths) of the files in `folder` matching any of the ";"-separated wildcard
+// patterns ("*", "?"), case-insensitively, sorted by name ignoring case; no dot-files.
+// With includeFolders the sub-folders are listed too (matching the same patterns).
+QStringList ListFolder(const QString& folder, const QString& patterns, bool includeFolders = false);
+bool WildcardMatch(const QString& name, const QString& patterns);
+// Deletes every file matching the wildcard file part of `pathPattern`; ignores failures.
+void DeleteMatchingFiles(const QString& pathPattern);
+bool ReadWholeFile(const QString& path, QByteArray& out);
+bool WriteWholeFile(const QString& path, const QByteArray& data);
+bool CopyFileOver(const QString& from, const QString& to);  // replaces `to`
+int64_t FileModifiedMs(const QString& path);  // ms since the epoch, -1 when missing
+int64_t FileSize(const QString& path);        // -1 when missing
+QString CurrentFolder();                       // with a closing "/"
+QString SystemTempFolder();                    // without a closing "/"
+
+QString DecodeWindows1252(const QByteArray& bytes);
+QByteArray EncodeWindows1252(const QString& text);  // unmappable characters become '?'

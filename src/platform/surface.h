@@ -1,0 +1,104 @@
+// Picture surfaces and the raster operations on them.
+//
+// A Surface is a picture box: a QImage in Format_RGB32 plus the drawing state a picture box
+// carries (fore, back and fill colours, fill style, draw width, font, current position,
+// stretch mode). Raster operations are our own loops over the pixels, clipped once on
+// source and target, so key colours stay exact; lines, circles and text may use QPainter.
+// A monochrome surface holds only black (0) and white (1) pixels; copies between colour
+// and monochrome surfaces follow the usual rules (colour to mono: pixels equal to the
+// source's back colour become 1; mono to colour: 1 gives the target's back colour, 0 its
+// fore colour).
+//
+// A surface with a View (the visible Display) marks every changed rectangle for repaint.
+#pragma once
+#include "platform/colour.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <span>
+
+class QWidget;
+
+enum RasterOp : uint32_t {
+    SRCCOPY = 0x00CC0020,
+    SRCPAINT = 0x00EE0086,   // dst | src
+    SRCAND = 0x008800C6,     // dst & src
+    SRCINVERT = 0x00660046,  // dst ^ src
+};
+
+enum StretchMode : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
+
+enum FillStyleKind : int { FillSolid = 0, FillTransparent = 1 };
+
+struct Surface {
+    QImage Pixels;                  // Format_RGB32, alpha byte always 0xFF
+    bool Monochrome = false;
+    Colour ForeColor = RGB(0, 0, 0);
+    Colour BackColor = RGB(255, 255, 255);
+    Colour FillColor = RGB(0, 0, 0);
+    int FillStyle = FillTransparent;
+    int DrawWidth = 1;
+    QString FontName = QStringLiteral("MS Sans Serif");
+    double FontSize = 8.25;         // points
+    bool FontBold = false;
+    double CurrentX = 0;
+    double CurrentY = 0;
+    int StretchMode = COLORONCOLOR;
+    QWidget* View = nullptr;        // widget that shows this surface, if any
+    double ViewScale = 1.0;         // device pixels per widget unit of View
+};
+
+inline int Width(const Surface& s) { return s.Pixels.width(); }
+inline int Height(const Surface& s) { return s.Pixels.height(); }
+
+// (Re)creates the pixels at w x h filled with the back colour; drawing state is kept.
+void CreateSurface(Surface& s, int w, int h);
+// A monochrome surface of w x h, all 0 (black).
+void CreateMonochrome(Surface& s, int w, int h);
+// Sets the back colour and clears the whole surface to it, as a picture box does.
+void SetBackColor(Surface& s, Colour c);
+// Clears to the back colour and moves the current position to (0, 0).
+void ClearSurface(Surface& s);
+// Copies pixels, drawing state and size from src (View stays).
+void CopySurface(Surface& dst, const Surface& src);
+
+void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+            RasterOp rop);
+int SetStretchBltMode(Surface& s, int mode);  // returns the previous mode
+// Nearest neighbour in COLORONCOLOR: exact colours; negative w or h mirrors as GDI does.
+void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
+                int sw, int sh, RasterOp rop);
+
+Colour GetPixel(const Surface& s, int x, int y);  // kOutsidePixel when outside
+void SetPixel(Surface& s, int x, int y, Colour c);
+
+// Drawing primitives. Lines, boxes and outlines use DrawWidth; everything is aliased so
+// key colours stay exact.
+void Polygon(Surface& s, std::span<const QPoint> points);  // filled with FillColor, outlined with ForeColor
+void DrawLine(Surface& s, int x1, int y1, int x2, int y2, Colour c);
+void DrawBox(Surface& s, int x1, int y1, int x2, int y2, Colour c, bool filled);
+void DrawCircle(Surface& s, int cx, int cy, int r, Colour c);
+void FillCircle(Surface& s, int cx, int cy, int r, Colour c);
+// Arc from start to end angle in radians, counter-clockwise, 0 pointing right.
+void DrawArc(Surface& s, int cx, int cy, int r, double start, double end, Colour c);
+
+// Text in the surface's font and fore colour with a transparent background, at the
+// current position; afterwards the position moves to the start of the next line.
+// Returns false (and draws nothing) when the surface's font cannot be resolved.
+bool PrintText(Surface& s, const QString& text);
+int TextWidth(const Surface& s, const QString& text);
+int TextHeight(const Surface& s, const QString& text);
+// Sets font name, size and bold; false (and the font unchanged) when the name is unknown.
+bool SetFont(Surface& s, const QString& name, double size, bool bold);
+
+// Loads a BMP, JPEG or GIF (format read from the content) and sizes the surface to it.
+// On any failure the surface stays exactly as it was and false is returned.
+bool LoadPicture(Surface& s, const QString& path);
+bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; for tests and tools
+
+// Repaint bookkeeping of a surface with a View: mark a rectangle, or repaint the marked
+// area at once (a transition step must be visible before its delay ends).
+void MarkChanged(Surface& s, const QRect& r);
+void PresentNow(Surface& s);

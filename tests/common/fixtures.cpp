@@ -1,0 +1,29 @@
+#include "common/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCoreApplication>
+
+QString WriteFixture(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    return path;
+}
+
+void UseFreshSettingsFolder() {
+    static int n = 0;
+    QString dir = QDir::tempPath() + QString("/vo-settings-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    qputenv("XDG_CONFIG_HOME", dir.toLocal8Bit());
+}
+
+QString BuiltProgram(const QString& name) {
+    for (const QString& sub : {QString(), QStringLiteral("tools/")}) {
+        QString p = QStringLiteral(VO_BINARY_DIR "/") + sub + name;
+        if (QFileInfo(p).isExecutable()) return p;
+    }
+    return QStringLiteral(VO_BINARY_DIR "/") + name;
+}

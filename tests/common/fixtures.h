@@ -1,0 +1,23 @@
+// Small helpers shared by the test programs.
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+#include <ostream>
+
+// GoogleTest prints QString values readably.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// A fresh temporary folder; path() has no closing "/", folder() has one.
+struct TempFolder {
+    QTemporaryDir dir;
+    QString path() const { return dir.path(); }
+    QString folder() const { return dir.path() + "/"; }
+    QString file(const QString& name) const { return dir.path() + "/" + name; }
+};
+
+// Writes bytes (or text) to a file, creating folders; returns the path.
+QString WriteFixture(const QString& path, const QByteArray& bytes);
+// Points the settings store at a new empty folder for the rest of the test.
+void UseFreshSettingsFolder();
+// Path of a program built beside the tests (tools, the main executable).
+QString BuiltProgram(const QString& name);
