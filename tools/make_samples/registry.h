@@ -1,0 +1,14 @@
+// Each part of the sample pack is written by its own writer, registered from its own file,
+// so the pack grows with the program without one central list to edit.
+#pragma once
+#include <QString>
+
+// backgrounds: the background folder (pictures, cockpits, skies, maps, logos, wtloc.txt);
+// aircraft: the aircraft folder (aircraft pictures, sounds, orvane.dat). Both end with "/".
+using SampleWriter = void (*)(const QString& backgrounds, const QString& aircraft);
+
+struct SampleWriterEntry {
+    SampleWriterEntry(const char* name, SampleWriter write);
+};
+
+#define REGISTER_SAMPLE_WRITER(name, fn) static SampleWriterEntry sampleWriter_##name(#name, fn)
