@@ -15,7 +15,18 @@ extern bool QuitRequested;          // the program is ending
 
 inline bool CycleCurrent() { return !QuitRequested && RunningGeneration == CycleGeneration; }
 inline void BeginCycle() { RunningGeneration = CycleGeneration; }
-inline void AbandonCycle() { ++CycleGeneration; }
+// Makes every wait in progress (WaitUntil, WaitFor) return at its next chance, so the
+// unwinding starts at once rather than at the wait's deadline.
+void WakeWaits();
+inline void AbandonCycle() {
+    ++CycleGeneration;
+    WakeWaits();
+}
+// Marks the program as ending; every event point then reports the cycle as abandoned.
+inline void RequestQuit() {
+    QuitRequested = true;
+    WakeWaits();
+}
 
 // Runs pending events once, without blocking. Returns CycleCurrent().
 bool ProcessPendingEvents();

@@ -32,6 +32,10 @@ enum StretchMode : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, H
 
 enum FillStyleKind : int { FillSolid = 0, FillTransparent = 1 };
 
+// Line style of outlines (lines, unfilled boxes, circles, arcs, polygon edges). Invisible
+// outlines draw nothing; filled boxes and filled circles are drawn in any style.
+enum DrawStyleKind : int { DrawSolid = 0, DrawInvisible = 5 };
+
 struct Surface {
     QImage Pixels;                  // Format_RGB32, alpha byte always 0xFF
     bool Monochrome = false;
@@ -40,6 +44,7 @@ struct Surface {
     Colour FillColor = RGB(0, 0, 0);
     int FillStyle = FillTransparent;
     int DrawWidth = 1;
+    int DrawStyle = DrawSolid;
     QString FontName = QStringLiteral("MS Sans Serif");
     double FontSize = 8.25;         // points
     bool FontBold = false;
@@ -48,15 +53,19 @@ struct Surface {
     int StretchMode = COLORONCOLOR;
     QWidget* View = nullptr;        // widget that shows this surface, if any
     double ViewScale = 1.0;         // device pixels per widget unit of View
+    QRect Changed;                  // area marked since the last PresentNow (pixels)
 };
 
 inline int Width(const Surface& s) { return s.Pixels.width(); }
 inline int Height(const Surface& s) { return s.Pixels.height(); }
 
 // (Re)creates the pixels at w x h filled with the back colour; drawing state is kept.
-void CreateSurface(Surface& s, int w, int h);
+// A size of 0 gives an empty surface. A size beyond kMaxSurfacePixels, or memory running
+// out, leaves the surface as it was and returns false.
+bool CreateSurface(Surface& s, int w, int h);
+constexpr int64_t kMaxSurfacePixels = 100'000'000;
 // A monochrome surface of w x h, all 0 (black).
-void CreateMonochrome(Surface& s, int w, int h);
+bool CreateMonochrome(Surface& s, int w, int h);
 // Sets the back colour and clears the whole surface to it, as a picture box does.
 void SetBackColor(Surface& s, Colour c);
 // Clears to the back colour and moves the current position to (0, 0).
@@ -93,8 +102,10 @@ int TextHeight(const Surface& s, const QString& text);
 // Sets font name, size and bold; false (and the font unchanged) when the name is unknown.
 bool SetFont(Surface& s, const QString& name, double size, bool bold);
 
-// Loads a BMP, JPEG or GIF (format read from the content) and sizes the surface to it.
-// On any failure the surface stays exactly as it was and false is returned.
+// Loads a BMP, JPEG or GIF (format read from the content; PNG too) and sizes the surface to
+// it. Transparent parts of a picture show the surface's back colour. On any failure (no
+// such file, not a picture, a damaged or cut-off file, a picture of more than
+// kMaxSurfacePixels) the surface stays exactly as it was and false is returned.
 bool LoadPicture(Surface& s, const QString& path);
 bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; for tests and tools
 

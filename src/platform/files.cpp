@@ -1,0 +1,249 @@
+// Files and folders on case-sensitive file systems, for media names that are not.
+#include "platform/files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool Exists(const QString& path) { return QFileInfo::exists(path); }
+
+// The entry of `folder` (which exists) spelled like `name` ignoring letter case; empty when
+// there is none. When several match, the first in case-sensitive order wins, so the answer
+// does not depend on the order the file system lists them in.
+QString FindEntryIgnoringCase(const QString& folder, const QString& name) {
+    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
+    return {};
+}
+
+// Splits a ";"-separated pattern list into its trimmed, non-empty items.
+QStringList PatternItems(const QString& patterns) {
+    QStringList items;
+    for (const QString& p : patterns.split(QLatin1Char(';'))) {
+        QString t = p.trimmed();
+        if (!t.isEmpty()) items << t;
+    }
+    return items;
+}
+
+QChar Fold(QChar c) { return c.toCaseFolded(); }
+
+// "*" any run of characters, "?" exactly one; letter case ignored. Iterative with one
+// backtrack point, so long names cannot blow up.
+bool MatchOne(const QString& name, const QString& pattern) {
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == QLatin1Char('?') || Fold(pattern[p]) == Fold(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+    return p == pattern.size();
+}
+
+bool LessIgnoringCase(const QString& a, const QString& b) {
+    int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// Folder part (with its closing "/", or empty) and file part of a path.
+void SplitFolderAndName(const QString& path, QString& folder, QString& name) {
+    qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    folder = slash < 0 ? QString() : path.left(slash + 1);
+    name = slash < 0 ? path : path.mid(slash + 1);
+}
+
+// The path to write to: the existing spelling when there is one, else the resolved folder
+// with the name as given (so a new file lands beside its case-different siblings).
+QString PathForWriting(const QString& path) {
+    QString resolved = ResolvePath(path);
+    if (Exists(resolved)) return resolved;
+    QString folder, name;
+    SplitFolderAndName(path, folder, name);
+    return folder.isEmpty() ? path : ResolvePath(folder) + name;
+}
+
+// Windows-1252 code points of the bytes 0x80..0x9F. The five bytes the code page leaves
+// undefined map to the C1 controls of the same value, as the Windows converter does, so
+// decoding and encoding round-trip every byte.
+constexpr std::array<char16_t, 32> kHighTable = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+}  // namespace
+
+QString ResolvePath(const QString& path) {
+    if (path.isEmpty() || Exists(path)) return path;
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    const bool closing = path.endsWith(QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString built = absolute ? QStringLiteral("/") : QString();
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QString next = built + part;
+        if (part != QLatin1String(".") && part != QLatin1String("..") && !Exists(next)) {
+            QString found = FindEntryIgnoringCase(built, part);
+            if (found.isEmpty()) return path;
+            next = built + found;
+        }
+        built = next;
+        if (i + 1 < parts.size() || closing) built += QLatin1Char('/');
+    }
+    return built;
+}
+
+bool IsFolder(const QString& path) {
+    if (path.isEmpty()) return false;
+    return QFileInfo(ResolvePath(path)).isDir();
+}
+
+bool IsReadableFile(const QString& path) {
+    if (path.isEmpty()) return false;
+    QString resolved = ResolvePath(path);
+    if (!QFileInfo(resolved).isFile()) return false;
+    QFile f(resolved);
+    return f.open(QIODevice::ReadOnly);
+}
+
+bool WildcardMatch(const QString& name, const QString& patterns) {
+    const QStringList items = PatternItems(patterns);
+    if (items.isEmpty()) return true;  // no pattern lists everything, as a file list without one
+    for (const QString& p : items)
+        if (MatchOne(name, p)) return true;
+    return false;
+}
+
+QStringList ListFolder(const QString& folder, const QString& patterns, bool includeFolders) {
+    QStringList result;
+    if (folder.isEmpty()) return result;
+    QDir dir(ResolvePath(folder));
+    if (!dir.exists()) return result;
+    QDir::Filters filters = QDir::Files | QDir::NoDotAndDotDot;
+    if (includeFolders) filters |= QDir::Dirs;
+    for (const QString& e : dir.entryList(filters, QDir::Unsorted))
+        if (!e.startsWith(QLatin1Char('.')) && WildcardMatch(e, patterns)) result << e;
+    std::sort(result.begin(), result.end(), LessIgnoringCase);
+    return result;
+}
+
+void DeleteMatchingFiles(const QString& pathPattern) {
+    QString folder, pattern;
+    SplitFolderAndName(pathPattern, folder, pattern);
+    if (pattern.isEmpty()) return;
+    QString dir = folder.isEmpty() ? CurrentFolder() : ResolvePath(folder);
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))) {
+        QString target = ResolvePath(dir + pattern);
+        if (QFileInfo(target).isFile()) QFile::remove(target);
+        return;
+    }
+    for (const QString& name : ListFolder(dir, pattern)) QFile::remove(dir + name);
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& out) {
+    if (path.isEmpty()) return false;
+    QString resolved = ResolvePath(path);
+    if (!QFileInfo(resolved).isFile()) return false;
+    QFile f(resolved);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) return false;
+    out = std::move(data);
+    return true;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& data) {
+    if (path.isEmpty()) return false;
+    // Written beside the target and renamed over it, so a failed write never leaves a
+    // truncated file in place of a good one.
+    QSaveFile f(PathForWriting(path));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(data) != data.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool CopyFileOver(const QString& from, const QString& to) {
+    QByteArray data;
+    if (!ReadWholeFile(from, data)) return false;
+    return WriteWholeFile(to, data);
+}
+
+int64_t FileModifiedMs(const QString& path) {
+    if (path.isEmpty()) return -1;
+    QFileInfo info(ResolvePath(path));
+    if (!info.exists()) return -1;
+    return info.lastModified().toMSecsSinceEpoch();
+}
+
+int64_t FileSize(const QString& path) {
+    if (path.isEmpty()) return -1;
+    QFileInfo info(ResolvePath(path));
+    if (!info.isFile()) return -1;
+    return info.size();
+}
+
+QString CurrentFolder() {
+    QString p = QDir::currentPath();
+    if (!p.endsWith(QLatin1Char('/'))) p += QLatin1Char('/');
+    return p;
+}
+
+QString SystemTempFolder() {
+    QString p = QDir::tempPath();
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    return p;
+}
+
+QString DecodeWindows1252(const QByteArray& bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHighTable[b - 0x80]) : QChar(char16_t(b));
+    }
+    return text;
+}
+
+QByteArray EncodeWindows1252(const QString& text) {
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        char b = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = char(c);
+        } else {
+            for (size_t k = 0; k < kHighTable.size(); ++k)
+                if (kHighTable[k] == c) {
+                    b = char(0x80 + k);
+                    break;
+                }
+        }
+        bytes[i] = b;
+    }
+    return bytes;
+}

@@ -1,0 +1,501 @@
+// Surfaces and the raster operations on them: our own loops over Format_RGB32 pixels, so
+// that every operation gives exact, predictable colours (key colours survive, masks combine
+// bit for bit). Clipping is computed once per call; each operation then runs one tight loop
+// over the scanlines.
+#include "platform/surface.h"
+
+#include "platform/files.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u;  // monochrome 0
+constexpr uint32_t kWhite = 0xFFFFFFFFu;  // monochrome 1
+constexpr uint32_t kRgbBits = 0x00FFFFFFu;
+
+// How source pixels are turned into target pixels before the raster operation.
+enum class Convert {
+    None,      // same kind on both sides
+    ToMono,    // colour to monochrome: the source's back colour becomes 1, all else 0
+    FromMono,  // monochrome to colour: 1 becomes the target's back colour, 0 its fore colour
+};
+
+// The nearest of black and white, for drawing a colour onto a monochrome surface.
+uint32_t MonoPixelFor(Colour c) { return RedOf(c) + GreenOf(c) + BlueOf(c) >= 384 ? kWhite : kBlack; }
+
+uint32_t FillPixelFor(const Surface& s, Colour c) { return s.Monochrome ? MonoPixelFor(c) : PixelFromColour(c); }
+
+void FillImage(Surface& s, Colour c) {
+    if (!s.Pixels.isNull()) s.Pixels.fill(FillPixelFor(s, c));
+}
+
+bool SizeAllowed(int w, int h) {
+    return w >= 0 && h >= 0 && int64_t(w) * int64_t(h) <= kMaxSurfacePixels;
+}
+
+// Pixels per scanline of an RGB32 image (bytesPerLine is always a multiple of 4).
+qsizetype Stride(const QImage& img) { return img.bytesPerLine() / 4; }
+
+uint32_t* Row(QImage& img, int y) { return reinterpret_cast<uint32_t*>(img.scanLine(y)); }
+const uint32_t* ConstRow(const QImage& img, int y) {
+    return reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+}
+
+struct Converter {
+    Convert kind;
+    uint32_t a;  // ToMono: the source's back colour (RGB bits); FromMono: the pixel for 1
+    uint32_t b;  // FromMono: the pixel for 0
+};
+
+Converter ConverterFor(const Surface& dst, const Surface& src) {
+    if (src.Monochrome == dst.Monochrome) return {Convert::None, 0, 0};
+    if (dst.Monochrome) return {Convert::ToMono, PixelFromColour(src.BackColor) & kRgbBits, 0};
+    return {Convert::FromMono, PixelFromColour(dst.BackColor), PixelFromColour(dst.ForeColor)};
+}
+
+template <Convert C>
+inline uint32_t ConvertPixel(uint32_t v, uint32_t a, uint32_t b) {
+    if constexpr (C == Convert::ToMono) return (v & kRgbBits) == a ? kWhite : kBlack;
+    else if constexpr (C == Convert::FromMono) return (v & kRgbBits) ? a : b;
+    else return v;
+}
+
+template <RasterOp Op>
+inline uint32_t Combine(uint32_t d, uint32_t s) {
+    if constexpr (Op == SRCCOPY) return s;
+    else if constexpr (Op == SRCPAINT) return d | s;
+    else if constexpr (Op == SRCAND) return d & s;
+    else return (d ^ s) | 0xFF000000u;  // SRCINVERT; the alpha byte stays opaque
+}
+
+// A clipped rectangle: w x h pixels from (sx, sy) of the source to (x, y) of the target.
+struct Span {
+    int x, y, w, h, sx, sy;
+};
+
+// Clips like GDI: the part of the rectangle that lies inside both the target and the source.
+bool ClipBlt(Span& r, int dstW, int dstH, int srcW, int srcH) {
+    auto clipAxis = [](int& d, int& s, int& n, int dLimit, int sLimit) {
+        if (d < 0) { s -= d; n += d; d = 0; }
+        if (s < 0) { d -= s; n += s; s = 0; }
+        n = std::min({n, dLimit - d, sLimit - s});
+        return n > 0;
+    };
+    if (r.w <= 0 || r.h <= 0) return false;
+    return clipAxis(r.x, r.sx, r.w, dstW, srcW) && clipAxis(r.y, r.sy, r.h, dstH, srcH);
+}
+
+template <RasterOp Op, Convert C>
+void BltLoop(QImage& dst, const QImage& src, const Span& r, uint32_t a, uint32_t b) {
+    const qsizetype ds = Stride(dst), ss = Stride(src);
+    uint32_t* d = Row(dst, r.y) + r.x;
+    const uint32_t* s = ConstRow(src, r.sy) + r.sx;
+    for (int j = 0; j < r.h; ++j, d += ds, s += ss) {
+        if constexpr (Op == SRCCOPY && C == Convert::None) {
+            std::memcpy(d, s, size_t(r.w) * 4);
+        } else {
+            for (int i = 0; i < r.w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[i], a, b));
+        }
+    }
+}
+
+template <RasterOp Op>
+void BltConvert(QImage& dst, const QImage& src, const Span& r, const Converter& c) {
+    switch (c.kind) {
+    case Convert::None: BltLoop<Op, Convert::None>(dst, src, r, c.a, c.b); break;
+    case Convert::ToMono: BltLoop<Op, Convert::ToMono>(dst, src, r, c.a, c.b); break;
+    case Convert::FromMono: BltLoop<Op, Convert::FromMono>(dst, src, r, c.a, c.b); break;
+    }
+}
+
+bool KnownOp(RasterOp rop) {
+    return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT;
+}
+
+// Nearest-neighbour sample positions along one axis. For the target positions
+// [first, first + count) of a stretch from n source to m target pixels it gives the source
+// position of each, and narrows the range to the positions whose source lies inside
+// [0, srcLimit). Sampling at pixel centres keeps enlargements by whole factors exact
+// (every source pixel repeated the same number of times) and mirrored copies symmetric.
+struct AxisMap {
+    int first = 0;             // first target offset (from the target origin) that is drawn
+    std::vector<int> source;   // source position for each drawn offset
+};
+
+AxisMap MapAxis(int origin, int m, int dstLimit, int srcOrigin, int n, bool mirror, int srcLimit) {
+    AxisMap map;
+    int lo = std::max(0, -origin);
+    int hi = int(std::min<int64_t>(m, int64_t(dstLimit) - origin));
+    if (hi <= lo) return map;
+    map.source.reserve(size_t(hi - lo));
+    for (int i = lo; i < hi; ++i) {
+        int u = int((2 * int64_t(i) + 1) * n / (2 * int64_t(m)));
+        if (mirror) u = n - 1 - u;
+        int sp = srcOrigin + u;
+        if (sp < 0 || sp >= srcLimit) {
+            if (map.source.empty()) continue;  // still before the valid part
+            break;                             // the mapping is monotone: nothing follows
+        }
+        if (map.source.empty()) map.first = i;
+        map.source.push_back(sp);
+    }
+    return map;
+}
+
+template <RasterOp Op, Convert C>
+void StretchLoop(QImage& dst, const QImage& src, int x, int y, const AxisMap& xs, const AxisMap& ys,
+                 uint32_t a, uint32_t b) {
+    const int w = int(xs.source.size());
+    const int* xm = xs.source.data();
+    uint32_t* prev = nullptr;
+    for (size_t j = 0; j < ys.source.size(); ++j) {
+        uint32_t* d = Row(dst, y + ys.first + int(j)) + x + xs.first;
+        if constexpr (Op == SRCCOPY) {
+            // Rows that sample the same source row are equal: copy the finished one.
+            if (prev && ys.source[j] == ys.source[j - 1]) {
+                std::memcpy(d, prev, size_t(w) * 4);
+                prev = d;
+                continue;
+            }
+        }
+        const uint32_t* s = ConstRow(src, ys.source[j]);
+        for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[xm[i]], a, b));
+        prev = d;
+    }
+}
+
+template <RasterOp Op>
+void StretchConvert(QImage& dst, const QImage& src, int x, int y, const AxisMap& xs, const AxisMap& ys,
+                    const Converter& c) {
+    switch (c.kind) {
+    case Convert::None: StretchLoop<Op, Convert::None>(dst, src, x, y, xs, ys, c.a, c.b); break;
+    case Convert::ToMono: StretchLoop<Op, Convert::ToMono>(dst, src, x, y, xs, ys, c.a, c.b); break;
+    case Convert::FromMono: StretchLoop<Op, Convert::FromMono>(dst, src, x, y, xs, ys, c.a, c.b); break;
+    }
+}
+
+QRect ViewRect(const Surface& s, const QRect& r) {
+    if (s.ViewScale <= 0 || s.ViewScale == 1.0) return r;
+    QRectF f(r.x() / s.ViewScale, r.y() / s.ViewScale, r.width() / s.ViewScale, r.height() / s.ViewScale);
+    return f.toAlignedRect();
+}
+
+// Pictures whose file ends before their data does. Some decoders fill a cut-off picture
+// with grey and report success; a show must rather keep the picture it has.
+bool JpegComplete(const QByteArray& data);
+bool GifComplete(const QByteArray& data);
+bool BmpComplete(const QByteArray& data);
+
+QImage OnBackColour(const QImage& img, Colour back) {
+    if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
+    QImage out(img.size(), QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    out.fill(PixelFromColour(back));
+    QPainter p(&out);
+    p.drawImage(0, 0, img);
+    return out;
+}
+
+}  // namespace
+
+bool CreateSurface(Surface& s, int w, int h) {
+    if (!SizeAllowed(w, h)) return false;
+    QImage img;
+    if (w > 0 && h > 0) {
+        img = QImage(w, h, QImage::Format_RGB32);
+        if (img.isNull()) return false;
+        img.fill(PixelFromColour(s.BackColor));
+    }
+    s.Pixels = std::move(img);
+    s.Monochrome = false;
+    MarkChanged(s, s.Pixels.rect());
+    return true;
+}
+
+bool CreateMonochrome(Surface& s, int w, int h) {
+    if (!SizeAllowed(w, h)) return false;
+    QImage img;
+    if (w > 0 && h > 0) {
+        img = QImage(w, h, QImage::Format_RGB32);
+        if (img.isNull()) return false;
+        img.fill(kBlack);
+    }
+    s.Pixels = std::move(img);
+    s.Monochrome = true;
+    MarkChanged(s, s.Pixels.rect());
+    return true;
+}
+
+void SetBackColor(Surface& s, Colour c) {
+    s.BackColor = c & kRgbBits;
+    FillImage(s, s.BackColor);
+    MarkChanged(s, s.Pixels.rect());
+}
+
+void ClearSurface(Surface& s) {
+    FillImage(s, s.BackColor);
+    s.CurrentX = 0;
+    s.CurrentY = 0;
+    MarkChanged(s, s.Pixels.rect());
+}
+
+void CopySurface(Surface& dst, const Surface& src) {
+    if (&dst == &src) return;
+    QWidget* view = dst.View;
+    double scale = dst.ViewScale;
+    QRect changed = dst.Changed;
+    dst = src;
+    dst.View = view;
+    dst.ViewScale = scale;
+    dst.Changed = changed;
+    MarkChanged(dst, dst.Pixels.rect());
+}
+
+void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, RasterOp rop) {
+    if (!KnownOp(rop) || dst.Pixels.isNull() || src.Pixels.isNull()) return;
+    Span r{x, y, w, h, sx, sy};
+    if (!ClipBlt(r, Width(dst), Height(dst), Width(src), Height(src))) return;
+    const Converter conv = ConverterFor(dst, src);
+    QImage& out = dst.Pixels;
+    QImage overlap;  // a copy of the source part when source and target overlap
+    const QImage* in = &src.Pixels;
+    if (&dst == &src && QRect(r.x, r.y, r.w, r.h).intersects(QRect(r.sx, r.sy, r.w, r.h))) {
+        overlap = src.Pixels.copy(r.sx, r.sy, r.w, r.h);
+        in = &overlap;
+        r.sx = r.sy = 0;
+    }
+    out.bits();  // detach before reading the source, so shared pixels are never written
+    switch (rop) {
+    case SRCCOPY: BltConvert<SRCCOPY>(out, *in, r, conv); break;
+    case SRCPAINT: BltConvert<SRCPAINT>(out, *in, r, conv); break;
+    case SRCAND: BltConvert<SRCAND>(out, *in, r, conv); break;
+    case SRCINVERT: BltConvert<SRCINVERT>(out, *in, r, conv); break;
+    }
+    MarkChanged(dst, QRect(r.x, r.y, r.w, r.h));
+}
+
+int SetStretchBltMode(Surface& s, int mode) {
+    if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+    int previous = s.StretchMode;
+    s.StretchMode = mode;
+    return previous;
+}
+
+void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, int sw, int sh,
+                RasterOp rop) {
+    if (!KnownOp(rop) || dst.Pixels.isNull() || src.Pixels.isNull()) return;
+    if (w == 0 || h == 0 || sw == 0 || sh == 0) return;
+    // Every mode samples the nearest source pixel: exact colours are what the show needs
+    // (key colours, masks), and the blending modes would only change shrunken pictures.
+    const bool mirrorX = (w < 0) != (sw < 0);
+    const bool mirrorY = (h < 0) != (sh < 0);
+    // A negative extent covers the pixels from origin + extent + 1 up to the origin.
+    auto normalise = [](int& origin, int& extent) {
+        if (extent < 0) {
+            extent = extent == INT_MIN ? INT_MAX : -extent;
+            origin = int(std::clamp<int64_t>(int64_t(origin) - extent + 1, INT_MIN, INT_MAX));
+        }
+    };
+    normalise(x, w);
+    normalise(y, h);
+    normalise(sx, sw);
+    normalise(sy, sh);
+    AxisMap xs = MapAxis(x, w, Width(dst), sx, sw, mirrorX, Width(src));
+    if (xs.source.empty()) return;
+    AxisMap ys = MapAxis(y, h, Height(dst), sy, sh, mirrorY, Height(src));
+    if (ys.source.empty()) return;
+    const Converter conv = ConverterFor(dst, src);
+    QImage& out = dst.Pixels;
+    QImage copy;
+    const QImage* in = &src.Pixels;
+    if (&dst == &src) {
+        copy = src.Pixels.copy();
+        in = &copy;
+    }
+    out.bits();
+    switch (rop) {
+    case SRCCOPY: StretchConvert<SRCCOPY>(out, *in, x, y, xs, ys, conv); break;
+    case SRCPAINT: StretchConvert<SRCPAINT>(out, *in, x, y, xs, ys, conv); break;
+    case SRCAND: StretchConvert<SRCAND>(out, *in, x, y, xs, ys, conv); break;
+    case SRCINVERT: StretchConvert<SRCINVERT>(out, *in, x, y, xs, ys, conv); break;
+    }
+    MarkChanged(dst, QRect(x + xs.first, y + ys.first, int(xs.source.size()), int(ys.source.size())));
+}
+
+Colour GetPixel(const Surface& s, int x, int y) {
+    if (x < 0 || y < 0 || x >= Width(s) || y >= Height(s)) return kOutsidePixel;
+    return ColourFromPixel(ConstRow(s.Pixels, y)[x]);
+}
+
+void SetPixel(Surface& s, int x, int y, Colour c) {
+    if (x < 0 || y < 0 || x >= Width(s) || y >= Height(s)) return;
+    Row(s.Pixels, y)[x] = FillPixelFor(s, c);
+    MarkChanged(s, QRect(x, y, 1, 1));
+}
+
+bool LoadPicture(Surface& s, const QString& path) {
+    if (path.isEmpty()) return false;
+    QByteArray data;
+    if (!ReadWholeFile(path, data) || data.isEmpty()) return false;
+    // The largest picture we accept fits the reader's memory limit.
+    static const bool limitSet = [] {
+        QImageReader::setAllocationLimit(int(kMaxSurfacePixels * 4 / (1024 * 1024)) + 64);
+        return true;
+    }();
+    (void)limitSet;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    const QByteArray format = reader.format().toLower();
+    if (format.isEmpty()) return false;
+    const QSize declared = reader.size();
+    if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) return false;
+    if (format == "jpeg" && !JpegComplete(data)) return false;
+    if (format == "gif" && !GifComplete(data)) return false;
+    if (format == "bmp" && !BmpComplete(data)) return false;
+    QImage img;
+    if (!reader.read(&img) || img.isNull()) return false;
+    if (!SizeAllowed(img.width(), img.height())) return false;
+    QImage rgb = OnBackColour(img, s.BackColor);
+    if (rgb.isNull()) return false;
+    s.Pixels = std::move(rgb);
+    s.Monochrome = false;
+    MarkChanged(s, s.Pixels.rect());
+    return true;
+}
+
+bool SavePicture(const Surface& s, const QString& path) {
+    if (s.Pixels.isNull() || path.isEmpty()) return false;
+    QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    const bool known = suffix == "png" || suffix == "bmp" || suffix == "jpg" || suffix == "jpeg" ||
+                       suffix == "gif" || suffix == "ppm";
+    return s.Pixels.save(path, known ? suffix.constData() : "PNG");
+}
+
+void MarkChanged(Surface& s, const QRect& r) {
+    if (!s.View) return;
+    QRect clipped = r & s.Pixels.rect();
+    if (clipped.isEmpty()) return;
+    s.Changed |= clipped;
+    s.View->update(ViewRect(s, clipped));
+}
+
+void PresentNow(Surface& s) {
+    if (!s.View || s.Changed.isEmpty()) return;
+    QRect r = ViewRect(s, s.Changed);
+    s.Changed = QRect();
+    s.View->repaint(r);
+}
+
+namespace {
+
+uint16_t Le16(const QByteArray& d, qsizetype at) {
+    return uint16_t(uint8_t(d[at]) | (uint8_t(d[at + 1]) << 8));
+}
+uint32_t Le32(const QByteArray& d, qsizetype at) {
+    return uint32_t(Le16(d, at)) | (uint32_t(Le16(d, at + 2)) << 16);
+}
+
+// Walks the markers of a JPEG file and its entropy-coded scans; complete when the end
+// marker is reached before the data runs out.
+bool JpegComplete(const QByteArray& d) {
+    const qsizetype n = d.size();
+    if (n < 4 || uint8_t(d[0]) != 0xFF || uint8_t(d[1]) != 0xD8) return false;
+    qsizetype i = 2;
+    while (i + 1 < n) {
+        if (uint8_t(d[i]) != 0xFF) return false;
+        uint8_t marker = uint8_t(d[i + 1]);
+        if (marker == 0xFF) { ++i; continue; }  // fill byte
+        i += 2;
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (i + 1 >= n) return false;
+        qsizetype len = (uint8_t(d[i]) << 8) | uint8_t(d[i + 1]);
+        if (len < 2 || i + len > n) return false;
+        i += len;
+        if (marker == 0xDA) {
+            // Entropy-coded data runs to the next marker that is not a stuffed byte or a
+            // restart marker.
+            while (i + 1 < n) {
+                if (uint8_t(d[i]) == 0xFF) {
+                    uint8_t next = uint8_t(d[i + 1]);
+                    if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF) break;
+                }
+                ++i;
+            }
+            if (i + 1 >= n) return false;
+        }
+    }
+    return false;
+}
+
+// Walks the blocks of a GIF file; complete when every image's data is there (a missing
+// trailer after the last full image is tolerated, as viewers do).
+bool GifComplete(const QByteArray& d) {
+    const qsizetype n = d.size();
+    if (n < 13) return false;
+    qsizetype i = 13;
+    uint8_t flags = uint8_t(d[10]);
+    if (flags & 0x80) i += 3 * (qsizetype(1) << ((flags & 7) + 1));
+    auto skipSubBlocks = [&](qsizetype& at) {
+        while (at < n) {
+            uint8_t len = uint8_t(d[at]);
+            ++at;
+            if (len == 0) return true;
+            at += len;
+        }
+        return false;
+    };
+    bool anyImage = false;
+    while (i < n) {
+        uint8_t block = uint8_t(d[i++]);
+        if (block == 0x3B) return anyImage;
+        if (block == 0x21) {
+            if (i >= n) return false;
+            ++i;  // label
+            if (!skipSubBlocks(i)) return false;
+        } else if (block == 0x2C) {
+            if (i + 9 > n) return false;
+            uint8_t local = uint8_t(d[i + 8]);
+            i += 9;
+            if (local & 0x80) i += 3 * (qsizetype(1) << ((local & 7) + 1));
+            if (i >= n) return false;
+            ++i;  // LZW minimum code size
+            if (!skipSubBlocks(i)) return false;
+            anyImage = true;
+        } else {
+            return anyImage;  // trailing rubbish after complete images
+        }
+    }
+    return anyImage;
+}
+
+// An uncompressed bitmap must hold all its rows; compressed ones are checked by the decoder.
+bool BmpComplete(const QByteArray& d) {
+    if (d.size() < 26 || d[0] != 'B' || d[1] != 'M') return false;
+    const uint32_t offset = Le32(d, 10);
+    const uint32_t headerSize = Le32(d, 14);
+    if (headerSize < 40 || d.size() < 14 + qsizetype(headerSize)) return true;  // old headers: decoder decides
+    const int64_t width = int32_t(Le32(d, 18));
+    const int64_t height = int32_t(Le32(d, 22));
+    const int bits = Le16(d, 28);
+    const uint32_t compression = Le32(d, 30);
+    if (compression != 0 && compression != 3) return true;
+    const int64_t rowBytes = ((std::abs(width) * bits + 31) / 32) * 4;
+    return int64_t(offset) + rowBytes * std::abs(height) <= d.size();
+}
+
+}  // namespace

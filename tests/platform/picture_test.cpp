@@ -1,0 +1,208 @@
+// Picture loading: format by content, exact pixels, and a surface left alone on any failure.
+#include "platform/surface.h"
+
+#include "common/fixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 6 x 4 picture in a few flat colours, black and white included.
+QImage TestImage() {
+    QImage img(6, 4, QImage::Format_RGB32);
+    const QRgb colours[] = {qRgb(255, 0, 255), qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 30, 60)};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) img.setPixel(x, y, colours[(x / 2 + y) % 4]);
+    return img;
+}
+
+QByteArray Encoded(const QImage& img, const char* format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format, quality);
+    return bytes;
+}
+
+// Qt writes no GIF, so the tests make their own: a global palette, and LZW codes of 9 bits
+// with a clear code before the table would grow, each pixel sent as its own literal.
+QByteArray Gif(const QImage& img) {
+    QVector<QRgb> palette;
+    QByteArray indices;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            QRgb c = img.pixel(x, y) | 0xFF000000u;
+            qsizetype i = palette.indexOf(c);
+            if (i < 0) { i = palette.size(); palette << c; }
+            indices += char(i);
+        }
+    QByteArray g("GIF89a");
+    auto le16 = [&](int v) { g += char(v & 255); g += char(v >> 8); };
+    le16(img.width());
+    le16(img.height());
+    g += char(0xF7);  // global table of 256 colours
+    g += char(0);
+    g += char(0);
+    for (int i = 0; i < 256; ++i) {
+        QRgb c = i < palette.size() ? palette[i] : 0;
+        g += char(qRed(c)); g += char(qGreen(c)); g += char(qBlue(c));
+    }
+    g += char(0x2C);
+    le16(0); le16(0); le16(img.width()); le16(img.height());
+    g += char(0);
+    g += char(8);  // minimum code size
+    QByteArray data;
+    uint32_t acc = 0;
+    int bits = 0;
+    auto put = [&](int code) {
+        acc |= uint32_t(code) << bits;
+        bits += 9;
+        while (bits >= 8) { data += char(acc & 255); acc >>= 8; bits -= 8; }
+    };
+    int sinceClear = 0;
+    put(256);
+    for (char i : indices) {
+        if (sinceClear == 250) { put(256); sinceClear = 0; }
+        put(uint8_t(i));
+        ++sinceClear;
+    }
+    put(257);
+    if (bits > 0) data += char(acc & 255);
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        QByteArray block = data.mid(at, 255);
+        g += char(block.size());
+        g += block;
+    }
+    g += char(0);
+    g += char(0x3B);
+    return g;
+}
+
+Surface Before() {
+    Surface s;
+    s.BackColor = RGB(1, 2, 3);
+    CreateSurface(s, 3, 3);
+    SetPixel(s, 1, 1, RGB(9, 8, 7));
+    return s;
+}
+
+void ExpectUnchanged(const Surface& s) {
+    ASSERT_EQ(Width(s), 3);
+    ASSERT_EQ(Height(s), 3);
+    EXPECT_EQ(GetPixel(s, 0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(s, 1, 1), RGB(9, 8, 7));
+}
+
+TEST(LoadPicture, ReadsEachFormatByContentWithExactColours) {
+    TempFolder tmp;
+    const QImage img = TestImage();
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"picture.bmp", Encoded(img, "BMP")},
+        {"bitmap.jpg", Encoded(img, "BMP")},  // the extension does not matter
+        {"anim.bmp", Gif(img)},
+        {"image.gif", Encoded(img, "PNG")},
+    };
+    for (const Case& c : cases) {
+        Surface s = Before();
+        ASSERT_TRUE(LoadPicture(s, WriteFixture(tmp.file(c.name), c.bytes))) << c.name;
+        ASSERT_EQ(Width(s), 6);
+        ASSERT_EQ(Height(s), 4);
+        EXPECT_FALSE(s.Monochrome);
+        EXPECT_EQ(s.Pixels.format(), QImage::Format_RGB32);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                EXPECT_EQ(GetPixel(s, x, y), ColourFromPixel(img.pixel(x, y))) << c.name << " " << x << "," << y;
+    }
+}
+
+TEST(LoadPicture, ReadsJpegWithItsColoursClose) {
+    TempFolder tmp;
+    QImage img(32, 32, QImage::Format_RGB32);
+    const QRgb quadrants[] = {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) img.setPixel(x, y, quadrants[(x / 16) + 2 * (y / 16)]);
+    Surface s = Before();
+    ASSERT_TRUE(LoadPicture(s, WriteFixture(tmp.file("photo.dat"), Encoded(img, "JPEG", 95))));
+    ASSERT_EQ(Width(s), 32);
+    for (int q = 0; q < 4; ++q) {
+        Colour got = GetPixel(s, 8 + 16 * (q % 2), 8 + 16 * (q / 2)), want = ColourFromPixel(quadrants[q]);
+        EXPECT_NEAR(RedOf(got), RedOf(want), 12) << q;
+        EXPECT_NEAR(GreenOf(got), GreenOf(want), 12) << q;
+        EXPECT_NEAR(BlueOf(got), BlueOf(want), 12) << q;
+    }
+}
+
+TEST(LoadPicture, FindsTheFileIgnoringLetterCase) {
+    TempFolder tmp;
+    WriteFixture(tmp.file("Pics/sunset.bmp"), Encoded(TestImage(), "BMP"));
+    Surface s = Before();
+    EXPECT_TRUE(LoadPicture(s, tmp.file("PICS/SUNSET.BMP")));
+    EXPECT_EQ(Width(s), 6);
+}
+
+TEST(LoadPicture, TransparentPartsShowTheBackColour) {
+    TempFolder tmp;
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    img.setPixel(1, 0, qRgba(10, 20, 30, 255));
+    Surface s = Before();
+    ASSERT_TRUE(LoadPicture(s, WriteFixture(tmp.file("t.png"), Encoded(img, "PNG"))));
+    EXPECT_EQ(GetPixel(s, 0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(s, 1, 0), RGB(10, 20, 30));
+}
+
+TEST(LoadPicture, FailuresLeaveTheSurfaceAsItWas) {
+    TempFolder tmp;
+    const QImage big = QImage(64, 48, QImage::Format_RGB32);
+    QImage noisy = big;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) noisy.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
+    auto cut = [](QByteArray b) { return b.left(b.size() / 2); };
+    // A bitmap header that declares 30000 x 30000 pixels and holds none of them.
+    QByteArray huge = Encoded(QImage(2, 2, QImage::Format_RGB32), "BMP");
+    for (int i = 0; i < 4; ++i) {
+        huge[18 + i] = char((30000 >> (8 * i)) & 255);
+        huge[22 + i] = char((30000 >> (8 * i)) & 255);
+    }
+    QByteArray gifHuge = Gif(TestImage());
+    gifHuge[6] = char(0x30); gifHuge[7] = char(0x75); gifHuge[8] = char(0x30); gifHuge[9] = char(0x75);
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"empty.bmp", QByteArray()},
+        {"noise.bmp", QByteArray("BM this is not a picture at all, only words") + QByteArray(300, '\x17')},
+        {"text.jpg", QByteArray("hello")},
+        {"cut.jpg", cut(Encoded(noisy, "JPEG", 90))},
+        {"cut.bmp", cut(Encoded(noisy, "BMP"))},
+        {"cut.gif", cut(Gif(noisy))},
+        {"cut.png", cut(Encoded(noisy, "PNG"))},
+        {"huge.bmp", huge},
+        {"huge.gif", gifHuge},
+    };
+    for (const Case& c : cases) {
+        Surface s = Before();
+        EXPECT_FALSE(LoadPicture(s, WriteFixture(tmp.file(c.name), c.bytes))) << c.name;
+        ExpectUnchanged(s);
+    }
+    Surface s = Before();
+    EXPECT_FALSE(LoadPicture(s, tmp.file("missing.bmp")));
+    EXPECT_FALSE(LoadPicture(s, tmp.path()));
+    EXPECT_FALSE(LoadPicture(s, QString()));
+    ExpectUnchanged(s);
+}
+
+TEST(SavePicture, WritesWhatLoadsBack) {
+    TempFolder tmp;
+    Surface s;
+    ASSERT_TRUE(LoadPicture(s, WriteFixture(tmp.file("a.bmp"), Encoded(TestImage(), "BMP"))));
+    ASSERT_TRUE(SavePicture(s, tmp.file("out")));  // no known suffix: PNG
+    Surface t;
+    ASSERT_TRUE(LoadPicture(t, tmp.file("out")));
+    EXPECT_EQ(t.Pixels, s.Pixels);
+    Surface empty;
+    EXPECT_FALSE(SavePicture(empty, tmp.file("e.png")));
+}
+
+}  // namespace
