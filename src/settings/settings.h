@@ -33,16 +33,34 @@ struct SettingsRecord {
     // Derived at load.
     QString BackFolder;              // folder part of BackImage, with its closing "/"
     QString AircraftFolder;
-    QString TempFolder;              // always ends with "/"
+    QString TempFolder;              // always ends with "/"; empty only when no temporary
+                                     // folder could be found: then nothing may be written
+                                     // or deleted under it
     bool ScaleAircraftOn = false;    // working copies used while a show runs
     bool SoundOn = false;
 };
 
 extern SettingsRecord Settings;
-extern bool SettingsSaved;
+extern bool SettingsSaved;  // true while nothing changed during the show needs storing
 
 constexpr const char* kSettingsApplication = "VesperOrvane32";
 constexpr const char* kSettingsSection = "Options";
 
+// Store -> record, with defaults, conversions and limits, the temporary folder and the
+// stored reference location (the location steps of worldtime/location_store.h). When the
+// temporary folder cannot be determined nothing is loaded and the record keeps what it
+// holds: at the first load the defaults above, so the show still runs on sane values.
 void LoadSettings();
+// Record -> store, every key in its text form ("-1"/"0" for booleans); SettingsSaved = true.
 void SaveSettings();
+
+// One key of the section "Options" of this program's store.
+QString GetOption(const QString& key, const QString& defaultText);
+void SaveOption(const QString& key, const QString& text);
+
+// The sample content pack, with its closing "/", or empty when none is found: the folder
+// named by the environment variable VO_SAMPLES when it exists, else the installed pack
+// (VO_INSTALL_DATADIR "/samples"). When "BackImage" or "Aircraft" is not stored, its
+// default is the pack's "backgrounds/" or "aircraft/" sub-folder, or without a pack the
+// current folder. A stored value is always kept.
+QString SampleContentFolder();

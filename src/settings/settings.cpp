@@ -1,0 +1,178 @@
+#include "settings/settings.h"
+
+#include "media/numbers.h"
+#include "media/paths.h"
+#include "platform/files.h"
+#include "platform/store.h"
+#include "worldtime/location_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+SettingsRecord Settings;
+bool SettingsSaved = true;
+
+namespace {
+
+const QString kLanguageLetters = QStringLiteral("EDF");
+const QString kDefaultBackFilter = QStringLiteral("*.bm*;*.jpg");
+
+QString WithClosingSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString FolderPart(const QString& path) {
+    QString folder, base, extension;
+    SplitPath(path, folder, base, extension);
+    return folder;
+}
+
+QString Stored(const char* key, const QString& defaultText) {
+    return GetOption(QString::fromLatin1(key), defaultText);
+}
+int16_t StoredWhole(const char* key, const char* defaultText) {
+    return RoundToInt16(ReadNumber(Stored(key, QString::fromLatin1(defaultText))));
+}
+// Only these two texts are true; the words "True" and "False" are the defaults, and saving
+// writes "-1" or "0".
+bool StoredBoolean(const char* key, bool defaultValue) {
+    QString text = Stored(key, defaultValue ? QStringLiteral("True") : QStringLiteral("False"));
+    return text == QStringLiteral("True") || text == QStringLiteral("-1");
+}
+
+void Save(const char* key, const QString& text) { SaveOption(QString::fromLatin1(key), text); }
+void SaveWhole(const char* key, int64_t v) { Save(key, IntegerText(v)); }
+void SaveBoolean(const char* key, bool v) { Save(key, v ? QStringLiteral("-1") : QStringLiteral("0")); }
+
+// The language is the position of the stored text inside "EDF"; an empty text is found at
+// the first position, anything not found is English.
+int16_t LanguageFromText(const QString& text) {
+    qsizetype at = kLanguageLetters.indexOf(text);
+    return at < 0 ? 1 : int16_t(at + 1);
+}
+
+QString LanguageLetter(int16_t language) {
+    return (language >= 1 && language <= 3) ? kLanguageLetters.mid(language - 1, 1) : kLanguageLetters.left(1);
+}
+
+// The system temporary folder, or TMP when it names a folder that exists (and holds
+// something). Empty when the temporary folder cannot be determined.
+QString ChooseTempFolder() {
+    QString windows = WindowsFolder();
+    if (windows.isEmpty()) return QString();
+    QString temp = WithClosingSlash(windows);
+    QString tmp = EnvironmentText("TMP");
+    if (!tmp.isEmpty() && FolderExists(WithClosingSlash(tmp))) temp = WithClosingSlash(tmp);
+    return temp;
+}
+
+// Default for "BackImage" / "Aircraft" when the store has none: the sample pack's
+// sub-folder when a pack is found, else the current folder.
+QString DefaultMediaFolder(const QString& sampleSubFolder) {
+    QString pack = SampleContentFolder();
+    if (!pack.isEmpty()) return pack + sampleSubFolder;
+    return WithClosingSlash(CurrentFolder());
+}
+
+float LimitedSpeedReduce(const QString& text) {
+    float v = ReadSingle(text);
+    return std::clamp(v, 0.01f, 10000.0f);
+}
+
+}  // namespace
+
+QString GetOption(const QString& key, const QString& defaultText) {
+    return GetSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key,
+                      defaultText);
+}
+
+void SaveOption(const QString& key, const QString& text) {
+    SaveSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key, text);
+}
+
+QString SampleContentFolder() {
+    QString named = EnvironmentText("VO_SAMPLES");
+    if (!named.isEmpty()) {
+        if (!named.startsWith(u'/')) named = WithClosingSlash(CurrentFolder()) + named;
+        if (FolderExists(named)) return WithClosingSlash(named);
+    }
+    QString installed = QStringLiteral(VO_INSTALL_DATADIR "/samples/");
+    if (FolderExists(installed)) return installed;
+    return QString();
+}
+
+void LoadSettings() {
+    // Without a temporary folder nothing is loaded: the record keeps what it holds, at the
+    // first start the defaults it is made with.
+    QString temp = ChooseTempFolder();
+    if (temp.isEmpty()) return;
+    SettingsRecord& s = Settings;
+    s.TempFolder = temp;
+
+    s.Language = LanguageFromText(Stored("Language", QStringLiteral("E")));
+    s.BackMode = StoredWhole("BackMode", "3");
+    s.BackImage = Stored("BackImage", DefaultMediaFolder(QStringLiteral("backgrounds/")));
+    s.BackFolder = FolderPart(s.BackImage);
+    s.BackImageFilter = Stored("BackImageFilter", kDefaultBackFilter);
+    if (s.BackImageFilter.isEmpty()) s.BackImageFilter = kDefaultBackFilter;
+    s.SecondBgPath = Stored("2ndBGPath", QString());
+    s.SecondBgFilter = Stored("2ndBGFilter", kDefaultBackFilter);
+    if (s.SecondBgFilter.isEmpty()) s.SecondBgFilter = kDefaultBackFilter;
+    s.ShowBackName = RoundToInt16(std::fabs(ReadNumber(Stored("ShowBackName", QStringLiteral("5")))));
+    s.Cockpit = Stored("Cockpit", QStringLiteral("Random"));
+    s.CPFrequency = StoredWhole("CPFrequency", "6");
+    if (s.CPFrequency == 0) s.CPFrequency = 21;
+    s.StretchToFit = StoredBoolean("StretchToFit", true);
+    s.ScaleAircraft = StoredBoolean("ScaleAircraft", false);
+    s.ScaleAircraftOn = s.ScaleAircraft;
+    s.Livery = StoredWhole("Livery", "2");
+    s.Aircraft = Stored("Aircraft", DefaultMediaFolder(QStringLiteral("aircraft/")));
+    s.AircraftFolder = FolderPart(s.Aircraft);
+    s.AircraftFilter = Stored("AircraftFilter", QStringLiteral("*.ax*"));  // empty stays empty
+    s.SecondAcPath = Stored("2ndAcPath", QString());
+    s.SecondAcFilter = Stored("2ndAcFilter", QStringLiteral("*.ax*"));
+    s.Speed = StoredWhole("Speed", "20");
+    s.SpeedReduce = LimitedSpeedReduce(Stored("SpeedReduce", QStringLiteral("1")));
+    s.UseTimer = StoredWhole("UseTimer", "2");
+    s.Associate = StoredWhole("Associate", "0");
+    s.PlaySound = StoredBoolean("PlaySound", false);
+    s.SoundOn = s.PlaySound;
+    s.TitleFont = Stored("TitleFont", QStringLiteral("Arial"));
+    LoadStoredReferenceLocation();
+    s.WTFrequency = std::clamp<int16_t>(StoredWhole("WTFrequency", "3"), 1, 11);
+    s.ShowEMap = StoredBoolean("ShowEMap", true);
+    s.EMapDayNight = StoredBoolean("EMapDayNight", true);
+    LoadLocationFile();
+    ResetClockLocation();
+}
+
+void SaveSettings() {
+    const SettingsRecord& s = Settings;
+    Save("Language", LanguageLetter(s.Language));
+    SaveWhole("BackMode", s.BackMode);
+    Save("BackImage", s.BackImage);
+    Save("BackImageFilter", s.BackImageFilter);
+    Save("2ndBGPath", s.SecondBgPath);
+    Save("2ndBGFilter", s.SecondBgFilter);
+    SaveWhole("ShowBackName", s.ShowBackName);
+    Save("Cockpit", s.Cockpit);
+    SaveWhole("CPFrequency", s.CPFrequency);
+    SaveBoolean("StretchToFit", s.StretchToFit);
+    Save("TitleFont", s.TitleFont);
+    SaveBoolean("ScaleAircraft", s.ScaleAircraft);
+    SaveWhole("Livery", s.Livery);
+    Save("Aircraft", s.Aircraft);
+    Save("AircraftFilter", s.AircraftFilter);
+    Save("2ndAcPath", s.SecondAcPath);
+    Save("2ndAcFilter", s.SecondAcFilter);
+    SaveWhole("Speed", s.Speed);
+    Save("SpeedReduce", ShortestRealText(s.SpeedReduce));
+    SaveWhole("UseTimer", s.UseTimer);
+    SaveWhole("Associate", s.Associate);
+    SaveBoolean("PlaySound", s.PlaySound);
+    SaveReferenceLocation();
+    SaveWhole("WTFrequency", s.WTFrequency);
+    SaveBoolean("ShowEMap", s.ShowEMap);
+    SaveBoolean("EMapDayNight", s.EMapDayNight);
+    SettingsSaved = true;
+}
