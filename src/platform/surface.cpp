@@ -5,6 +5,7 @@
 #include "platform/surface.h"
 
 #include "platform/files.h"
+#include "platform/pixel_words.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -21,9 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000u;  // monochrome 0
-constexpr uint32_t kWhite = 0xFFFFFFFFu;  // monochrome 1
-constexpr uint32_t kRgbBits = 0x00FFFFFFu;
+using namespace pixel_words;
 
 // How source pixels are turned into target pixels before the raster operation.
 enum class Convert {
@@ -32,13 +31,8 @@ enum class Convert {
     FromMono,  // monochrome to colour: 1 becomes the target's back colour, 0 its fore colour
 };
 
-// The nearest of black and white, for drawing a colour onto a monochrome surface.
-uint32_t MonoPixelFor(Colour c) { return RedOf(c) + GreenOf(c) + BlueOf(c) >= 384 ? kWhite : kBlack; }
-
-uint32_t FillPixelFor(const Surface& s, Colour c) { return s.Monochrome ? MonoPixelFor(c) : PixelFromColour(c); }
-
 void FillImage(Surface& s, Colour c) {
-    if (!s.Pixels.isNull()) s.Pixels.fill(FillPixelFor(s, c));
+    if (!s.Pixels.isNull()) s.Pixels.fill(WordFor(s, c));
 }
 
 bool SizeAllowed(int w, int h) {
@@ -48,10 +42,6 @@ bool SizeAllowed(int w, int h) {
 // Pixels per scanline of an RGB32 image (bytesPerLine is always a multiple of 4).
 qsizetype Stride(const QImage& img) { return img.bytesPerLine() / 4; }
 
-uint32_t* Row(QImage& img, int y) { return reinterpret_cast<uint32_t*>(img.scanLine(y)); }
-const uint32_t* ConstRow(const QImage& img, int y) {
-    return reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-}
 
 struct Converter {
     Convert kind;
@@ -341,7 +331,7 @@ Colour GetPixel(const Surface& s, int x, int y) {
 
 void SetPixel(Surface& s, int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= Width(s) || y >= Height(s)) return;
-    Row(s.Pixels, y)[x] = FillPixelFor(s, c);
+    Row(s.Pixels, y)[x] = WordFor(s, c);
     MarkChanged(s, QRect(x, y, 1, 1));
 }
 

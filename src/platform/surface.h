@@ -87,6 +87,8 @@ void SetPixel(Surface& s, int x, int y, Colour c);
 // key colours stay exact.
 void Polygon(Surface& s, std::span<const QPoint> points);  // filled with FillColor, outlined with ForeColor
 void DrawLine(Surface& s, int x1, int y1, int x2, int y2, Colour c);
+// A dot as wide as DrawWidth centred on (x, y), as a point set with a wide pen.
+void DrawDot(Surface& s, int x, int y, Colour c);
 void DrawBox(Surface& s, int x1, int y1, int x2, int y2, Colour c, bool filled);
 void DrawCircle(Surface& s, int cx, int cy, int r, Colour c);
 void FillCircle(Surface& s, int cx, int cy, int r, Colour c);

@@ -1,0 +1,223 @@
+// Desktop services: fonts, sound, step timer, cursor, single-instance lock, keys, screen.
+#include "platform/system.h"
+
+#include "platform/files.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLockFile>
+#include <QPointer>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <unistd.h>
+
+QString LastSoundRequest;
+void (*StepTimerTick)() = nullptr;
+
+namespace {
+
+struct FontTwin {
+    const char* windowsName;
+    const char* twin;
+};
+constexpr FontTwin kTwins[] = {
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"MS Sans Serif", "DejaVu Sans"},
+};
+
+QPointer<QSoundEffect> Sound;
+QPointer<QTimer> StepTimer;
+int StepPeriod = 10;
+int CursorCount = 0;
+std::unique_ptr<QLockFile> InstanceLock;
+
+QTimer* EnsureStepTimer() {
+    if (!StepTimer && QCoreApplication::instance()) {
+        StepTimer = new QTimer(QCoreApplication::instance());
+        StepTimer->setTimerType(Qt::PreciseTimer);
+        StepTimer->setInterval(StepPeriod);
+        QObject::connect(StepTimer, &QTimer::timeout, [] {
+            if (StepTimerTick) StepTimerTick();
+        });
+    }
+    return StepTimer;
+}
+
+}  // namespace
+
+QStringList SystemFontFamilies() { return QFontDatabase::families(); }
+
+QString ResolveFontFamily(const QString& name) {
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty()) return {};
+    if (QFontDatabase::hasFamily(wanted)) return wanted;
+    for (const FontTwin& t : kTwins)
+        if (wanted.compare(QLatin1String(t.windowsName), Qt::CaseInsensitive) == 0) {
+            QString twin = QLatin1String(t.twin);
+            return QFontDatabase::hasFamily(twin) ? twin : QString();
+        }
+    return {};
+}
+
+void PlayWaveAsync(const QString& path) {
+    LastSoundRequest = path;
+    if (Sound) Sound->stop();
+    if (path.isEmpty() || !QCoreApplication::instance()) return;
+    const QString file = ResolvePath(path);
+    if (!IsReadableFile(file)) return;
+    if (!Sound) Sound = new QSoundEffect(QCoreApplication::instance());
+    Sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    Sound->play();  // starts once loaded; a file that does not decode stays silent
+}
+
+void SetStepTimerPeriod(int ms) {
+    StepPeriod = std::max(ms, 1);
+    if (StepTimer) StepTimer->setInterval(StepPeriod);
+}
+
+void EnableStepTimer(bool on) {
+    if (on) {
+        if (QTimer* t = EnsureStepTimer(); t && !t->isActive()) t->start(StepPeriod);
+    } else if (StepTimer) {
+        StepTimer->stop();
+    }
+}
+
+bool StepTimerEnabled() { return StepTimer && StepTimer->isActive(); }
+int StepTimerPeriod() { return StepPeriod; }
+
+int ShowCursor(bool show) {
+    const bool wasVisible = CursorCount >= 0;
+    CursorCount += show ? 1 : -1;
+    const bool visible = CursorCount >= 0;
+    // Only the crossings of the visibility line touch the override stack, so cursors that
+    // other code pushes (a busy pointer) stay balanced.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && wasVisible != visible) {
+        if (visible) QGuiApplication::restoreOverrideCursor();
+        else QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    }
+    return CursorCount;
+}
+
+QString SingleInstanceLockPath() {
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+        return runtime + QStringLiteral("/vesper-orvane.lock");
+    return SystemTempFolder() + QStringLiteral("/vesper-orvane-%1.lock").arg(getuid());
+}
+
+bool AcquireSingleInstance() {
+    if (InstanceLock) return true;
+    auto lock = std::make_unique<QLockFile>(SingleInstanceLockPath());
+    lock->setStaleLockTime(0);  // never by age: only a lock whose program is gone is stale
+    if (!lock->tryLock(0)) return false;
+    InstanceLock = std::move(lock);
+    return true;
+}
+
+void ReleaseSingleInstance() { InstanceLock.reset(); }
+
+int VirtualKeyFromQtKey(int key, bool keypad) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // same codes as the letters
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 0x60 + (key - Qt::Key_0) : key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+    if (keypad) {
+        switch (key) {
+        case Qt::Key_Asterisk: return 0x6A;
+        case Qt::Key_Plus: return 0x6B;
+        case Qt::Key_Comma: return 0x6C;
+        case Qt::Key_Minus: return 0x6D;
+        case Qt::Key_Period: return 0x6E;
+        case Qt::Key_Slash: return 0x6F;
+        case Qt::Key_Enter: return 0x0D;
+        default: break;  // navigation keys of the keypad fall through to their own codes
+        }
+    }
+    switch (key) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
+    case Qt::Key_Clear: return 0x0C;
+    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: case Qt::Key_AltGr: return 0x12;
+    case Qt::Key_Pause: return 0x13;
+    case Qt::Key_CapsLock: return 0x14;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Select: return 0x29;
+    case Qt::Key_Print: return 0x2C;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Help: return 0x2F;
+    case Qt::Key_Meta: case Qt::Key_Super_L: return 0x5B;
+    case Qt::Key_Super_R: return 0x5C;
+    case Qt::Key_Menu: return 0x5D;
+    case Qt::Key_Sleep: return 0x5F;
+    case Qt::Key_NumLock: return 0x90;
+    case Qt::Key_ScrollLock: return 0x91;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 0xBA;
+    case Qt::Key_Equal: case Qt::Key_Plus: return 0xBB;
+    case Qt::Key_Comma: case Qt::Key_Less: return 0xBC;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 0xBD;
+    case Qt::Key_Period: case Qt::Key_Greater: return 0xBE;
+    case Qt::Key_Slash: case Qt::Key_Question: return 0xBF;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 0xC0;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 0xDB;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return 0xDC;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 0xDD;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 0xDE;
+    // Shifted digits (US layout) report the digit key, as the key itself was pressed.
+    case Qt::Key_ParenRight: return '0';
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    default: return 0;
+    }
+}
+
+int VirtualKeyFromQt(const QKeyEvent& event) {
+    return VirtualKeyFromQtKey(event.key(), event.modifiers() & Qt::KeypadModifier);
+}
+
+QSize ScreenSizePixels() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {1024, 768};
+    return screen->geometry().size() * screen->devicePixelRatio();
+}
+
+QSizeF ScreenDotsPerInch() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {96, 96};
+    return {screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()};
+}
+
+double ScreenDevicePixelRatio() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}

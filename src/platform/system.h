@@ -1,0 +1,53 @@
+// Small services of the desktop: fonts, sound, the step timer, the cursor, the single
+// instance lock, key codes and the screen. Window placement, preview parenting and input
+// grabs live with the show windows (platform/host_window.h).
+#pragma once
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+class QKeyEvent;
+
+// Fonts. Windows family names stand for their metric twins here: Arial for Liberation
+// Sans, Times New Roman for Liberation Serif, Courier New for Liberation Mono, MS Sans
+// Serif for DejaVu Sans.
+QStringList SystemFontFamilies();  // the families installed, in the font database's order
+// The installed family to draw `name` with: the name itself when installed, else its twin
+// when that is installed; empty when neither is (the name counts as unknown).
+QString ResolveFontFamily(const QString& name);
+
+// Sound. Starts the wave file at `path` and returns at once; a new call replaces the sound
+// still playing, an empty path stops it. Missing files, bad files and a missing audio
+// device are all silent. LastSoundRequest keeps the last path asked for (tests read it).
+void PlayWaveAsync(const QString& path);
+extern QString LastSoundRequest;
+
+// The step timer: ticks on the user-interface thread, delivered only while events are
+// processed. StepTimerTick is called for every tick (nothing happens while it is null).
+extern void (*StepTimerTick)();
+void SetStepTimerPeriod(int ms);  // at least 1 ms; a running timer continues at the new period
+void EnableStepTimer(bool on);
+bool StepTimerEnabled();
+int StepTimerPeriod();
+
+// Cursor with the desktop's counting semantics: each call moves a display count up (show)
+// or down (hide); the pointer is visible while the count is 0 or more. Returns the new count.
+int ShowCursor(bool show);
+
+// One running show per user: a lock file in the runtime folder (the temporary folder when
+// there is none). A lock left by a program that died is taken over. Acquiring again while
+// holding it succeeds.
+bool AcquireSingleInstance();
+void ReleaseSingleInstance();
+QString SingleInstanceLockPath();
+
+// Windows virtual-key code of a Qt key (65 for A, 112 for F1, 37 for Left ...); 0 for keys
+// without one. `keypad` tells digits and operators of the number block apart.
+int VirtualKeyFromQtKey(int qtKey, bool keypad);
+int VirtualKeyFromQt(const QKeyEvent& event);
+
+// The primary screen; a 1024 x 768 screen at 96 dots per inch when there is none.
+QSize ScreenSizePixels();        // in device pixels
+QSizeF ScreenDotsPerInch();      // logical dots per inch, horizontal and vertical
+double ScreenDevicePixelRatio();
