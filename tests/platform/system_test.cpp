@@ -1,0 +1,137 @@
+#include "platform/events.h"
+#include "platform/system.h"
+
+#include "common/fixtures.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLockFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+int Ticks = 0;
+void CountTick() { ++Ticks; }
+
+TEST(StepTimer, TicksOnlyWhileEnabledAndInsideEventProcessing) {
+    BeginCycle();
+    Ticks = 0;
+    StepTimerTick = CountTick;
+    SetStepTimerPeriod(0);
+    EXPECT_EQ(StepTimerPeriod(), 1);
+    SetStepTimerPeriod(5);
+    EnableStepTimer(true);
+    EXPECT_TRUE(StepTimerEnabled());
+    WaitFor(60);
+    EXPECT_GT(Ticks, 2);
+    EnableStepTimer(false);
+    EXPECT_FALSE(StepTimerEnabled());
+    int after = Ticks;
+    WaitFor(30);
+    EXPECT_EQ(Ticks, after);
+    StepTimerTick = nullptr;
+}
+
+TEST(Cursor, CountsHidesAndReveals) {
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ShowCursor(false), -1);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    EXPECT_EQ(ShowCursor(false), -2);
+    EXPECT_EQ(ShowCursor(true), -1);
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);  // one hide is still outstanding
+    EXPECT_EQ(ShowCursor(true), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ShowCursor(true), 1);  // showing more than hidden only raises the count
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ShowCursor(false), 0);
+}
+
+TEST(SingleInstance, OneHolderPerUser) {
+    TempFolder runtime;
+    QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    EXPECT_EQ(SingleInstanceLockPath(), runtime.file("vesper-orvane.lock"));
+    ASSERT_TRUE(AcquireSingleInstance());
+    EXPECT_TRUE(AcquireSingleInstance());  // held already
+    QLockFile other(SingleInstanceLockPath());
+    EXPECT_FALSE(other.tryLock(0));  // a second program would be refused
+    ReleaseSingleInstance();
+    EXPECT_TRUE(other.tryLock(0));
+    other.unlock();
+    // A lock whose program is gone is taken over: the same lock file, naming a process
+    // that no longer runs.
+    QByteArray stale;
+    {
+        QLockFile probe(SingleInstanceLockPath());
+        ASSERT_TRUE(probe.tryLock(0));
+        QFile f(SingleInstanceLockPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        stale = f.readAll();
+        probe.unlock();
+    }
+    stale.replace(0, stale.indexOf('\n'), "4194000");
+    WriteFixture(SingleInstanceLockPath(), stale);
+    EXPECT_TRUE(AcquireSingleInstance());
+    ReleaseSingleInstance();
+    if (old.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", old);
+}
+
+// A valid wave file of a tenth of a second of silence (8 kHz, 8 bits, mono).
+QByteArray SilentWave() {
+    auto le32 = [](uint32_t v) {
+        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return QByteArray(b, 4);
+    };
+    QByteArray samples(800, char(0x80));
+    QByteArray w = "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16);
+    w += QByteArray("\x01\x00\x01\x00", 4) + le32(8000) + le32(8000) + QByteArray("\x01\x00\x08\x00", 4);
+    return w + "data" + le32(samples.size()) + samples;
+}
+
+TEST(Sound, RequestsAreRecordedAndFailuresSilent) {
+    TempFolder tmp;
+    PlayWaveAsync(tmp.file("missing.wav"));
+    EXPECT_EQ(LastSoundRequest, tmp.file("missing.wav"));
+    PlayWaveAsync(WriteFixture(tmp.file("bad.wav"), "RIFF not a wave"));
+    EXPECT_EQ(LastSoundRequest, tmp.file("bad.wav"));
+    PlayWaveAsync(WriteFixture(tmp.file("Quiet.WAV"), SilentWave()));
+    PlayWaveAsync(tmp.file("QUIET.wav"));  // replaces the one still playing
+    EXPECT_EQ(LastSoundRequest, tmp.file("QUIET.wav"));
+    ProcessPendingEvents();
+    PlayWaveAsync(QString());
+    EXPECT_EQ(LastSoundRequest, QString());
+    ProcessPendingEvents();
+}
+
+TEST(Keys, VirtualKeyCodes) {
+    struct Case { int key; bool keypad; int vk; };
+    const Case cases[] = {
+        {Qt::Key_A, false, 65},      {Qt::Key_Z, false, 90},       {Qt::Key_0, false, 48},
+        {Qt::Key_7, true, 103},      {Qt::Key_F1, false, 112},     {Qt::Key_F5, false, 116},
+        {Qt::Key_F12, false, 123},   {Qt::Key_Left, false, 37},    {Qt::Key_Right, false, 39},
+        {Qt::Key_Up, false, 38},     {Qt::Key_Down, false, 40},    {Qt::Key_Alt, false, 18},
+        {Qt::Key_Escape, false, 27}, {Qt::Key_Return, false, 13},  {Qt::Key_Enter, true, 13},
+        {Qt::Key_Space, false, 32},  {Qt::Key_Shift, false, 16},   {Qt::Key_Control, false, 17},
+        {Qt::Key_Plus, true, 107},   {Qt::Key_Minus, false, 189},  {Qt::Key_Exclam, false, 49},
+        {Qt::Key_Delete, false, 46}, {Qt::Key_Left, true, 37},     {Qt::Key_unknown, false, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromQtKey(c.key, c.keypad), c.vk) << std::hex << c.key;
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    EXPECT_EQ(VirtualKeyFromQt(f4), 115);
+    QKeyEvent pad(QEvent::KeyPress, Qt::Key_3, Qt::KeypadModifier);
+    EXPECT_EQ(VirtualKeyFromQt(pad), 99);
+}
+
+TEST(Screen, QueriesGiveUsableValues) {
+    QSize size = ScreenSizePixels();
+    EXPECT_GT(size.width(), 0);
+    EXPECT_GT(size.height(), 0);
+    EXPECT_GT(ScreenDotsPerInch().height(), 0);
+    EXPECT_GT(ScreenDevicePixelRatio(), 0);
+}
+
+}  // namespace
