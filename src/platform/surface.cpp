@@ -64,7 +64,11 @@ inline uint32_t ConvertPixel(uint32_t v, uint32_t a, uint32_t b) {
 
 template <RasterOp Op>
 inline uint32_t Combine(uint32_t d, uint32_t s) {
-    if constexpr (Op == SRCCOPY) return s;
+    // A copy also sets the alpha byte. Besides keeping every pixel an opaque word, this
+    // keeps the compiler from turning the row loop into memcpy calls, which slow down
+    // several times over when target rows lie just above source rows modulo 4 KiB (the
+    // large pictures of a show are often laid out so).
+    if constexpr (Op == SRCCOPY) return s | 0xFF000000u;
     else if constexpr (Op == SRCPAINT) return d | s;
     else if constexpr (Op == SRCAND) return d & s;
     else return (d ^ s) | 0xFF000000u;  // SRCINVERT; the alpha byte stays opaque
@@ -92,13 +96,8 @@ void BltLoop(QImage& dst, const QImage& src, const Span& r, uint32_t a, uint32_t
     const qsizetype ds = Stride(dst), ss = Stride(src);
     uint32_t* d = Row(dst, r.y) + r.x;
     const uint32_t* s = ConstRow(src, r.sy) + r.sx;
-    for (int j = 0; j < r.h; ++j, d += ds, s += ss) {
-        if constexpr (Op == SRCCOPY && C == Convert::None) {
-            std::memcpy(d, s, size_t(r.w) * 4);
-        } else {
-            for (int i = 0; i < r.w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[i], a, b));
-        }
-    }
+    for (int j = 0; j < r.h; ++j, d += ds, s += ss)
+        for (int i = 0; i < r.w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[i], a, b));
 }
 
 template <RasterOp Op>
@@ -149,6 +148,8 @@ void StretchLoop(QImage& dst, const QImage& src, int x, int y, const AxisMap& xs
                  uint32_t a, uint32_t b) {
     const int w = int(xs.source.size());
     const int* xm = xs.source.data();
+    // Equal widths without mirroring sample every source pixel in turn: a plain row loop.
+    const bool straight = w > 0 && xm[w - 1] - xm[0] == w - 1;
     uint32_t* prev = nullptr;
     for (size_t j = 0; j < ys.source.size(); ++j) {
         uint32_t* d = Row(dst, y + ys.first + int(j)) + x + xs.first;
@@ -161,7 +162,12 @@ void StretchLoop(QImage& dst, const QImage& src, int x, int y, const AxisMap& xs
             }
         }
         const uint32_t* s = ConstRow(src, ys.source[j]);
-        for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[xm[i]], a, b));
+        if (straight) {
+            s += xm[0];
+            for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[i], a, b));
+        } else {
+            for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[xm[i]], a, b));
+        }
         prev = d;
     }
 }
