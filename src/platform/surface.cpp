@@ -204,35 +204,28 @@ QImage OnBackColour(const QImage& img, Colour back) {
     return out;
 }
 
+// New pixels of w x h filled with `word`; the surface is untouched when that fails.
+bool NewPixels(Surface& s, int w, int h, bool monochrome, uint32_t word) {
+    if (!SizeAllowed(w, h)) return false;
+    QImage img;
+    if (w > 0 && h > 0) {
+        img = QImage(w, h, QImage::Format_RGB32);
+        if (img.isNull()) return false;
+        img.fill(word);
+    }
+    s.Pixels = std::move(img);
+    s.Monochrome = monochrome;
+    MarkChanged(s, s.Pixels.rect());
+    return true;
+}
+
 }  // namespace
 
 bool CreateSurface(Surface& s, int w, int h) {
-    if (!SizeAllowed(w, h)) return false;
-    QImage img;
-    if (w > 0 && h > 0) {
-        img = QImage(w, h, QImage::Format_RGB32);
-        if (img.isNull()) return false;
-        img.fill(PixelFromColour(s.BackColor));
-    }
-    s.Pixels = std::move(img);
-    s.Monochrome = false;
-    MarkChanged(s, s.Pixels.rect());
-    return true;
+    return NewPixels(s, w, h, false, PixelFromColour(s.BackColor));
 }
 
-bool CreateMonochrome(Surface& s, int w, int h) {
-    if (!SizeAllowed(w, h)) return false;
-    QImage img;
-    if (w > 0 && h > 0) {
-        img = QImage(w, h, QImage::Format_RGB32);
-        if (img.isNull()) return false;
-        img.fill(kBlack);
-    }
-    s.Pixels = std::move(img);
-    s.Monochrome = true;
-    MarkChanged(s, s.Pixels.rect());
-    return true;
-}
+bool CreateMonochrome(Surface& s, int w, int h) { return NewPixels(s, w, h, true, kBlack); }
 
 void SetBackColor(Surface& s, Colour c) {
     s.BackColor = c & kRgbBits;

@@ -22,6 +22,15 @@ Surface Canvas(int w, int h) {
     return s;
 }
 
+// A canvas on which polygons are filled with kFill and have no outline.
+Surface FillCanvas(int w, int h) {
+    Surface s = Canvas(w, h);
+    s.FillStyle = FillSolid;
+    s.FillColor = kFill;
+    s.DrawStyle = DrawInvisible;
+    return s;
+}
+
 // Rows of characters: '.' background, '#' the given colour, '?' anything else.
 std::vector<std::string> Picture(const Surface& s, Colour c) {
     std::vector<std::string> rows;
@@ -44,10 +53,7 @@ std::set<Colour> ColoursOf(const Surface& s) {
 }
 
 TEST(Polygon, FillsPixelCentresInsideWithExactColour) {
-    Surface s = Canvas(8, 6);
-    s.FillStyle = FillSolid;
-    s.FillColor = kFill;
-    s.DrawStyle = DrawInvisible;
+    Surface s = FillCanvas(8, 6);
     const QPoint box[] = {{2, 1}, {6, 1}, {6, 4}, {2, 4}};
     Polygon(s, box);
     EXPECT_EQ(Picture(s, kFill), (std::vector<std::string>{
@@ -58,10 +64,7 @@ TEST(Polygon, FillsPixelCentresInsideWithExactColour) {
                                      "........",
                                      "........",
                                  }));
-    Surface t = Canvas(7, 5);
-    t.FillStyle = FillSolid;
-    t.FillColor = kFill;
-    t.DrawStyle = DrawInvisible;
+    Surface t = FillCanvas(7, 5);
     const QPoint triangle[] = {{0, 0}, {6, 0}, {0, 5}};
     Polygon(t, triangle);
     EXPECT_EQ(Picture(t, kFill), (std::vector<std::string>{
@@ -74,10 +77,7 @@ TEST(Polygon, FillsPixelCentresInsideWithExactColour) {
 }
 
 TEST(Polygon, EvenOddHolesAndClipping) {
-    Surface s = Canvas(6, 6);
-    s.FillStyle = FillSolid;
-    s.FillColor = kFill;
-    s.DrawStyle = DrawInvisible;
+    Surface s = FillCanvas(6, 6);
     // An outer square and an inner one traced as one outline: the inner one stays empty.
     const QPoint ring[] = {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}};
     Polygon(s, ring);
@@ -89,10 +89,7 @@ TEST(Polygon, EvenOddHolesAndClipping) {
                                      "######",
                                      "######",
                                  }));
-    Surface t = Canvas(4, 3);
-    t.FillStyle = FillSolid;
-    t.FillColor = kFill;
-    t.DrawStyle = DrawInvisible;
+    Surface t = FillCanvas(4, 3);
     const QPoint huge[] = {{-100000, -100000}, {100000, -100000}, {100000, 100000}, {-100000, 100000}};
     Polygon(t, huge);
     EXPECT_EQ(ColoursOf(t), std::set<Colour>{kFill});
