@@ -14,6 +14,8 @@ struct Entry { const char* name; SampleWriter write; };
 std::vector<Entry>& Writers() { static std::vector<Entry> w; return w; }
 }  // namespace
 
+int SampleWriteFailures = 0;
+
 SampleWriterEntry::SampleWriterEntry(const char* name, SampleWriter write) {
     Writers().push_back({name, write});
 }
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     auto& w = Writers();
     std::sort(w.begin(), w.end(), [](const Entry& a, const Entry& b) { return std::strcmp(a.name, b.name) < 0; });
     for (const Entry& e : w) e.write(back, air);
+    if (SampleWriteFailures > 0) {
+        std::fprintf(stderr, "vo-make-samples: %d files could not be written\n", SampleWriteFailures);
+        return 1;
+    }
     std::printf("sample content written to %s (%zu parts)\n", qPrintable(root), w.size());
     return 0;
 }

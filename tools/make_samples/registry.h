@@ -11,4 +11,7 @@ struct SampleWriterEntry {
     SampleWriterEntry(const char* name, SampleWriter write);
 };
 
+// Writers count the files they could not write here; the generator then fails.
+extern int SampleWriteFailures;
+
 #define REGISTER_SAMPLE_WRITER(name, fn) static SampleWriterEntry sampleWriter_##name(#name, fn)

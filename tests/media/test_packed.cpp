@@ -1,0 +1,254 @@
+// Packed media, temporary copies, list entries and picture trailers.
+#include "media/media_fixtures.h"
+#include "media/packed.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/surface.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList ScrTmpFiles(const QString& folder) {
+    return QDir(folder).entryList({"ScrTmp*"}, QDir::Files);
+}
+
+// A surface holding a 7 x 5 picture of one colour, to see whether a load changed it.
+Surface Marked() {
+    Surface s;
+    CreateSurface(s, 7, 5);
+    SetBackColor(s, RGB(1, 2, 3));
+    return s;
+}
+
+void ExpectUnchanged(const Surface& s) {
+    EXPECT_EQ(Width(s), 7);
+    EXPECT_EQ(Height(s), 5);
+    EXPECT_EQ(GetPixel(s, 3, 3), RGB(1, 2, 3));
+}
+
+TEST(ResolveListEntry, TheMarkerChoosesTheFolderOfThePair) {
+    MediaFolders f;
+    struct Case { int kind; const char* entry; QString folder; const char* file; };
+    const Case cases[] = {
+        {1, "NESEA.BMPA", f.back.folder(), "NESEA.BMP"},
+        {1, "NESEA.BMPB", f.back2.folder(), "NESEA.BMP"},
+        {1, "NESEA.BMPx", f.back2.folder(), "NESEA.BMP"},
+        {2, "QHXT01.AXBA", f.air.folder(), "QHXT01.AXB"},
+        {2, "QHXT01.AXBB", f.air2.folder(), "QHXT01.AXB"},
+        {1, "", QString(), ""},
+    };
+    for (const Case& c : cases) {
+        QString folder = "old", file = "old";
+        ResolveListEntry(c.kind, c.entry, folder, file);
+        EXPECT_EQ(folder, c.folder) << c.entry;
+        EXPECT_EQ(file, QString(c.file)) << c.entry;
+    }
+    // A second folder set without its closing "/" still gives a usable folder.
+    Settings.SecondAcPath = f.air2.path();
+    QString folder, file;
+    ResolveListEntry(2, "QHXT01.AXBB", folder, file);
+    EXPECT_EQ(folder, f.air2.folder());
+}
+
+struct LoadMediaPictureTest : ::testing::Test {
+    MediaFolders f;
+    Surface target = Marked();
+    QString path;
+    QString Expanded() const { return f.temp.file(TempFileName); }
+};
+
+TEST_F(LoadMediaPictureTest, LoadsAPlainPictureByItsContentWhateverItsName) {
+    WriteFixture(f.air.file("QHXO24R3.AXB"), BmpBytes(40, 20, QColor(200, 10, 10)));
+    WriteFixture(f.back.file("NEHarbour.bmp"), JpegBytes(30, 10, QColor(0, 0, 255)));
+    ASSERT_TRUE(LoadMediaPicture(f.air.folder(), "QHXO24R3.AXB", target, path));
+    EXPECT_EQ(path, f.air.file("QHXO24R3.AXB"));
+    EXPECT_EQ(Width(target), 40);
+    EXPECT_EQ(GetPixel(target, 1, 1), RGB(200, 10, 10));
+    LoadMediaPicture(f.back.folder(), "NEHarbour.bmp", target, path);
+    EXPECT_EQ(Width(target), 30);
+    EXPECT_TRUE(ScrTmpFiles(f.temp.path()).isEmpty());
+}
+
+TEST_F(LoadMediaPictureTest, FindsAnUpperCasedEntryOfALowerCaseFile) {
+    WriteFixture(f.back.file("nesea.bmp"), BmpBytes(12, 9, Qt::green));
+    LoadMediaPicture(f.back.folder(), "NESEA.BMP", target, path);
+    EXPECT_EQ(Width(target), 12);
+}
+
+TEST_F(LoadMediaPictureTest, ExpandsMscompressFilesByteForByte) {
+    if (!HaveMscompress()) GTEST_SKIP() << "mscompress is not installed";
+    // A picture with a trailer and a plain bytes file with long runs and no repeats.
+    QByteArray picture = BmpBytes(90, 61, QColor(30, 120, 200)) + Trailer("ZNR XKL", "Fjord Crossing");
+    WriteFixture(f.back.file("XXPLACE.BMP"), picture);
+    ASSERT_TRUE(Mscompress(f.back.file("XXPLACE.BMP")));
+    QFile::rename(f.back.file("XXPLACE.BMP_"), f.back.file("XXPLACE.BM_"));
+    QFile::remove(f.back.file("XXPLACE.BMP"));
+
+    ASSERT_TRUE(LoadMediaPicture(f.back.folder(), "XXPLACE.BM_", target, path));
+    EXPECT_EQ(path, Expanded());
+    EXPECT_EQ(Read(Expanded()), picture);
+    EXPECT_EQ(Width(target), 90);
+    EXPECT_EQ(GetPixel(target, 4, 4), RGB(30, 120, 200));
+    // The long name went through the intermediate copy.
+    EXPECT_EQ(Read(f.temp.file("tempex.tmp")), Read(f.back.file("XXPLACE.BM_")));
+    QString code, title;
+    ReadMediaTitle(path, code, title);
+    EXPECT_EQ(title, QString("Fjord Crossing"));
+
+    QByteArray mixed;
+    for (int i = 0; i < 70000; ++i) mixed.append(char((i * 7919 + (i >> 9)) & 255));
+    mixed.append(QByteArray(5000, 'x'));
+    WriteFixture(f.temp.file("mixed"), mixed);
+    ASSERT_TRUE(Mscompress(f.temp.file("mixed")));
+    QByteArray out;
+    ASSERT_TRUE(ExpandPacked(Read(f.temp.file("mixed_")), out));
+    EXPECT_EQ(out, mixed);
+}
+
+TEST_F(LoadMediaPictureTest, AThreeCharacterNameIsExpandedStraightFromItsFolder) {
+    if (!HaveMscompress()) GTEST_SKIP() << "mscompress is not installed";
+    WriteFixture(f.air.file("ab"), BmpBytes(16, 8, Qt::yellow));
+    ASSERT_TRUE(Mscompress(f.air.file("ab")));
+    LoadMediaPicture(f.air.folder(), "ab_", target, path);
+    EXPECT_EQ(Width(target), 16);
+    EXPECT_EQ(path, Expanded());
+    EXPECT_FALSE(QFile::exists(f.temp.file("tempex.tmp")));
+}
+
+TEST_F(LoadMediaPictureTest, AFileThatIsNotPackedIsCopiedAsItIs) {
+    QByteArray picture = BmpBytes(21, 13, Qt::blue);
+    WriteFixture(f.back.file("NESEA.BM_"), picture);
+    LoadMediaPicture(f.back.folder(), "NESEA.BM_", target, path);
+    EXPECT_EQ(Width(target), 21);
+    EXPECT_EQ(Read(Expanded()), picture);
+}
+
+TEST_F(LoadMediaPictureTest, DamagedOrUndecodableFilesLeaveTheSurfaceAsItWas) {
+    if (!HaveMscompress()) GTEST_SKIP() << "mscompress is not installed";
+    WriteFixture(f.back.file("good.bmp"), BmpBytes(33, 17, Qt::white));
+    ASSERT_TRUE(Mscompress(f.back.file("good.bmp")));
+    const QByteArray packed = Read(f.back.file("good.bmp_"));
+    // First a good packed picture, so that a stale expansion exists to be mistaken.
+    LoadMediaPicture(f.back.folder(), "good.bmp_", target, path);
+    ASSERT_EQ(Width(target), 33);
+    target = Marked();
+
+    QByteArray corrupt = packed.left(14);  // a sound header before data that is noise
+    for (int i = 0; i < 3000; ++i) corrupt.append(char((i * 2654435761u) >> 13));
+    const QByteArray bad[] = {
+        packed.left(packed.size() / 2),  // cut off: shorter than its header declares
+        packed.left(10),                 // cut inside the header
+        corrupt,
+        QByteArray("SZDD\x88\xF0\x27\x33", 8),
+    };
+    for (const QByteArray& b : bad) {
+        WriteFixture(f.back.file("BAD.BM_"), b);
+        EXPECT_TRUE(LoadMediaPicture(f.back.folder(), "BAD.BM_", target, path));
+        ExpectUnchanged(target);
+        QString code, title;
+        ReadMediaTitle(path, code, title);
+        EXPECT_EQ(code, QString(12, ' '));
+    }
+    WriteFixture(f.back.file("noise.BMP"), "BM this is no bitmap at all");
+    LoadMediaPicture(f.back.folder(), "noise.BMP", target, path);
+    ExpectUnchanged(target);
+    LoadMediaPicture(f.back.folder(), "missing.BMP", target, path);
+    ExpectUnchanged(target);
+    LoadMediaPicture(f.back.folder(), "missing.BM_", target, path);
+    ExpectUnchanged(target);
+}
+
+TEST_F(LoadMediaPictureTest, TwoPackedPicturesInARowLeaveOneTemporaryFileShowingTheSecond) {
+    if (!HaveMscompress()) GTEST_SKIP() << "mscompress is not installed";
+    WriteFixture(f.back.file("one.bmp"), BmpBytes(10, 10, Qt::red));
+    WriteFixture(f.back.file("two.bmp"), BmpBytes(20, 10, Qt::green));
+    ASSERT_TRUE(Mscompress(f.back.file("one.bmp")) && Mscompress(f.back.file("two.bmp")));
+    LoadMediaPicture(f.back.folder(), "one.bmp_", target, path);
+    LoadMediaPicture(f.back.folder(), "two.bmp_", target, path);
+    EXPECT_EQ(Width(target), 20);
+    EXPECT_EQ(GetPixel(target, 1, 1), RGB(0, 255, 0));
+    EXPECT_EQ(ScrTmpFiles(f.temp.path()), QStringList({TempFileName}));
+}
+
+TEST_F(LoadMediaPictureTest, AnAbandonedCycleLoadsNothing) {
+    WriteFixture(f.back.file("NESEA.BM_"), BmpBytes(21, 13, Qt::blue));
+    AbandonCycle();
+    EXPECT_FALSE(LoadMediaPicture(f.back.folder(), "NESEA.BM_", target, path));
+    ExpectUnchanged(target);
+}
+
+TEST_F(LoadMediaPictureTest, WithoutATemporaryNamePackedFilesAreNotExpanded) {
+    WriteFixture(f.back.file("NESEA.BM_"), BmpBytes(21, 13, Qt::blue));
+    TempFileName.clear();
+    LoadMediaPicture(f.back.folder(), "NESEA.BM_", target, path);
+    ExpectUnchanged(target);
+    EXPECT_TRUE(QDir(f.temp.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ReadMediaTitle, JpegTitlesComeFromTheName) {
+    struct Case { const char* path; const char* code; const char* title; };
+    const Case cases[] = {
+        {"/m/XXMy Place.jpg", "XX", "My Place"},
+        {"/m/XX My Place.jpg", "XX", ""},
+        {"/m.d/ALAlpine Morning.JPG", "AL", "Alpine Morning"},
+        {"/m/NE.jpg", "", ""},
+    };
+    for (const Case& c : cases) {
+        QString code = "?", title = "?";
+        ReadMediaTitle(c.path, code, title);
+        EXPECT_EQ(code, QString(c.code)) << c.path;
+        EXPECT_EQ(title, QString(c.title)) << c.path;
+    }
+}
+
+TEST(ReadMediaTitle, BitmapTrailersStandAtTheDeclaredSize) {
+    TempFolder t;
+    const QByteArray bmp = BmpBytes(9, 7, Qt::gray);
+    const QByteArray trailer = Trailer("ZNR XKL", "   Fjord Crossing  ");
+    struct Case { QByteArray bytes; const char* code; const char* title; };
+    const Case cases[] = {
+        {bmp + trailer, " ZNR XKL    ", "Fjord Crossing"},
+        {bmp + trailer + "behind the trailer", " ZNR XKL    ", "Fjord Crossing"},
+        {bmp + trailer.left(63), "            ", ""},  // one byte short: no trailer
+        {bmp, "            ", ""},
+        {"BM", "            ", ""},
+        {QByteArray("BM\xff\xff\xff\xff", 6) + trailer, "            ", ""},
+        {"\xf0\xe9t\xe9" + QByteArray(60, ' '), "            ", ""},
+    };
+    for (const Case& c : cases) {
+        const QString path = WriteFixture(t.file("X.BMP"), c.bytes);
+        QString code, title;
+        ReadMediaTitle(path, code, title);
+        EXPECT_EQ(code, QString(c.code)) << c.bytes.size();
+        EXPECT_EQ(title, QString(c.title)) << c.bytes.size();
+    }
+    // Trailer text is Windows-1252.
+    WriteFixture(t.file("Y.BMP"), bmp + Trailer("", "Caf\xe9 \x80 Terrace"));
+    QString code, title;
+    ReadMediaTitle(t.file("Y.BMP"), code, title);
+    EXPECT_EQ(title, QString::fromUtf8("Café € Terrace"));
+    ReadMediaTitle(t.file("absent.BMP"), code, title);
+    EXPECT_EQ(code, QString(12, ' '));
+    EXPECT_TRUE(title.isEmpty());
+}
+
+TEST(DeleteFiles, RemovesTheShowsTemporaryFilesOnly) {
+    TempFolder t;
+    Touch(t.folder(), {"ScrTmpQZ.tmp", "ScrTmpAB.tmp", "tempex.tmp", "keep.bmp"});
+    DeleteFiles(t.folder() + "ScrTmpQZ.tmp");
+    DeleteFiles(t.folder() + "ScrTmp*.*");
+    DeleteFiles(t.folder() + "nothing*.*");
+    DeleteFiles(t.file("gone/") + "ScrTmp*.*");
+    EXPECT_EQ(QDir(t.path()).entryList(QDir::Files), QStringList({"keep.bmp", "tempex.tmp"}));
+}
+
+}  // namespace

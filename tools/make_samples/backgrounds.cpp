@@ -1,0 +1,342 @@
+// Background pictures of the sample pack: landscapes and airfields at several sizes and
+// proportions. JPEG pictures carry region code and title in their names; bitmaps carry
+// them in their 64-byte trailer (code field: airline codes for the association of
+// background and aircraft).
+//
+// Regions: ME Mediterranean, AL Alps, NA North Atlantic coast, NE Northern Europe,
+// DS desert, PA Pacific islands.
+#include "draw.h"
+#include "pictures.h"
+#include "registry.h"
+
+#include <cmath>
+
+namespace {
+
+QImage PaintCoast(int w, int h) {
+    SampleRandom r(101);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double horizon = h * 0.62;
+    FillGradient(p, QRectF(0, 0, w, horizon),
+                 {{0, QColor(58, 110, 178)}, {0.55, QColor(142, 178, 214)}, {1, QColor(246, 206, 160)}});
+    DrawSun(p, QPointF(w * 0.78, horizon - h * 0.12), h * 0.035, QColor(255, 244, 214), QColor(255, 196, 120));
+    DrawClouds(p, r, QRectF(0, h * 0.05, w, h * 0.3), 9, QColor(255, 246, 236), QColor(190, 170, 175), 0.16);
+    DrawSea(p, r, QRectF(0, 0, w, h), horizon, QColor(70, 112, 150), QColor(22, 58, 92), w * 0.78,
+            QColor(255, 226, 170));
+    // Headland with a white hill town.
+    QPolygonF hill = RidgeLine(r, w * 0.48, horizon - h * 0.05, h * 0.07, 0.5, 128);
+    hill << QPointF(w * 0.48, horizon + h * 0.02) << QPointF(w * 0.56, horizon + h * 0.02)
+         << QPointF(w * 0.56, h) << QPointF(0, h);
+    p.setPen(Qt::NoPen);
+    QLinearGradient land(QPointF(0, horizon - h * 0.12), QPointF(0, h));
+    land.setColorAt(0, QColor(116, 122, 82));
+    land.setColorAt(0.4, QColor(82, 96, 58));
+    land.setColorAt(1, QColor(40, 52, 32));
+    p.setBrush(land);
+    p.drawPolygon(hill);
+    for (int i = 0; i < 70; ++i) {
+        const double x = r.Range(w * 0.05, w * 0.42), y = r.Range(horizon - h * 0.06, horizon + h * 0.08);
+        const double bw = r.Range(6, 16), bh = r.Range(5, 11);
+        p.setBrush(Mix(QColor(244, 236, 220), QColor(214, 190, 160), r.Unit()));
+        p.drawRect(QRectF(x, y, bw, bh));
+        p.setBrush(QColor(176, 86, 60));
+        p.drawRect(QRectF(x - 1, y - 2.5, bw + 2, 3));
+    }
+    for (int i = 0; i < 160; ++i) {  // olive trees and cypresses
+        const double x = r.Range(0, w * 0.5), y = r.Range(horizon + h * 0.06, h);
+        const double s = 3 + (y - horizon) / h * 26;
+        p.setBrush(Mix(QColor(52, 70, 40), QColor(30, 42, 26), r.Unit()));
+        if (r.Unit() < 0.3) p.drawEllipse(QPointF(x, y - s), s * 0.3, s * 1.2);
+        else p.drawEllipse(QPointF(x, y), s, s * 0.7);
+    }
+    p.end();
+    AddGrain(image, r, 3);
+    return image;
+}
+
+QImage PaintAlps(int w, int h) {
+    SampleRandom r(202);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    FillGradient(p, QRectF(0, 0, w, h * 0.75),
+                 {{0, QColor(40, 62, 120)}, {0.45, QColor(150, 140, 190)}, {0.8, QColor(246, 170, 140)},
+                  {1, QColor(252, 214, 170)}});
+    DrawSun(p, QPointF(w * 0.3, h * 0.58), h * 0.04, QColor(255, 236, 200), QColor(255, 170, 120));
+    DrawClouds(p, r, QRectF(0, h * 0.08, w, h * 0.2), 6, QColor(255, 210, 200), QColor(160, 130, 170), 0.14);
+    DrawRange(p, r, QRectF(0, 0, w, h), h * 0.5, h * 0.22, QColor(150, 150, 190), QColor(170, 160, 190), true, 0.6);
+    DrawRange(p, r, QRectF(0, 0, w, h), h * 0.62, h * 0.2, QColor(92, 98, 138), QColor(120, 118, 150), true, 0.55);
+    // Valley mist between the ranges.
+    FillGradient(p, QRectF(0, h * 0.6, w, h * 0.15),
+                 {{0, QColor(255, 220, 200, 0)}, {0.5, QColor(250, 220, 210, 120)}, {1, QColor(255, 220, 200, 0)}});
+    DrawRange(p, r, QRectF(0, 0, w, h), h * 0.8, h * 0.12, QColor(48, 62, 70), QColor(22, 32, 34), false, 0.5);
+    for (int i = 0; i < 260; ++i) {  // fir trees on the near slope
+        const double x = r.Range(0, w), y = r.Range(h * 0.82, h * 1.02);
+        const double s = 4 + (y - h * 0.8) / h * 70;
+        QPolygonF fir;
+        fir << QPointF(x, y - s * 2.2) << QPointF(x + s * 0.55, y) << QPointF(x - s * 0.55, y);
+        p.setBrush(Mix(QColor(20, 40, 34), QColor(10, 22, 20), r.Unit()));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(fir);
+    }
+    p.end();
+    AddGrain(image, r, 3);
+    return image;
+}
+
+QImage PaintHarbourCity(int w, int h) {
+    SampleRandom r(303);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double waterline = h * 0.7;
+    FillGradient(p, QRectF(0, 0, w, waterline),
+                 {{0, QColor(24, 22, 60)}, {0.5, QColor(92, 56, 110)}, {0.85, QColor(220, 110, 80)},
+                  {1, QColor(250, 170, 90)}});
+    for (int i = 0; i < 120; ++i) {  // first stars
+        p.setPen(QColor(255, 255, 230, 80 + int(r.Unit() * 150)));
+        p.drawPoint(QPointF(r.Range(0, w), r.Range(0, h * 0.3)));
+    }
+    DrawClouds(p, r, QRectF(0, h * 0.2, w, h * 0.2), 5, QColor(250, 150, 120), QColor(90, 60, 100), 0.2);
+    QImage city(w, h, QImage::Format_ARGB32_Premultiplied);
+    city.fill(Qt::transparent);
+    {
+        QPainter c(&city);
+        DrawSkyline(c, r, QRectF(0, 0, w, h), waterline, h * 0.42, QColor(26, 26, 40), QColor(255, 210, 120), true);
+    }
+    p.drawImage(0, 0, city);
+    // The harbour mirrors the lights, broken up by ripples.
+    FillGradient(p, QRectF(0, waterline, w, h - waterline), {{0, QColor(60, 40, 70)}, {1, QColor(10, 12, 28)}});
+    for (int y = int(waterline); y < h; y += 2) {
+        const double t = (y - waterline) / (h - waterline);
+        const int source = int(waterline - (y - waterline) * 0.9) - 1;
+        if (source < 0) break;
+        const double shift = std::sin(y * 0.35) * (2 + t * 9);
+        p.setOpacity(0.55 * (1 - t));
+        p.drawImage(QPointF(shift, y), city, QRectF(0, source, w, 2));
+    }
+    p.setOpacity(1);
+    p.end();
+    AddGrain(image, r, 4);
+    return image;
+}
+
+QImage PaintRunwayDusk(int w, int h) {
+    SampleRandom r(404);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double horizon = h * 0.52;
+    FillGradient(p, QRectF(0, 0, w, horizon),
+                 {{0, QColor(30, 44, 86)}, {0.6, QColor(120, 110, 150)}, {0.92, QColor(244, 150, 90)},
+                  {1, QColor(255, 196, 120)}});
+    DrawClouds(p, r, QRectF(0, h * 0.1, w, h * 0.25), 6, QColor(250, 170, 140), QColor(70, 70, 110), 0.2);
+    FillGradient(p, QRectF(0, horizon, w, h - horizon), {{0, QColor(44, 52, 40)}, {1, QColor(18, 26, 16)}});
+    // Tree line and a distant terminal with its lights.
+    QPolygonF trees = RidgeLine(r, w, horizon + 1, h * 0.012, 0.8, 256);
+    trees << QPointF(w, horizon + 4) << QPointF(0, horizon + 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(22, 28, 26));
+    p.drawPolygon(trees);
+    p.setBrush(QColor(40, 42, 52));
+    p.drawRect(QRectF(w * 0.68, horizon - h * 0.03, w * 0.2, h * 0.03));
+    p.drawRect(QRectF(w * 0.74, horizon - h * 0.075, w * 0.018, h * 0.05));
+    p.setBrush(QColor(90, 160, 150));
+    p.drawRect(QRectF(w * 0.735, horizon - h * 0.085, w * 0.028, h * 0.014));
+    for (int i = 0; i < 30; ++i) {
+        p.setBrush(QColor(255, 220, 150));
+        p.drawRect(QRectF(w * 0.685 + i * w * 0.0064, horizon - h * 0.018, 2, 2));
+    }
+    DrawRunway(p, QRectF(0, 0, w, h), horizon, w * 0.45, true);
+    p.end();
+    AddGrain(image, r, 3);
+    return image;
+}
+
+QImage PaintDunes(int w, int h) {
+    SampleRandom r(505);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    FillGradient(p, QRectF(0, 0, w, h * 0.6),
+                 {{0, QColor(70, 130, 200)}, {0.7, QColor(170, 200, 224)}, {1, QColor(236, 222, 196)}});
+    DrawSun(p, QPointF(w * 0.68, h * 0.16), h * 0.03, QColor(255, 255, 240), QColor(255, 240, 200));
+    p.setPen(Qt::NoPen);
+    const QColor lit[] = {QColor(230, 190, 140), QColor(226, 170, 110), QColor(214, 150, 90), QColor(200, 130, 74)};
+    for (int layer = 0; layer < 4; ++layer) {
+        const double base = h * (0.55 + layer * 0.12), amp = h * (0.03 + layer * 0.02);
+        const double phase = r.Range(0, 6.28), freq = r.Range(1.6, 3.2) / w * 6.28;
+        QPolygonF crest;
+        for (int x = 0; x <= w; x += 4)
+            crest << QPointF(x, base - amp * (std::sin(x * freq + phase) + 0.35 * std::sin(x * freq * 2.7 + phase)));
+        QPolygonF body = crest;
+        body << QPointF(w, h) << QPointF(0, h);
+        QLinearGradient g(QPointF(0, base - amp), QPointF(0, base + h * 0.2));
+        g.setColorAt(0, lit[layer]);
+        g.setColorAt(1, lit[layer].darker(125));
+        p.setBrush(g);
+        p.drawPolygon(body);
+        // Shadow on the lee side of each crest.
+        p.setBrush(QColor(120, 70, 40, 70));
+        for (int i = 1; i < crest.size(); ++i)
+            if (crest[i].y() > crest[i - 1].y())
+                p.drawRect(QRectF(crest[i].x(), crest[i].y(), 4, amp * 0.6));
+    }
+    p.end();
+    AddGrain(image, r, 5);
+    return image;
+}
+
+QImage PaintLagoon(int w, int h) {
+    SampleRandom r(606);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double horizon = h * 0.55;
+    FillGradient(p, QRectF(0, 0, w, horizon), {{0, QColor(30, 110, 200)}, {1, QColor(160, 210, 240)}});
+    DrawClouds(p, r, QRectF(0, h * 0.18, w, h * 0.28), 7, QColor(255, 255, 255), QColor(190, 205, 225), 0.3);
+    DrawSea(p, r, QRectF(0, 0, w, h), horizon, QColor(40, 120, 170), QColor(60, 200, 200), w * 0.3,
+            QColor(230, 255, 250));
+    // A sand island with palms.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 222, 170));
+    p.drawEllipse(QPointF(w * 0.62, horizon + h * 0.09), w * 0.32, h * 0.035);
+    p.setBrush(QColor(60, 130, 70));
+    p.drawEllipse(QPointF(w * 0.64, horizon + h * 0.075), w * 0.2, h * 0.025);
+    for (int i = 0; i < 4; ++i) {
+        const QPointF foot(w * (0.52 + i * 0.07), horizon + h * 0.085);
+        const QPointF top(foot.x() + r.Range(-12, 16), foot.y() - h * r.Range(0.09, 0.14));
+        QPen trunk(QColor(110, 80, 50), 4);
+        p.setPen(trunk);
+        p.drawLine(foot, top);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(34, 100, 50));
+        for (int leaf = 0; leaf < 7; ++leaf) {
+            const double a = leaf * 0.9 + r.Range(0, 0.4);
+            QPainterPath frond;
+            frond.moveTo(top);
+            frond.quadTo(top + QPointF(std::cos(a) * 26, -10), top + QPointF(std::cos(a) * 44, std::sin(a) * 10 + 14));
+            frond.quadTo(top + QPointF(std::cos(a) * 22, 2), top);
+            p.drawPath(frond);
+        }
+    }
+    // Shallows of the lagoon in the foreground.
+    FillGradient(p, QRectF(0, h * 0.82, w, h * 0.18), {{0, QColor(80, 220, 210, 0)}, {1, QColor(210, 236, 210, 200)}});
+    p.end();
+    AddGrain(image, r, 3);
+    return image;
+}
+
+QImage PaintFjord(int w, int h) {
+    SampleRandom r(707);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double water = h * 0.66;
+    FillGradient(p, QRectF(0, 0, w, water), {{0, QColor(120, 132, 150)}, {1, QColor(206, 214, 220)}});
+    DrawClouds(p, r, QRectF(0, 0, w, h * 0.3), 10, QColor(236, 238, 242), QColor(130, 138, 154), 0.3);
+    DrawSea(p, r, QRectF(0, 0, w, h), water, QColor(110, 126, 140), QColor(30, 44, 58), w * 0.5,
+            QColor(220, 230, 236));
+    p.setPen(Qt::NoPen);
+    for (int side = 0; side < 2; ++side) {  // steep walls on both sides
+        for (int layer = 0; layer < 2; ++layer) {
+            QPolygonF wall;
+            const double reach = w * (layer == 0 ? 0.46 : 0.36);
+            const double top = h * (layer == 0 ? 0.24 : 0.14);
+            for (int i = 0; i <= 60; ++i) {
+                const double t = i / 60.0;
+                const double x = side == 0 ? t * reach : w - t * reach;
+                const double y = top + (water - top) * std::pow(t, 1.7) + r.Range(-4, 4) * (1 - t);
+                wall << QPointF(x, y);
+            }
+            wall << QPointF(side == 0 ? 0 : w, water);
+            p.setBrush(layer == 0 ? QColor(84, 96, 104) : QColor(44, 56, 56));
+            p.drawPolygon(wall);
+        }
+    }
+    for (int i = 0; i < 12; ++i) {  // waterfalls on the walls
+        const double x = i < 6 ? r.Range(w * 0.05, w * 0.25) : r.Range(w * 0.75, w * 0.95);
+        const double y = r.Range(h * 0.3, h * 0.5);
+        p.setBrush(QColor(230, 236, 240, 150));
+        p.drawRect(QRectF(x, y, 1.5, r.Range(h * 0.05, h * 0.15)));
+    }
+    p.end();
+    AddGrain(image, r, 3);
+    return image;
+}
+
+QImage PaintCanyon(int w, int h) {
+    SampleRandom r(808);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    FillGradient(p, QRectF(0, 0, w, h * 0.6), {{0, QColor(50, 110, 190)}, {1, QColor(200, 214, 224)}});
+    DrawClouds(p, r, QRectF(0, h * 0.05, w, h * 0.2), 5, QColor(255, 255, 255), QColor(200, 200, 210), 0.2);
+    const QColor bands[] = {QColor(200, 120, 80), QColor(176, 92, 58), QColor(150, 70, 44), QColor(110, 48, 30)};
+    for (int layer = 0; layer < 4; ++layer) {
+        const double base = h * (0.45 + layer * 0.13);
+        QPolygonF mesa;
+        double y = base;
+        for (int x = 0; x <= w; x += 8) {
+            if (r.Unit() < 0.06) y = base - r.Range(0, h * 0.12);  // flat tops and sheer drops
+            mesa << QPointF(x, y);
+        }
+        mesa << QPointF(w, h) << QPointF(0, h);
+        p.setPen(Qt::NoPen);
+        QLinearGradient g(QPointF(0, base - h * 0.12), QPointF(0, h));
+        g.setColorAt(0, bands[layer].lighter(115));
+        g.setColorAt(1, bands[layer].darker(140));
+        p.setBrush(g);
+        p.drawPolygon(mesa);
+        p.setBrush(QColor(255, 255, 255, 18));
+        for (int s = 0; s < 8; ++s) p.drawRect(QRectF(0, base + s * h * 0.02, w, 2));  // strata
+    }
+    p.end();
+    AddGrain(image, r, 4);
+    return image;
+}
+
+void WriteBackgrounds(const QString& back, const QString&) {
+    WriteSample(back + "MECoastal Approach.jpg", JpegBytes(PaintCoast(1024, 768)));      // 4:3
+    WriteSample(back + "ALAlpine Morning.jpg", JpegBytes(PaintAlps(1280, 720)));         // 16:9
+    WriteSample(back + "NAHarbour City Lights.jpg", JpegBytes(PaintHarbourCity(1600, 900)));
+    WriteSample(back + "NE Runway at Dusk.jpg", JpegBytes(PaintRunwayDusk(800, 600)));  // no title shown
+    WriteSample(back + "DSDesert Dunes.jpg", JpegBytes(PaintDunes(1280, 800)));          // 16:10
+    WriteSample(back + "PAIsland Lagoon.jpg", JpegBytes(PaintLagoon(600, 800)));         // portrait
+    WriteSample(back + "NEFJORD.BMP", BitmapBytes(PaintFjord(800, 600)) + MediaTrailer("ZNR XKL", "Fjord Crossing"));
+    WriteSample(back + "DSCANYON.BMP", BitmapBytes(PaintCanyon(640, 480)) + MediaTrailer("QMS", "Canyon Country"));
+}
+
+}  // namespace
+
+QImage PaintGlacier(int w, int h) {
+    SampleRandom r(909);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    FillGradient(p, QRectF(0, 0, w, h * 0.6), {{0, QColor(20, 70, 150)}, {1, QColor(170, 210, 240)}});
+    DrawRange(p, r, QRectF(0, 0, w, h), h * 0.42, h * 0.2, QColor(160, 176, 200), QColor(130, 150, 176), true, 0.6);
+    DrawRange(p, r, QRectF(0, 0, w, h), h * 0.55, h * 0.18, QColor(96, 106, 120), QColor(70, 80, 92), true, 0.55);
+    // The ice tongue running down the valley.
+    QPolygonF ice;
+    ice << QPointF(w * 0.4, h * 0.5) << QPointF(w * 0.62, h * 0.5) << QPointF(w * 0.9, h) << QPointF(w * 0.1, h);
+    QLinearGradient g(QPointF(0, h * 0.5), QPointF(0, h));
+    g.setColorAt(0, QColor(230, 242, 250));
+    g.setColorAt(1, QColor(170, 206, 226));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawPolygon(ice);
+    p.setPen(QPen(QColor(120, 160, 190, 120), 1.5));
+    for (int i = 0; i < 40; ++i) {  // crevasses
+        const double y = r.Range(h * 0.55, h), half = (y - h * 0.5) / (h * 0.5) * w * 0.3 + w * 0.1;
+        const double x = w * 0.51 + r.Range(-half, half) * 0.8;
+        p.drawLine(QPointF(x, y), QPointF(x + r.Range(10, 40), y + r.Range(-3, 3)));
+    }
+    p.end();
+    AddGrain(image, r, 3);
+    return image;
+}
+
+REGISTER_SAMPLE_WRITER(backgrounds, WriteBackgrounds);

@@ -1,0 +1,20 @@
+// Pictures painted by one writer and used by another (the packed copies).
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+// Backgrounds.
+QImage PaintGlacier(int w, int h);
+
+// Aircraft side views. type: "O12" regional jet with rear engines, "O24" narrow-body twin,
+// "O36" wide-body twin, "O48" four-engine wide-body, "T70" high-wing turboprop.
+struct Livery {
+    QString airline;   // three-letter code
+    QString name;      // painted on the fuselage
+    QColor body, belly, cheat, tail, accent;
+};
+const Livery& LiveryOf(const QString& airline);
+// The picture for a path code (letter + digit, or "XX"): facing the way the path flies, on
+// the key colour background (the colour of its top-left pixel).
+QImage PaintAircraft(const QString& type, const Livery& livery, const QString& pathCode);
