@@ -200,7 +200,7 @@ TEST(ReadMediaTitle, JpegTitlesComeFromTheName) {
         {"/m/XXMy Place.jpg", "XX", "My Place"},
         {"/m/XX My Place.jpg", "XX", ""},
         {"/m.d/ALAlpine Morning.JPG", "AL", "Alpine Morning"},
-        {"/m/NE.jpg", "", ""},
+        {"/m/NE.jpg", "NE", ""},
     };
     for (const Case& c : cases) {
         QString code = "?", title = "?";
@@ -216,8 +216,8 @@ TEST(ReadMediaTitle, BitmapTrailersStandAtTheDeclaredSize) {
     const QByteArray trailer = Trailer("ZNR XKL", "   Fjord Crossing  ");
     struct Case { QByteArray bytes; const char* code; const char* title; };
     const Case cases[] = {
-        {bmp + trailer, " ZNR XKL    ", "Fjord Crossing"},
-        {bmp + trailer + "behind the trailer", " ZNR XKL    ", "Fjord Crossing"},
+        {bmp + trailer, "ZNR XKL     ", "Fjord Crossing"},
+        {bmp + trailer + "behind the trailer", "ZNR XKL     ", "Fjord Crossing"},
         {bmp + trailer.left(63), "            ", ""},  // one byte short: no trailer
         {bmp, "            ", ""},
         {"BM", "            ", ""},

@@ -12,10 +12,12 @@
 //   ZPV  Pavona Air                  region  PA
 // Region codes (first two letters of background names): ME Mediterranean, AL Alps,
 // NA North Atlantic coast, NE Northern Europe, DS desert, PA Pacific islands.
-// Type codes (characters 4-6): O12 regional jet (rear engines, T-tail), O24 narrow-body
-// twin, O36 wide-body twin, O48 four-engine wide-body, T70 high-wing twin turboprop.
-// Path codes: R3 L2 A3 B2 T0 T5 Z0 U5 D4, and one aircraft without a code (XAVO48.AXB);
-// the packed copy ZPVT70R2.AX_ is written by the packed writer.
+// Model codes (characters 4-6) are those of the product tables: V12 Lark 120, V20 Lark 200,
+// V30 Lark 300 (narrow-body twins), V50 Tern 500, V61 Ibis 610 (wide-body twins), V71 Ibis
+// 710, V75 Ibis 750 (four engines), VS7 Swift 70 (high-wing turboprop), VBJ Lark Exec
+// (rear engines, T-tail).
+// Path codes: R3 L2 A3 B2 T0 T5 Z0 U5 D4 B4, and one aircraft without a code (XAVV71.AXB);
+// the packed copy ZPVVS7R2.AX_ is written by the packed writer.
 #include "draw.h"
 #include "pictures.h"
 #include "registry.h"
@@ -42,12 +44,15 @@ struct Shape {
     bool rearEngines, tTail, fourEngines, highWing, props;
 };
 
-Shape ShapeOf(const QString& type) {
-    if (type == "O12") return {210, 22, 34, true, true, false, false, false};
-    if (type == "O36") return {340, 40, 52, false, false, false, false, false};
-    if (type == "O48") return {360, 41, 56, false, false, true, false, false};
-    if (type == "T70") return {220, 25, 38, false, false, false, true, true};
-    return {270, 28, 42, false, false, false, false, false};  // O24
+Shape ShapeOf(const QString& model) {
+    if (model == "VBJ") return {170, 18, 30, true, true, false, false, false};
+    if (model == "V12") return {220, 24, 36, false, false, false, false, false};
+    if (model == "V30") return {310, 28, 42, false, false, false, false, false};
+    if (model == "V50") return {340, 40, 52, false, false, false, false, false};
+    if (model == "V61") return {330, 38, 50, false, false, false, false, false};
+    if (model == "V71" || model == "V75") return {370, 42, 56, false, false, true, false, false};
+    if (model == "VS7") return {220, 25, 38, false, false, false, true, true};
+    return {270, 28, 42, false, false, false, false, false};  // V20 and any other
 }
 
 // Paints in coordinates of a right-facing aircraft; the mapping mirrors every point for a
@@ -138,8 +143,10 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
     const double L = s.length, D = s.diameter;
     const double margin = 6, top = margin + s.finHeight + (s.tTail ? 4 : 0);
     const double yc = top + D / 2;
-    const double gear = gearDown ? D * 0.95 : 0;
-    const double lowest = yc + D * (s.fourEngines || s.diameter > 35 ? 0.98 : 0.9) + gear;
+    // The wheels stand a little below the engines; without gear the engines are lowest.
+    const double engineBottom = yc + D * (s.highWing ? 0.56 : s.rearEngines ? 0.6 : 0.98);
+    const double ground = yc + D * 1.05, wheel = D * 0.16;
+    const double lowest = gearDown ? std::max(engineBottom, ground + wheel) : engineBottom;
     const int w = int(L + 2 * margin), h = int(lowest + margin);
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -173,7 +180,6 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
         p.drawPolygon(v.Poly({QPointF(L * 0.56, yc + D * 0.22), QPointF(L * 0.36, yc + D * 0.12),
                               QPointF(L * 0.3, yc - D * 0.05), QPointF(L * 0.36, yc + D * 0.02)}));
     }
-    if (s.fourEngines) engine(L * 0.42, yc + D * 0.5, D * 0.95, D * 0.46, 18);
 
     // Horizontal tail (conventional), then the fin.
     if (!s.tTail) {
@@ -265,8 +271,8 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
     if (l.name.front().isLower()) font.setItalic(true);
     p.setFont(font);
     p.setPen(l.airline == "QMS" ? l.tail : l.belly);
-    const double textW = L * 0.34;
-    p.drawText(v.Rect(L * 0.45, yc - D * 0.5, textW, D * 0.27), Qt::AlignCenter, l.name);
+    const double textW = L * 0.34, textX = s.highWing ? L * 0.2 : L * 0.45;
+    p.drawText(v.Rect(textX, yc - D * 0.5, textW, D * 0.27), Qt::AlignCenter, l.name);
     p.setPen(Qt::NoPen);
 
     // Near wing, engines, fairing.
@@ -276,13 +282,14 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
                               QPointF(L * 0.46, yc - D * 0.6), QPointF(L * 0.6, yc - D * 0.58)}));
         const double nx = L * 0.58, ny = yc - D * 0.36;
         engine(nx - D * 0.9, ny, D * 1.3, D * 0.36, 0);
-        p.setBrush(QColor(60, 64, 72));  // spinner and blades
+        // The turning propeller: a pale disc seen edge-on, tipped in yellow, and the spinner.
+        p.setBrush(QColor(206, 210, 216, 150));
+        p.drawEllipse(v.P(nx + D * 0.53, ny), D * 0.07, D * 0.78);
+        p.setBrush(QColor(230, 200, 40, 200));
+        p.drawEllipse(v.P(nx + D * 0.53, ny - D * 0.72), D * 0.05, D * 0.06);
+        p.drawEllipse(v.P(nx + D * 0.53, ny + D * 0.72), D * 0.05, D * 0.06);
+        p.setBrush(QColor(60, 64, 72));
         p.drawEllipse(v.P(nx + D * 0.48, ny), D * 0.12, D * 0.1);
-        p.setBrush(QColor(40, 44, 50, 230));
-        p.drawRect(v.Rect(nx + D * 0.5, ny - D * 0.75, D * 0.06, D * 1.5));
-        p.setBrush(QColor(230, 200, 40));
-        p.drawRect(v.Rect(nx + D * 0.5, ny - D * 0.75, D * 0.06, D * 0.08));
-        p.drawRect(v.Rect(nx + D * 0.5, ny + D * 0.67, D * 0.06, D * 0.08));
     } else {
         p.setBrush(Mix(l.body, metal, 0.5).darker(104));
         p.drawEllipse(v.P(L * 0.5, yc + D * 0.38), L * 0.11, D * 0.16);  // wing-to-body fairing
@@ -295,6 +302,12 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
             engine(L * 0.15, yc - D * 0.25, D * 1.5, D * 0.48, 0);
         } else {
             const double ex = s.fourEngines ? L * 0.54 : L * 0.53, dia = D * (s.fourEngines ? 0.48 : 0.56);
+            if (s.fourEngines) {  // the outboard engine, further back and higher on the swept wing
+                p.setBrush(metal.darker(112));
+                p.drawPolygon(v.Poly({QPointF(L * 0.45, yc + D * 0.3), QPointF(L * 0.49, yc + D * 0.3),
+                                      QPointF(L * 0.47, yc + D * 0.45), QPointF(L * 0.44, yc + D * 0.45)}));
+                engine(L * 0.4, yc + D * 0.52, D * 1.05, dia * 0.92, 10);
+            }
             p.setBrush(metal.darker(108));
             p.drawPolygon(v.Poly({QPointF(ex + D * 0.2, yc + D * 0.32), QPointF(ex + D * 0.8, yc + D * 0.32),
                                   QPointF(ex + D * 0.5, yc + D * 0.6), QPointF(ex + D * 0.1, yc + D * 0.6)}));
@@ -304,13 +317,12 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
 
     if (gearDown) {
         p.setBrush(QColor(90, 92, 98));
-        const double ground = lowest - D * 0.15;
         const double mainX = L * 0.46, noseX = L - D * 1.35;
         p.drawRect(v.Rect(mainX - 1.5, yc + D * 0.4, 3, ground - yc - D * 0.4));
         p.drawRect(v.Rect(noseX - 1, yc + D * 0.45, 2.5, ground - yc - D * 0.45));
-        DrawWheel(p, v.P(mainX - D * 0.14, ground), D * 0.16);
-        DrawWheel(p, v.P(mainX + D * 0.18, ground), D * 0.16);
-        DrawWheel(p, v.P(noseX, ground + D * 0.02), D * 0.12);
+        DrawWheel(p, v.P(mainX - wheel * 0.9, ground), wheel);
+        DrawWheel(p, v.P(mainX + wheel * 1.1, ground), wheel);
+        DrawWheel(p, v.P(noseX, ground + wheel * 0.25), wheel * 0.75);
     }
     p.end();
     return image;
@@ -420,8 +432,9 @@ struct Sample {
 };
 
 const Sample kAircraft[] = {
-    {"QHXO24R3.AXB"}, {"XAVO12L2.AXB"}, {"ZNRO36A3.AXB"}, {"QMSO24B2.AXB"}, {"XKLT70T0.AXB"},
-    {"ZPVO12T5.AXB"}, {"QHXO48Z0.AXB"}, {"ZNRO24U5.AXB"}, {"QMSO36D4.AXB"}, {"XAVO48.AXB"},
+    {"QHXV20R3.AXB"}, {"XAVV12L2.AXB"}, {"ZNRV50A3.AXB"}, {"QMSV30B2.AXB"}, {"XKLVS7T0.AXB"},
+    {"ZPVV12T5.AXB"}, {"QHXV75Z0.AXB"}, {"ZNRV20U5.AXB"}, {"QMSV61D4.AXB"}, {"QHXVBJB4.AXB"},
+    {"XAVV71.AXB"},
 };
 
 void WriteAircraft(const QString&, const QString& aircraft) {
@@ -440,8 +453,8 @@ const Livery& LiveryOf(const QString& airline) {
     return kLiveries[0];
 }
 
-QImage PaintAircraft(const QString& type, const Livery& livery, const QString& pathCode) {
-    const Shape shape = ShapeOf(type);
+QImage PaintAircraft(const QString& model, const Livery& livery, const QString& pathCode) {
+    const Shape shape = ShapeOf(model);
     const QChar letter = pathCode.isEmpty() ? QChar('X') : pathCode[0];
     const QChar digit = pathCode.size() > 1 ? pathCode[1] : QChar('5');
     QImage art;

@@ -9,6 +9,7 @@
 #include "pictures.h"
 #include "registry.h"
 
+#include <QPainterPath>
 #include <cmath>
 
 namespace {
@@ -25,32 +26,46 @@ QImage PaintCoast(int w, int h) {
     DrawClouds(p, r, QRectF(0, h * 0.05, w, h * 0.3), 9, QColor(255, 246, 236), QColor(190, 170, 175), 0.16);
     DrawSea(p, r, QRectF(0, 0, w, h), horizon, QColor(70, 112, 150), QColor(22, 58, 92), w * 0.78,
             QColor(255, 226, 170));
-    // Headland with a white hill town.
-    QPolygonF hill = RidgeLine(r, w * 0.48, horizon - h * 0.05, h * 0.07, 0.5, 128);
-    hill << QPointF(w * 0.48, horizon + h * 0.02) << QPointF(w * 0.56, horizon + h * 0.02)
-         << QPointF(w * 0.56, h) << QPointF(0, h);
+    // A headland falling into the sea, with a white hill town.
+    QPolygonF hill = RidgeLine(r, w * 0.44, horizon - h * 0.07, h * 0.06, 0.5, 128);
+    const QPointF shoulder = hill.last();
+    QPainterPath headland;
+    headland.moveTo(hill.first());
+    for (const QPointF& q : hill) headland.lineTo(q);
+    headland.cubicTo(shoulder + QPointF(w * 0.05, 0), QPointF(w * 0.52, horizon - h * 0.01), QPointF(w * 0.6, horizon + h * 0.004));
+    headland.lineTo(QPointF(w * 0.6, horizon + h * 0.01));
+    headland.cubicTo(QPointF(w * 0.5, horizon + h * 0.06), QPointF(w * 0.45, h * 0.8), QPointF(w * 0.42, h));
+    headland.lineTo(0, h);
+    headland.closeSubpath();
     p.setPen(Qt::NoPen);
     QLinearGradient land(QPointF(0, horizon - h * 0.12), QPointF(0, h));
-    land.setColorAt(0, QColor(116, 122, 82));
-    land.setColorAt(0.4, QColor(82, 96, 58));
-    land.setColorAt(1, QColor(40, 52, 32));
+    land.setColorAt(0, QColor(126, 128, 86));
+    land.setColorAt(0.4, QColor(90, 100, 60));
+    land.setColorAt(1, QColor(44, 56, 34));
     p.setBrush(land);
-    p.drawPolygon(hill);
-    for (int i = 0; i < 70; ++i) {
-        const double x = r.Range(w * 0.05, w * 0.42), y = r.Range(horizon - h * 0.06, horizon + h * 0.08);
-        const double bw = r.Range(6, 16), bh = r.Range(5, 11);
-        p.setBrush(Mix(QColor(244, 236, 220), QColor(214, 190, 160), r.Unit()));
+    p.drawPath(headland);
+    p.save();
+    p.setClipPath(headland);
+    for (int i = 0; i < 90; ++i) {  // houses, denser toward the top of the hill
+        const double x = r.Range(w * 0.06, w * 0.4), y = horizon - h * 0.07 + std::pow(r.Unit(), 1.5) * h * 0.16;
+        const double s = 0.6 + (y - horizon + h * 0.1) / h * 3;
+        const double bw = r.Range(6, 13) * s, bh = r.Range(5, 9) * s;
+        p.setBrush(Mix(QColor(246, 240, 226), QColor(220, 196, 164), r.Unit()));
         p.drawRect(QRectF(x, y, bw, bh));
-        p.setBrush(QColor(176, 86, 60));
-        p.drawRect(QRectF(x - 1, y - 2.5, bw + 2, 3));
+        p.setBrush(QColor(150, 140, 120, 90));
+        p.drawRect(QRectF(x + bw * 0.7, y, bw * 0.3, bh));
+        p.setBrush(QColor(172, 84, 58));
+        p.drawRect(QRectF(x - 1, y - 2.5 * s, bw + 2, 3 * s));
     }
-    for (int i = 0; i < 160; ++i) {  // olive trees and cypresses
-        const double x = r.Range(0, w * 0.5), y = r.Range(horizon + h * 0.06, h);
-        const double s = 3 + (y - horizon) / h * 26;
-        p.setBrush(Mix(QColor(52, 70, 40), QColor(30, 42, 26), r.Unit()));
-        if (r.Unit() < 0.3) p.drawEllipse(QPointF(x, y - s), s * 0.3, s * 1.2);
-        else p.drawEllipse(QPointF(x, y), s, s * 0.7);
+    for (int i = 0; i < 420; ++i) {  // olive groves and cypresses on the lower slopes
+        const double y = horizon + std::pow(r.Unit(), 0.7) * (h - horizon) + h * 0.02;
+        const double x = r.Range(0, w * 0.5);
+        const double s = 1.5 + (y - horizon) / h * 16;
+        p.setBrush(Mix(QColor(70, 88, 52), QColor(32, 44, 26), r.Unit()));
+        if (r.Unit() < 0.15) p.drawEllipse(QPointF(x, y - s * 1.2), s * 0.28, s * 1.3);
+        else p.drawEllipse(QPointF(x, y), s * 0.9, s * 0.55);
     }
+    p.restore();
     p.end();
     AddGrain(image, r, 3);
     return image;
@@ -178,11 +193,17 @@ QImage PaintDunes(int w, int h) {
         g.setColorAt(1, lit[layer].darker(125));
         p.setBrush(g);
         p.drawPolygon(body);
-        // Shadow on the lee side of each crest.
-        p.setBrush(QColor(120, 70, 40, 70));
-        for (int i = 1; i < crest.size(); ++i)
-            if (crest[i].y() > crest[i - 1].y())
-                p.drawRect(QRectF(crest[i].x(), crest[i].y(), 4, amp * 0.6));
+        // Shadow on the lee side of each crest, deepest right under it.
+        for (int i = 1; i < crest.size(); ++i) {
+            if (crest[i].y() <= crest[i - 1].y()) continue;
+            QLinearGradient lee(QPointF(0, crest[i].y()), QPointF(0, crest[i].y() + amp * 1.2));
+            lee.setColorAt(0, QColor(120, 66, 36, 80));
+            lee.setColorAt(1, QColor(120, 66, 36, 0));
+            p.setBrush(lee);
+            QPolygonF q;
+            q << crest[i - 1] << crest[i] << crest[i] + QPointF(0, amp * 1.2) << crest[i - 1] + QPointF(0, amp * 1.2);
+            p.drawPolygon(q);
+        }
     }
     p.end();
     AddGrain(image, r, 5);
@@ -240,20 +261,39 @@ QImage PaintFjord(int w, int h) {
     DrawSea(p, r, QRectF(0, 0, w, h), water, QColor(110, 126, 140), QColor(30, 44, 58), w * 0.5,
             QColor(220, 230, 236));
     p.setPen(Qt::NoPen);
-    for (int side = 0; side < 2; ++side) {  // steep walls on both sides
-        for (int layer = 0; layer < 2; ++layer) {
-            QPolygonF wall;
-            const double reach = w * (layer == 0 ? 0.46 : 0.36);
-            const double top = h * (layer == 0 ? 0.24 : 0.14);
-            for (int i = 0; i <= 60; ++i) {
-                const double t = i / 60.0;
-                const double x = side == 0 ? t * reach : w - t * reach;
-                const double y = top + (water - top) * std::pow(t, 1.7) + r.Range(-4, 4) * (1 - t);
-                wall << QPointF(x, y);
+    for (int layer = 0; layer < 2; ++layer) {
+        for (int side = 0; side < 2; ++side) {  // steep walls on both sides, rough at the top
+            const double reach = w * (layer == 0 ? 0.47 : 0.37);
+            const double top = h * (layer == 0 ? 0.26 : 0.13);
+            const QPolygonF rough = RidgeLine(r, reach, 0, h * 0.05, 0.62, 64);
+            QPolygonF wall, mirror;
+            for (const QPointF& q : rough) {
+                const double t = q.x() / reach;
+                const double x = side == 0 ? q.x() : w - q.x();
+                const double y = top + (water - top) * std::pow(t, 1.6) + q.y() * (1 - t);
+                wall << QPointF(x, std::min(y, water));
+                mirror << QPointF(x, water + (water - std::min(y, water)) * 0.6);
             }
             wall << QPointF(side == 0 ? 0 : w, water);
-            p.setBrush(layer == 0 ? QColor(84, 96, 104) : QColor(44, 56, 56));
+            mirror << QPointF(side == 0 ? 0 : w, water);
+            const QColor rock = layer == 0 ? QColor(88, 100, 108) : QColor(46, 58, 58);
+            p.setBrush(QColor(rock.red(), rock.green(), rock.blue(), 110));
+            p.drawPolygon(mirror);
+            QLinearGradient g(QPointF(0, top), QPointF(0, water));
+            g.setColorAt(0, rock.lighter(115));
+            g.setColorAt(1, rock.darker(125));
+            p.setBrush(g);
             p.drawPolygon(wall);
+            p.save();
+            p.setClipRegion(QRegion(wall.toPolygon()));
+            for (int k = 0; k < 40; ++k) {  // gullies and ledges
+                p.setPen(QPen(k % 2 ? QColor(255, 255, 255, 12) : QColor(0, 0, 0, 18), r.Range(1, 3)));
+                const double x = side == 0 ? r.Range(0, reach) : w - r.Range(0, reach);
+                const double y0 = r.Range(top, water), y1 = std::min(water, y0 + r.Range(20, 120));
+                p.drawLine(QPointF(x, y0), QPointF(x + r.Range(-12, 12), y1));
+            }
+            p.restore();
+            p.setPen(Qt::NoPen);
         }
     }
     for (int i = 0; i < 12; ++i) {  // waterfalls on the walls

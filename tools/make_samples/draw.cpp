@@ -73,26 +73,33 @@ void DrawClouds(QPainter& p, SampleRandom& r, const QRectF& area, int count, con
     p.setPen(Qt::NoPen);
     for (int c = 0; c < count; ++c) {
         const double cx = area.left() + r.Unit() * area.width();
-        const double cy = area.top() + r.Unit() * area.height();
+        const double base = area.top() + r.Unit() * area.height();
         const double size = area.width() * scale * r.Range(0.6, 1.4);
-        // Far clouds are flatter and fainter.
-        const double depth = (cy - area.top()) / std::max(1.0, area.height());
-        const int puffs = 7 + int(r.Unit() * 8);
+        // Far (higher) clouds are flatter and fainter.
+        const double depth = (base - area.top()) / std::max(1.0, area.height());
+        const double flat = 0.55 + 0.45 * depth;
+        // A cumulus heaps up in the middle and sits on a flat base.
+        p.setClipRect(QRectF(area.left() - size, area.top() - size * 2, area.width() + 2 * size,
+                             base - area.top() + size * 2 + size * 0.03));
+        const int puffs = 18 + int(r.Unit() * 14);
         for (int k = 0; k < puffs; ++k) {
-            const double px = cx + r.Range(-0.5, 0.5) * size;
-            const double py = cy + r.Range(-0.12, 0.08) * size;
-            const double rx = size * r.Range(0.12, 0.26), ry = rx * r.Range(0.45, 0.7);
-            QRadialGradient g(QPointF(px, py - ry * 0.3), rx);
-            QColor a = lit, b = shade, e = shade;
-            a.setAlphaF(float(0.5 + 0.3 * depth));
-            b.setAlphaF(float(0.35 + 0.2 * depth));
+            const double dx = r.Range(-0.5, 0.5);
+            const double heap = (1 - std::fabs(dx) * 1.8) * flat;
+            const double px = cx + dx * size;
+            const double py = base - std::max(0.0, heap) * size * r.Range(0.05, 0.28);
+            const double rx = size * r.Range(0.07, 0.16), ry = rx * r.Range(0.55, 0.8) * flat;
+            QRadialGradient g(QPointF(px - rx * 0.15, py - ry * 0.45), rx * 1.1);
+            QColor a = lit, b = Mix(lit, shade, 0.55), e = shade;
+            a.setAlphaF(float(0.55 + 0.25 * depth));
+            b.setAlphaF(float(0.4 + 0.2 * depth));
             e.setAlphaF(0.0f);
             g.setColorAt(0, a);
-            g.setColorAt(0.6, b);
+            g.setColorAt(0.55, b);
             g.setColorAt(1, e);
             p.setBrush(g);
             p.drawEllipse(QPointF(px, py), rx, ry);
         }
+        p.setClipping(false);
     }
     p.restore();
 }

@@ -7,8 +7,8 @@
 // Backgrounds.
 QImage PaintGlacier(int w, int h);
 
-// Aircraft side views. type: "O12" regional jet with rear engines, "O24" narrow-body twin,
-// "O36" wide-body twin, "O48" four-engine wide-body, "T70" high-wing turboprop.
+// Aircraft side views of the models of the product tables (model code, e.g. "V20"; see
+// aircraft.cpp for the shapes).
 struct Livery {
     QString airline;   // three-letter code
     QString name;      // painted on the fuselage
@@ -17,4 +17,4 @@ struct Livery {
 const Livery& LiveryOf(const QString& airline);
 // The picture for a path code (letter + digit, or "XX"): facing the way the path flies, on
 // the key colour background (the colour of its top-left pixel).
-QImage PaintAircraft(const QString& type, const Livery& livery, const QString& pathCode);
+QImage PaintAircraft(const QString& model, const Livery& livery, const QString& pathCode);
