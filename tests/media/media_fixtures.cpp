@@ -9,25 +9,20 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-QByteArray BmpBytes(int w, int h, QColor colour) {
+namespace {
+QByteArray EncodedPicture(int w, int h, QColor colour, const char* format) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    image.save(&buffer, format);
     return bytes;
 }
+}  // namespace
 
-QByteArray JpegBytes(int w, int h, QColor colour) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
+QByteArray BmpBytes(int w, int h, QColor colour) { return EncodedPicture(w, h, colour, "BMP"); }
+QByteArray JpegBytes(int w, int h, QColor colour) { return EncodedPicture(w, h, colour, "JPG"); }
 
 QByteArray Trailer(const QByteArray& code, const QByteArray& title) {
     QByteArray t(64, ' ');

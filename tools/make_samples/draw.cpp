@@ -30,6 +30,18 @@ QImage NewPicture(int w, int h) {
     return image;
 }
 
+QImage PaintScene(int w, int h, uint32_t seed, int grain,
+                  const std::function<void(QPainter&, SampleRandom&)>& paint) {
+    SampleRandom r(seed);
+    QImage image = NewPicture(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p, r);
+    p.end();
+    AddGrain(image, r, grain);
+    return image;
+}
+
 QColor Mix(const QColor& a, const QColor& b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),

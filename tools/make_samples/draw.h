@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 
 // A small deterministic generator (xorshift); every picture seeds its own.
 struct SampleRandom {
@@ -27,6 +28,10 @@ struct ColourStop {
 
 // A new opaque picture of w x h.
 QImage NewPicture(int w, int h);
+// A w x h picture painted (antialiased) by paint with a generator seeded by seed, finished
+// with grain of the given amount.
+QImage PaintScene(int w, int h, uint32_t seed, int grain,
+                  const std::function<void(QPainter&, SampleRandom&)>& paint);
 QColor Mix(const QColor& a, const QColor& b, double t);
 
 // Vertical gradient over rect.

@@ -16,7 +16,7 @@ QImage PaintLogoTile(int w, int h, const QColor& ground, const QColor& emblem, c
     p.setRenderHint(QPainter::Antialiasing);
     FillGradient(p, QRectF(0, 0, w, h), {{0, ground.lighter(112)}, {1, ground.darker(112)}});
     const QPointF c(w / 2.0, h * 0.42);
-    const double s = h * 0.3;
+    const double s = h * 0.26;
     for (int pass = 0; pass < 2; ++pass) {  // a dark offset copy first: the emboss
         const QPointF at = c + (pass == 0 ? QPointF(1.5, 1.5) : QPointF(0, 0));
         const QColor col = pass == 0 ? ground.darker(150) : emblem;
@@ -45,7 +45,7 @@ void WriteLogos(const QString& back, const QString&) {
     WriteSample(back + "ORVANE1.LGO",
                 BitmapBytes(PaintLogoTile(160, 120, QColor(22, 34, 72), QColor(70, 92, 150), "ORVANE")));
     WriteSample(back + "ORVANE2.LGO",
-                BitmapBytes(PaintLogoTile(144, 108, QColor(40, 40, 44), QColor(170, 136, 70), "ORVANE AIRFRAMES")));
+                BitmapBytes(PaintLogoTile(144, 108, QColor(40, 40, 44), QColor(170, 136, 70), "ORVANE")));
 }
 
 }  // namespace
