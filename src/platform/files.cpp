@@ -151,8 +151,10 @@ QStringList ListFolder(const QString& folder, const QString& patterns, bool incl
 void DeleteMatchingFiles(const QString& pathPattern) {
     QString folder, pattern;
     SplitFolderAndName(pathPattern, folder, pattern);
-    if (pattern.isEmpty()) return;
-    QString dir = folder.isEmpty() ? CurrentFolder() : ResolvePath(folder);
+    // Deleting always names its folder: a bare pattern (an unset temporary folder in front
+    // of "ScrTmp*.*") must never sweep the current folder of whoever started the program.
+    if (pattern.isEmpty() || folder.isEmpty()) return;
+    QString dir = ResolvePath(folder);
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))) {
         QString target = ResolvePath(dir + pattern);

@@ -114,6 +114,16 @@ TEST_F(MediaTree, DeletesMatchingFilesOnly) {
     DeleteMatchingFiles(tmp.folder() + "nowhere/*.*");
 }
 
+TEST_F(MediaTree, BarePatternDeletesNothingInTheCurrentFolder) {
+    const QString back = tmp.folder() + "media/back/";
+    WriteFixture(back + "ScrTmpKeep.tmp", "x");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(back);
+    DeleteMatchingFiles("ScrTmp*.*");  // an empty temporary folder in front of the pattern
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QFile::exists(back + "ScrTmpKeep.tmp"));
+}
+
 TEST_F(MediaTree, ReadWriteAndCopy) {
     QByteArray data;
     EXPECT_TRUE(ReadWholeFile(tmp.file("media/aircraft/ORVANE.DAT"), data));
