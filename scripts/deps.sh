@@ -6,7 +6,7 @@ pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev li
       libx11-dev fonts-liberation fonts-dejavu-core)
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
-         clang libclang-rt-14-dev)
+         clang libclang-rt-14-dev locales)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
@@ -17,4 +17,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -q
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+# The number-format tests switch to a German locale to prove "." stays the decimal point.
+if [ "${1:-}" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: no German locale; a locale test will skip"
 fi
