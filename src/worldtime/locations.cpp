@@ -1,0 +1,186 @@
+#include "worldtime/locations.h"
+
+#include "media/numbers.h"
+#include "platform/files.h"
+#include "worldtime/map_render.h"
+
+LocationRecord LocationTable[kLocationSlots];
+int16_t LocationCount = kLocationSlots - 1 - 2;
+LocationRecord DefaultReference;
+bool ReferenceStored = false;
+int16_t ClockLocation = 0;
+
+namespace {
+
+struct BuiltInCity {
+    const char* name;
+    float lat, lon, standard;
+    const char* from;
+    float daylight;
+    const char* to;
+};
+
+// Coordinates in degrees.minutes; several rows hold their summer time as the standard
+// offset and their winter months as the window, which the offset rule handles either way.
+const BuiltInCity kCities[17] = {
+    {"Anchorage", 61.1f, -150, -8, "27.10", -9, "07.04"},
+    {"Los Angeles", 33.57f, -118.24f, -8, "07.04", -7, "26.10"},
+    {"Edmonton", 53.19f, -113.35f, -6, "27.10", -7, "05.04"},
+    {"Mexico", 19.26f, -99.04f, -6, "07.04", -5, "26.10"},
+    {"New York", 40.38f, -73.47f, -5, "07.04", -4, "26.10"},
+    {"Santiago", -33.23f, -70.47f, -4, "13.10", -3, "08.03"},
+    {"Rio de Janeiro", -22.49f, -43.15f, -2, "16.02", -3, "12.10"},
+    {"Dakar", 14.45f, -17.3f, 0, "", 0, ""},
+    {"London", 51.3f, 0.03f, 0, "31.03", 1, "26.10"},
+    {"Johannesburg", -26.08f, 28.15f, 2, "", 0, ""},
+    {"Moscow", 55.24f, 37.53f, 4, "27.10", 3, "29.03"},
+    {"Dubai", 25.15f, 55.22f, 4, "", 0, ""},
+    {"Delhi", 28.43f, 77.07f, 5.5f, "", 0, ""},
+    {"Bangkok", 13.55f, 100.36f, 7, "", 0, ""},
+    {"Beijing", 40.04f, 116.36f, 8, "", 0, ""},
+    {"Sydney", -33.57f, 151.11f, 10, "27.10", 11, "29.03"},
+    {"Tokyo", 35.46f, 140.23f, 9, "", 0, ""},
+};
+
+// Receiving a record sets everything but CurrentOffset.
+void Receive(LocationRecord& slot, const LocationFileRecord& r, const QString& name) {
+    SetName(slot, name);
+    slot.Latitude = r.Latitude;
+    slot.Longitude = r.Longitude;
+    slot.StandardOffset = r.StandardOffset;
+    slot.DaylightOffset = r.DaylightOffset;
+    SetDaylightWindow(slot, r.DaylightFrom, r.DaylightTo);
+}
+
+// Reads the fields of "wtloc.txt" as the classic comma-separated input does: a field ends
+// at a comma or a line end, blanks around it are dropped, a field in double quotes keeps
+// commas and blanks (anything between the closing quote and the next separator is dropped).
+// A line end right after a comma ends an empty field; empty lines between fields give none.
+struct FieldCursor {
+    qsizetype at = 0;
+    bool afterComma = false;
+};
+
+bool IsLineEnd(QChar c) { return c == '\r' || c == '\n'; }
+
+void SkipLineEnd(const QString& t, qsizetype& i) {
+    if (i < t.size() && t[i] == '\r') ++i;
+    if (i < t.size() && t[i] == '\n') ++i;
+}
+
+// False at the end of the text.
+bool NextField(const QString& t, FieldCursor& c, QString& field) {
+    qsizetype& i = c.at;
+    for (;;) {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+        if (c.afterComma || i >= t.size() || !IsLineEnd(t[i])) break;
+        SkipLineEnd(t, i);
+    }
+    if (i >= t.size() && !c.afterComma) return false;
+    if (i < t.size() && t[i] == '"') {
+        const qsizetype close = t.indexOf('"', i + 1);
+        const qsizetype end = close < 0 ? t.size() : close;
+        field = t.mid(i + 1, end - i - 1);
+        i = end < t.size() ? end + 1 : end;
+        while (i < t.size() && t[i] != ',' && !IsLineEnd(t[i])) ++i;
+    } else {
+        const qsizetype start = i;
+        while (i < t.size() && t[i] != ',' && !IsLineEnd(t[i])) ++i;
+        field = t.mid(start, i - start).trimmed();
+    }
+    c.afterComma = i < t.size() && t[i] == ',';
+    if (c.afterComma) ++i;
+    else SkipLineEnd(t, i);
+    return true;
+}
+
+}  // namespace
+
+QString FixedWidth(const QString& text, int width) {
+    return text.size() >= width ? text.left(width) : text.leftJustified(width, ' ');
+}
+
+void SetName(LocationRecord& r, const QString& name) { r.Name = FixedWidth(name, kNameWidth); }
+
+void SetDaylightWindow(LocationRecord& r, const QString& from, const QString& to) {
+    r.DaylightFrom = FixedWidth(from, kDateWidth);
+    r.DaylightTo = FixedWidth(to, kDateWidth);
+}
+
+LocationRecord MakeDefaultReference() {
+    LocationRecord r;
+    SetName(r, QStringLiteral("Toulouse"));
+    r.Latitude = 43.37f;
+    r.Longitude = 1.22f;
+    r.StandardOffset = 1;
+    r.DaylightOffset = 2;
+    SetDaylightWindow(r, QStringLiteral("31.03"), QStringLiteral("27.10"));
+    r.CurrentOffset = 0;
+    return r;
+}
+
+void LoadBuiltInLocations() {
+    for (int i = 0; i < 17; ++i) {
+        const BuiltInCity& c = kCities[i];
+        LocationRecord& r = LocationTable[i + 1];
+        SetName(r, QString::fromLatin1(c.name));
+        r.Latitude = c.lat;
+        r.Longitude = c.lon;
+        r.StandardOffset = c.standard;
+        r.DaylightOffset = c.daylight;
+        SetDaylightWindow(r, QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+    }
+    // A map from 90 N to 60 S in the stretched projection, until a scene loads a map.
+    MapFrame.Top = 119;
+    MapFrame.LatSpan = 188;
+    MapFrame.Left = -180;
+    MapFrame.LonSpan = 360;
+}
+
+std::array<QString, 5> SplitCommaFields(const QString& text) {
+    const QString t = text + QStringLiteral(", , , , ,");
+    std::array<QString, 5> f;
+    qsizetype from = 0;
+    for (QString& field : f) {
+        const qsizetype comma = t.indexOf(',', from);
+        field = t.mid(from, comma - from);
+        from = comma + 1;
+    }
+    return f;
+}
+
+std::vector<LocationFileRecord> ParseLocationFile(const QByteArray& bytes) {
+    const QString text = DecodeWindows1252(bytes);
+    FieldCursor cursor;
+    std::vector<LocationFileRecord> records;
+    for (;;) {
+        QString f[7];
+        int n = 0;
+        while (n < 7 && NextField(text, cursor, f[n])) ++n;
+        if (n < 7) break;  // a cut-off last record is dropped whole
+        LocationFileRecord r;
+        r.Name = f[0];
+        r.Latitude = float(ReadNumber(f[1]));
+        r.Longitude = float(ReadNumber(f[2]));
+        r.StandardOffset = float(ReadNumber(f[3]));
+        r.DaylightFrom = f[4];
+        r.DaylightOffset = float(ReadNumber(f[5]));
+        r.DaylightTo = f[6];
+        records.push_back(r);
+    }
+    return records;
+}
+
+void ApplyLocationRecords(const std::vector<LocationFileRecord>& records) {
+    int n = 0;
+    for (const LocationFileRecord& r : records) {
+        if (r.Name.startsWith('*')) {
+            const QString name = (QStringLiteral(" ") + r.Name.mid(1)).trimmed();
+            Receive(LocationTable[18], r, name);
+            if (!ReferenceStored) Receive(LocationTable[0], r, name);
+        } else if (n < LocationCount) {
+            ++n;
+            Receive(LocationTable[n], r, r.Name);
+        }
+    }
+}

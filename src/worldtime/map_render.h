@@ -1,0 +1,38 @@
+// Day/night map rendering: the frame of the map on show, the projection from latitude and
+// longitude to pixels, location marks, great-circle routes, the night shadow and the
+// graduated border.
+#pragma once
+#include "platform/surface.h"
+#include "worldtime/solar.h"
+
+#include <cstdint>
+
+struct MapFrameRecord {
+    int16_t Top = 0;         // latitude at the top edge, in projected units
+    int16_t LatSpan = 0;     // projected latitude span from top to bottom
+    int16_t Left = 0;        // longitude at the left edge
+    int16_t LonSpan = 0;     // longitude span across the full width
+    int16_t Projection = 0;  // 1 linear, anything else stretched latitude
+    int16_t Layout = 0;      // 0 normal, 1 full height (optional shadow), 2+ full height
+    int32_t TopPixel = 0;    // row of the map's top edge on the scene surface
+    float HeightPixels = 0;  // height of the map on the scene surface
+};
+extern MapFrameRecord MapFrame;
+
+constexpr Colour kKeyColour = RGB(255, 0, 255);
+
+// Latitude as the stretched projection places it: 90 gives 119.16, -60 gives -68.64.
+double StretchedLatitude(double lat);
+// The pixel point of (lat, lon) on the map of the current frame; nothing is clipped.
+void ProjectToMap(const Surface& surface, double lat, double lon, double& y, double& x);
+// A disc of radius 7 with a small white highlight.
+void DrawLocationMark(Surface& surface, double x, double y, Colour colour);
+// Great-circle line from `from` to `to` with a location mark at one end; under 50 nautical
+// miles nothing is drawn.
+void DrawRoute(Surface& surface, const GeoPoint& from, const GeoPoint& to, int wide, bool markAtEnd);
+// Paints the daylit region of a layer the size of the map in the key colour.
+void DrawDayNight(Surface& layer);
+// Darkens the night side of the map (width x height at TopPixel) with the night pattern.
+void OverlayNightShadow(Surface& surface, int width, int height);
+// Double lines and alternating cells along the map's top and bottom edges.
+void DrawMapBorder(Surface& surface, int width, int height);

@@ -1,0 +1,159 @@
+#include "worldtime/solar.h"
+
+#include "media/numbers.h"
+
+#include <cmath>
+
+const float EquationOfTimeTable[39] = {
+    0,     -1.68f, 2.73f,  7.02f,  10.5f,   12.94f,  14.1f,   14.1f,   12.35f, 10.03f,
+    7.37f, 4.35f,  1.68f,  -0.75f, -2.61f,  -3.54f,  -3.54f,  -2.61f,  -1.22f, 0.99f,
+    3.07f, 5.05f,  6.32f,  6.55f,  5.39f,   3.77f,   1.1f,    -1.68f,  -4.93f, -8.53f,
+    -11.89f, -14.56f, -15.95f, -15.95f, -15.37f, -13.05f, -9.57f, -4.35f, 1.33f};
+const float DeclinationTable[39] = {
+    0,      -22.62f, -22.3f, -21.4f, -20.24f, -17.81f, -15.01f, -11.66f, -7.6f,  -3.54f,
+    0.06f,  4.23f,   7.71f,  11.31f, 14.68f,  17.46f,  20.01f,  21.75f,  22.91f, 23.38f,
+    23.26f, 22.45f,  20.82f, 18.85f, 15.72f,  12.7f,   9.34f,   5.97f,   2.25f,  -1.57f,
+    -5.51f, -9.22f,  -12.7f, -15.95f, -18.74f, -20.76f, -22.33f, -23.14f, -23.61f};
+
+namespace {
+
+// Degrees to radians, rounded to a 32-bit real before any formula uses it.
+float Radians(double degrees) { return float(degrees / 180 * kWorldPi); }
+float Degrees(double radians) { return float(radians * 180 / kWorldPi); }
+double ClampUnit(double v) { return v > 1 ? 1 : (v < -1 ? -1 : v); }
+
+// A latitude whose cosine is below this lies on a pole (within 0.2 seconds of arc), where
+// longitudes and bearings lose their meaning.
+constexpr double kPoleCosine = 1e-6;
+
+// Day or month of a "dd.mm" text: characters 1-2 or 4-5, read leniently and rounded.
+int DayMonthPart(const QString& text, int from) {
+    return RoundHalfEven(ReadNumber(text.mid(from, 2)));
+}
+
+}  // namespace
+
+float ArcSin(double x) {
+    if (std::fabs(x) >= 1) return float((x < 0 ? -1 : 1) * kWorldPi / 2);
+    return float(std::atan(x / std::sqrt(1 - x * x)));
+}
+
+float ArcCos(double x) { return float(1.570796327 - double(ArcSin(x))); }
+
+void DegreesMinutesToDegrees(float& lat, float& lon) {
+    for (float* v : {&lat, &lon}) {
+        double w = std::trunc(double(*v));
+        *v = float(w + (double(*v) - w) / 0.6);
+    }
+}
+
+void DestinationPoint(float bearing, float distance, const GeoPoint& start, GeoPoint& end) {
+    const float d = float(double(distance) / kMilesPerRadian);
+    const float phi1 = Radians(start.Lat), lambda1 = Radians(start.Lon);
+    const float theta = Radians(bearing);
+    const double s = ClampUnit(std::cos(theta) * std::sin(d) * std::cos(phi1) +
+                               std::sin(phi1) * std::cos(d));
+    const float phi2 = ArcSin(s);
+    double c;
+    if (std::fabs(std::cos(phi1)) < kPoleCosine) {
+        // Leaving a pole every way is south (north); the bearing counts from the start's
+        // meridian, which is the limit of the formula below as the start nears the pole.
+        c = (std::sin(phi1) > 0 ? -1 : 1) * std::cos(theta);
+    } else if (std::fabs(std::cos(phi2)) < kPoleCosine) {
+        c = 1;  // arriving on a pole: the start's meridian
+    } else {
+        c = ClampUnit((std::cos(d) - std::sin(phi1) * s) / (std::cos(phi1) * std::cos(phi2)));
+    }
+    const float delta = ArcCos(c);
+    const float lambda2 =
+        theta > 3.1415927410125732 ? float(double(lambda1) - delta) : float(double(lambda1) + delta);
+    end.Lat = Degrees(phi2);
+    end.Lon = Degrees(lambda2);
+}
+
+void DistanceAndBearing(float& bearing, float& distance, float lat1, float lon1, float lat2,
+                        float lon2) {
+    const float phi1 = Radians(lat1), lambda1 = Radians(lon1);
+    const float phi2 = Radians(lat2), lambda2 = Radians(lon2);
+    const double c = ClampUnit(std::sin(phi1) * std::sin(phi2) +
+                               std::cos(phi1) * std::cos(phi2) * std::cos(double(lambda2) - lambda1));
+    const float delta = ArcCos(c);
+    const float k = float(std::sin(delta) * std::cos(phi1));
+    float b = 0;
+    if (std::fabs(k) >= 1.0E-10)
+        b = ArcCos(ClampUnit((std::sin(phi2) - std::sin(phi1) * std::cos(delta)) / k));
+    bearing = Degrees(b);
+    float w = lon1 - lon2;
+    if (w < 0) w += 360;
+    if (w < 180) bearing = 360 - bearing;
+    distance = float(delta * kMilesPerRadian);
+}
+
+GeoPoint SubsolarPoint(int year, int month, int day, float offset) {
+    static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    float v = 10;
+    for (int m = 1; m < month && m <= 12; ++m)
+        v += (m == 2 && (year - 1996) % 4 == 0) ? 29 : kMonthDays[m - 1];
+    v = float(double(v) + day - 0.5 + (12 + double(offset)) / 24);
+    if (v > 365) v -= 365;
+    // Only an offset or a date far outside the calendar leaves the year here; fold it back
+    // so the table lookup stays inside the tables.
+    if (!(v > 0 && v <= 365)) v = float(std::fmod(std::fmod(double(v), 365) + 365, 365));
+    int e = RoundHalfEven(v) / 10 + 1;
+    if (e < 1) e = 1;
+    if (e > 37) e = 37;
+    const float w = float(double(v) - 10.0 * (e - 1));
+    const float E = float(EquationOfTimeTable[e] +
+                          double(EquationOfTimeTable[e + 1] - EquationOfTimeTable[e]) * w / 10);
+    const float dec = float(DeclinationTable[e] +
+                            double(DeclinationTable[e + 1] - DeclinationTable[e]) * w / 10);
+    return {dec, float(15.0 * E / 60)};
+}
+
+void TerminatorPolygon(float distance, const GeoPoint& centre, std::array<GeoPoint, 300>& points,
+                       int& count) {
+    const bool south = centre.Lat < 0;
+    GeoPoint q[98];
+    float theta = south ? 178 : -2;
+    for (int i = 1; i <= 97; ++i) {
+        const bool fine = theta < 30 || theta > 330 || (theta > 150 && theta < 210);
+        theta += fine ? 2 : 6;
+        if (theta > 360) theta -= 360;
+        DestinationPoint(theta, distance, centre, q[i]);
+    }
+    if (south) q[1].Lon = -180;
+    int n = 0;  // points[n] is point n + 1 of the polygon
+    for (float shift : {-360.0f, 0.0f, 360.0f}) {
+        for (int k = 1; k <= 97; ++k) {
+            const GeoPoint& p = q[south ? k : 98 - k];
+            points[++n] = {p.Lat, p.Lon + shift};
+        }
+    }
+    const float pole = south ? -90 : 90;
+    points[n + 1] = {pole, points[n].Lon};
+    points[0] = {pole, points[1].Lon};
+    count = n + 2;
+}
+
+QString ClockText(double hours) {
+    const double h = std::trunc(hours);
+    const int m = RoundHalfEven((hours - h) * 60);
+    return QString::number(int(h)) + ':' + QString::number(m);
+}
+
+void UpdateCurrentOffset(LocationRecord& record, int day, int month) {
+    record.CurrentOffset = record.StandardOffset;
+    if (record.DaylightFrom.trimmed().isEmpty()) return;
+    int sd = DayMonthPart(record.DaylightFrom, 0), sm = DayMonthPart(record.DaylightFrom, 3);
+    int ed = DayMonthPart(record.DaylightTo, 0), em = DayMonthPart(record.DaylightTo, 3);
+    float outside = record.StandardOffset, inside = record.DaylightOffset;
+    if (em < sm) {  // the period runs over the year end
+        std::swap(sd, ed);
+        std::swap(sm, em);
+        std::swap(outside, inside);
+    }
+    bool in = sm < month && month < em;
+    if (month == sm) in = day >= sd;
+    if (month == em) in = day < ed;
+    record.CurrentOffset = in ? inside : outside;
+}

@@ -1,0 +1,46 @@
+// Solar position and time arithmetic of the world-time scene.
+//
+// Angles at the interfaces are degrees (latitude north positive, longitude east positive,
+// bearings clockwise from north, 0..360); distances are nautical miles (minutes of arc).
+// Inside, degrees become radians with pi taken as 3.141592654 and rounded to 32-bit reals
+// before use, products and quotients are formed in 64-bit reals, results are 32-bit reals.
+#pragma once
+#include "worldtime/locations.h"
+
+#include <QString>
+#include <array>
+
+constexpr double kWorldPi = 3.141592654;
+constexpr double kMilesPerRadian = 3437.746826171875;  // 10800 / pi as a 32-bit real
+constexpr int kTerminatorPointCount = 293;
+
+struct GeoPoint {
+    float Lat = 0;
+    float Lon = 0;
+};
+
+// Minutes by which the true sun lags behind the mean sun, and the sun's declination in
+// degrees, for the day values 0, 10, ... 370 (entries 1..38; entry 0 is unused).
+extern const float EquationOfTimeTable[39];
+extern const float DeclinationTable[39];
+
+float ArcSin(double x);  // radians; |x| >= 1 gives +-pi/2
+float ArcCos(double x);
+// 43.37 (43 degrees 37 minutes) becomes 43.6167, in place.
+void DegreesMinutesToDegrees(float& lat, float& lon);
+// The point reached from start along a great circle; its longitude is not folded.
+void DestinationPoint(float bearing, float distance, const GeoPoint& start, GeoPoint& end);
+// Initial bearing (due north gives about 360) and distance from point 1 to point 2.
+void DistanceAndBearing(float& bearing, float& distance, float lat1, float lon1, float lat2,
+                        float lon2);
+// Latitude and longitude (from the mean sun's meridian) of the sun at GMT noon of the date,
+// seen from a clock running `offset` hours fast of GMT.
+GeoPoint SubsolarPoint(int year, int month, int day, float offset);
+// The circle of `distance` around centre as 97 points in three copies 360 degrees apart,
+// closed over the pole on the centre's side: always kTerminatorPointCount points.
+void TerminatorPolygon(float distance, const GeoPoint& centre, std::array<GeoPoint, 300>& points,
+                       int& count);
+// "h:m" without leading zeros: 9.5 gives "9:30".
+QString ClockText(double hours);
+// Sets CurrentOffset by the record's daylight-saving window for the given day.
+void UpdateCurrentOffset(LocationRecord& record, int day, int month);

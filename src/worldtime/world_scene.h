@@ -1,0 +1,56 @@
+// The world-time scene: a caption with the reference location's name, date and time; the
+// world map (or a map of Europe) with the night side shaded and a graduated border; the
+// local time of the listed cities under it with their marks on the map; a cross-hair on
+// the reference location; and the logo on large displays. Composed on the scene surface
+// Pbox[5]; the transition then brings it onto the Display.
+#pragma once
+#include "platform/surface.h"
+#include "worldtime/map_render.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+struct WorldClockRecord {
+    int16_t Year = 0;
+    int16_t Month = 0;
+    int16_t Day = 0;
+    QString TimeText;  // "hh:mm:ss", 24-hour
+};
+extern WorldClockRecord WorldClock;
+extern int16_t MapRotation;  // list position of the map last taken in rotation
+
+// Composes the world-time scene for the aircraft at `aircraftIndex` of the aircraft list.
+// margin is set to 0; captionBottom, for a map with a caption, to the row under the
+// caption (the map's top), else left as passed; caption (the scene's title) is set for a
+// map with a caption. Returns false when the show abandoned the scene while it was built.
+bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& captionBottom,
+                       int16_t aircraftIndex, QString& caption);
+// The clock block under the map from row y (out: the row below it), the cities' marks on
+// the map when `marks`, and the cross-hair on the reference location.
+void DrawWorldClocks(Surface& surface, double& y, bool marks);
+
+// Steps of the scene, each usable on its own.
+void ReadWorldClock(const QDateTime& now);
+// Hours of WorldClock.TimeText.
+double WorldClockHours();
+// The map frame of a bounds text ("*90, 180, -180, 360, 0"); a text without bounds, or
+// one giving a span of 0, gives the whole world in the linear projection.
+void ApplyMapBounds(const QString& text, MapFrameRecord& frame);
+// Bounds text carried by a ".JMP" name after its first "#" ("" without one).
+QString JpegMapBounds(const QString& fileName);
+// Position (1-based) in `maps` of the map to show, advancing MapRotation unless the
+// Europe map is taken; 0 when there are no maps.
+int ChooseMapPosition(const QStringList& maps, bool europeWanted);
+// Whether the first record of the airline of `aircraftEntry` in the product data file
+// places its base inside the Europe box.
+bool AirlineBasedInEurope(const QString& productDataPath, const QString& aircraftEntry);
+// The system's short time format, without seconds.
+QString ShortTimeFormat();
+// A time of day in the system's short time format ("h:m" as ClockText gives it).
+QString ShortTimeText(const QString& clockText);
+// The local time shown for slot i at reference clock hours, with "*" on another day.
+QString CityTimeText(double hours, int slot);
+// "Toulouse, <long date>, <short time>".
+QString WorldTimeCaption();
