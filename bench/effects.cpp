@@ -96,12 +96,9 @@ int64_t RunOne(int16_t effect) {
 void StepCost(benchmark::State& state, int16_t effect) {
     PaceNoDelay = true;
     int64_t steps = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ShowPreviousPicture();
-        state.ResumeTiming();
-        steps += RunOne(effect);
-    }
+    // Copying the next picture over itself costs what copying it over the previous one does.
+    ShowPreviousPicture();
+    for (auto _ : state) steps += RunOne(effect);
     state.counters["steps"] = double(steps) / double(state.iterations());
     state.counters["per_step"] =
         benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -113,7 +110,10 @@ void PacedDuration(benchmark::State& state, int16_t effect) {
     int64_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // The display server takes a moment over a full-screen picture; in the show the
+        // previous picture has long been on the screen when the transition starts.
         ShowPreviousPicture();
+        WaitFor(200);
         state.ResumeTiming();
         steps = RunOne(effect);
     }

@@ -41,7 +41,7 @@ QRect UnpresentedArea;
 int64_t UnpresentedPixels = 0;
 // A repaint may cover at most this much more than what changed.
 constexpr int64_t kRepaintSlackFactor = 2;
-constexpr int64_t kRepaintSlackPixels = 4096;
+constexpr int64_t kRepaintSlackPixels = 256;
 
 int64_t Area(const QRect& r) { return int64_t(r.width()) * r.height(); }
 

@@ -9,7 +9,10 @@
 #include "platform/show_surfaces.h"
 #include "settings/settings.h"
 
+#include <QPaintEvent>
 #include <QRect>
+#include <QRegion>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -225,6 +228,61 @@ TEST_F(Transitions, AbandonedCycleEndsTheTransitionAtOnce) {
     EXPECT_EQ(Run(13), 10);
     EXPECT_FALSE(completed);
     EXPECT_GT(Compare().uncopied, 0);
+}
+
+// A show widget that only notes what it was asked to repaint.
+class RecordingView : public QWidget {
+public:
+    QRegion painted;
+    int64_t paintedArea = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        painted += event->region();
+        for (const QRect& r : event->region()) paintedArea += int64_t(r.width()) * r.height();
+    }
+};
+
+TEST_F(Transitions, EachStepIsOnTheScreenBeforeItsDelayAndOnlyWhatChangedIsRepainted) {
+    RecordingView view;
+    view.setAttribute(Qt::WA_OpaquePaintEvent);
+    view.setFixedSize(640, 480);
+    view.show();
+    ProcessPendingEvents();  // the window's first full paint
+    for (const int16_t effect : {3, 9, 11, 17, 99}) {
+        SCOPED_TRACE(testing::Message() << "effect " << effect);
+        Prepare(640, 480);
+        Display.View = &view;
+        QImage before = Display.Pixels.copy();
+        view.painted = QRegion();
+        view.paintedArea = 0;
+        int64_t changedTotal = 0, paintedTotal = 0;
+        OnStep = [&](int64_t) {
+            int64_t changed = 0;
+            bool allShown = true;
+            for (int y = 0; y < 480; ++y) {
+                const auto* now = reinterpret_cast<const uint32_t*>(Display.Pixels.constScanLine(y));
+                const auto* was = reinterpret_cast<const uint32_t*>(before.constScanLine(y));
+                for (int x = 0; x < 640; ++x) {
+                    if (now[x] == was[x]) continue;
+                    ++changed;
+                    if (!view.painted.contains(QPoint(x, y))) allShown = false;
+                }
+            }
+            EXPECT_TRUE(allShown);
+            changedTotal += changed;
+            paintedTotal += view.paintedArea;
+            before = Display.Pixels.copy();
+            view.painted = QRegion();
+            view.paintedArea = 0;
+        };
+        Run(effect);
+        OnStep = nullptr;
+        Display.View = nullptr;
+        // Far apart pieces are repainted one by one, so the repainted area stays near what
+        // changed instead of spanning the screen at every step.
+        EXPECT_LE(paintedTotal, 3 * changedTotal);
+    }
 }
 
 }  // namespace
