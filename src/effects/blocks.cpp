@@ -10,18 +10,10 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-int PictureWidth() { return Width(*TransitionSource); }
-int PictureHeight() { return Height(*TransitionSource); }
-int16_t BlockCount(int length, int16_t s) { return RoundToInt16(double(length) / s); }
-
-}  // namespace
-
 // Every block once, in random order, one block per step. Block v sits in column v div ny,
 // row v mod ny.
 bool RandomBlockDissolve(int16_t s, int16_t weight) {
-    const int16_t nx = BlockCount(PictureWidth(), s), ny = BlockCount(PictureHeight(), s);
+    const int16_t nx = PieceCount(PictureWidth(), s), ny = PieceCount(PictureHeight(), s);
     const int32_t n = int32_t(nx) * ny;
     if (n <= 0) return true;
     const std::vector<int32_t> order = RandomPermutation(n, 1);
@@ -37,7 +29,7 @@ bool RandomBlockDissolve(int16_t s, int16_t weight) {
 // blocks aligned to it). Each step's pace comes before its copies.
 bool AlternatingColumns(int16_t sw, int16_t sh, int16_t weight) {
     const int h = PictureHeight();
-    const int16_t nx = BlockCount(PictureWidth(), sw), ny = BlockCount(h, sh);
+    const int16_t nx = PieceCount(PictureWidth(), sw), ny = PieceCount(h, sh);
     for (int i = 0; i <= ny; ++i) {
         if (!PaceStep(weight)) return false;
         for (int j = 0; j <= nx; j += 2) {
@@ -51,7 +43,7 @@ bool AlternatingColumns(int16_t sw, int16_t sh, int16_t weight) {
 // Rings of blocks at growing distance |a| + |b| = r around the middle block, one ring per
 // step; most blocks of the late rings lie outside and are clipped.
 bool DiamondFromCentre(int16_t sw, int16_t sh, int16_t weight) {
-    const int16_t nx = BlockCount(PictureWidth(), sw), ny = BlockCount(PictureHeight(), sh);
+    const int16_t nx = PieceCount(PictureWidth(), sw), ny = PieceCount(PictureHeight(), sh);
     const int16_t m = std::max(nx, ny);
     const auto block = [&](int a, int b) {
         CopyPiece(RoundHalfEven((a + nx / 2.0) * sw), RoundHalfEven((b + ny / 2.0) * sh), sw, sh);
@@ -73,7 +65,7 @@ bool DiamondFromCentre(int16_t sw, int16_t sh, int16_t weight) {
 // empty range leaves its coordinate as it was.
 bool InwardSpiral(int16_t s, int16_t weight) {
     int16_t x0 = 0, y0 = 0;
-    int16_t xr = BlockCount(PictureWidth(), s), yb = BlockCount(PictureHeight(), s);
+    int16_t xr = PieceCount(PictureWidth(), s), yb = PieceCount(PictureHeight(), s);
     int x = 0, y = 0;
     while (x0 < xr || y0 < yb) {
         for (int j = y0; j <= yb; ++j) {

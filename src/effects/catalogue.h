@@ -5,12 +5,19 @@
 // Block sizes and weights come from RunTransition as multiples of the base size. Each returns
 // false as soon as the running cycle was abandoned.
 #pragma once
-#include <cstdint>
+#include "media/numbers.h"
+#include "platform/surface.h"
 
-struct Surface;
+#include <cstdint>
 
 extern Surface* TransitionSource;
 extern Surface* TransitionTarget;
+
+// The picture's size, read from the source (source and target are the same size).
+inline int PictureWidth() { return Width(*TransitionSource); }
+inline int PictureHeight() { return Height(*TransitionSource); }
+// Pieces of size s along a length, a half piece rounding to the even count.
+inline int16_t PieceCount(int length, int16_t s) { return RoundToInt16(double(length) / s); }
 
 // One piece: the rectangle at (x, y) of the source onto (x, y) of the target, clipped.
 void CopyPiece(int x, int y, int w, int h);

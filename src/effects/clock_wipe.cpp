@@ -9,122 +9,75 @@
 #include "effects/catalogue.h"
 #include "effects/effects.h"
 
-#include "media/numbers.h"
-#include "platform/surface.h"
-
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 namespace {
 
-int PictureWidth() { return Width(*TransitionSource); }
-int PictureHeight() { return Height(*TransitionSource); }
-
-struct Bands {
-    int16_t n;                 // number of bands
-    int32_t h;                 // band height
-    std::vector<int32_t> edge; // edge[1..n]: how far each band is uncovered
+struct Quadrant {
+    int32_t height;     // of the quadrant: above or below the centre's row
+    bool above;         // bands stacked upward from the centre's row
+    int side;           // +1: the hand reaches right of the centre's column, -1: left
+    int32_t edgeStart;  // where every band's uncovered part begins
+    bool edgeMovesRight;
+    float limit;        // the hand's crossing is at most (right) or at least (left) this
+    int firstAngle;     // 5 sweeping up to 90 degrees, or 85 sweeping down to 0
+    float reachAt90;    // the reach standing in for the tangent at 90 degrees
 };
 
-// Bands over a quadrant of the given height: about one block each, at least one band.
-Bands BandsOver(int32_t height, int16_t s, int32_t edgeStart) {
-    int16_t n = RoundToInt16(double(height) / s);
+bool Sweep(const Quadrant& q, int16_t s, int16_t weight, int32_t cx, int32_t cy) {
+    int16_t n = RoundToInt16(double(q.height) / s);
     if (n <= 0) n = 1;
-    const int32_t h = RoundHalfEven(1 + double(height) / n);
-    return {n, h, std::vector<int32_t>(size_t(n) + 1, edgeStart)};
+    const int32_t h = RoundHalfEven(1 + double(q.height) / n);
+    std::vector<int32_t> edge(size_t(n) + 1, q.edgeStart);  // edge[1..n]
+    const int angleStep = q.firstAngle == 5 ? 5 : -5;
+    for (int a = q.firstAngle; a >= 0 && a <= 90; a += angleStep) {
+        const float reach =
+            a == 90 ? q.reachAt90 : float(std::tan(a * std::numbers::pi / 180) * h);
+        for (int i = 1; i <= n; ++i) {
+            const int32_t y = q.above ? cy - h * i : cy + h * (i - 1);
+            float xs = float(double(cx) + q.side * double(reach * float(i)));
+            if (q.side > 0 ? xs > q.limit : xs < q.limit) xs = q.limit;
+            const int32_t xe = RoundHalfEven(xs);
+            if (q.edgeMovesRight && xe > edge[i]) {
+                CopyPiece(edge[i], y, xe - edge[i], h);
+                edge[i] = xe;
+            } else if (!q.edgeMovesRight && edge[i] > xe) {
+                CopyPiece(xe, y, edge[i] - xe, h);
+                edge[i] = xe;
+            }
+        }
+        if (!PaceStep(weight)) return false;
+    }
+    return true;
 }
 
-// tan(a degrees) x h, stored as single precision.
-float Reach(int a, int32_t h) {
-    return float(std::tan(a * std::numbers::pi / 180) * h);
-}
-
-// Where the hand crosses band i: cx + reach x i (or cx - reach x i), single precision.
-float HandAt(int32_t cx, float reach, int i, int side) {
-    return float(double(cx) + side * double(reach * float(i)));
-}
+int32_t RightOfCentre(int32_t cx) { return RoundHalfEven(double(PictureWidth() - cx)); }
+int32_t BelowCentre(int32_t cy) { return RoundHalfEven(double(PictureHeight() - cy)); }
 
 }  // namespace
 
+// 12 to 3 o'clock: bands widen rightward from the centre's column up to the hand.
 bool SweepUpperRight(int16_t s, int16_t weight, int32_t cx, int32_t cy) {
     const int w = PictureWidth();
-    const int32_t wr = RoundHalfEven(double(w - cx));
-    Bands b = BandsOver(cy, s, cx);
-    for (int a = 5; a <= 90; a += 5) {
-        const float reach = a == 90 ? float(wr) : Reach(a, b.h);
-        for (int i = 1; i <= b.n; ++i) {
-            const int32_t y = cy - b.h * i;
-            float xs = HandAt(cx, reach, i, +1);
-            if (xs > w) xs = float(w);
-            const int32_t xe = RoundHalfEven(xs);
-            if (xe > b.edge[i]) {
-                CopyPiece(b.edge[i], y, xe - b.edge[i], b.h);
-                b.edge[i] = xe;
-            }
-        }
-        if (!PaceStep(weight)) return false;
-    }
-    return true;
+    return Sweep({cy, true, +1, cx, true, float(w), 5, float(RightOfCentre(cx))}, s, weight, cx,
+                 cy);
 }
 
+// 3 to 6 o'clock: bands widen leftward from the right edge down to the hand.
 bool SweepLowerRight(int16_t s, int16_t weight, int32_t cx, int32_t cy) {
     const int w = PictureWidth();
-    const int32_t wr = RoundHalfEven(double(w - cx));
-    const int32_t below = RoundHalfEven(double(PictureHeight() - cy));
-    Bands b = BandsOver(below, s, w);
-    for (int a = 85; a >= 0; a -= 5) {
-        const float reach = Reach(a, b.h);
-        for (int i = 1; i <= b.n; ++i) {
-            const int32_t y = cy + b.h * (i - 1);
-            float xs = HandAt(cx, reach, i, +1);
-            if (xs > double(cx) + wr) xs = float(double(cx) + wr);
-            const int32_t xe = RoundHalfEven(xs);
-            if (b.edge[i] > xe) {
-                CopyPiece(xe, y, b.edge[i] - xe, b.h);
-                b.edge[i] = xe;
-            }
-        }
-        if (!PaceStep(weight)) return false;
-    }
-    return true;
+    const float limit = float(double(cx) + RightOfCentre(cx));
+    return Sweep({BelowCentre(cy), false, +1, w, false, limit, 85, 0}, s, weight, cx, cy);
 }
 
+// 6 to 9 o'clock: bands widen leftward from the centre's column to the hand.
 bool SweepLowerLeft(int16_t s, int16_t weight, int32_t cx, int32_t cy) {
-    const int32_t below = RoundHalfEven(double(PictureHeight() - cy));
-    Bands b = BandsOver(below, s, cx);
-    for (int a = 5; a <= 90; a += 5) {
-        const float reach = a == 90 ? float(cx) : Reach(a, b.h);
-        for (int i = 1; i <= b.n; ++i) {
-            const int32_t y = cy + b.h * (i - 1);
-            float xs = HandAt(cx, reach, i, -1);
-            if (xs < 0) xs = 0;
-            const int32_t xe = RoundHalfEven(xs);
-            if (b.edge[i] > xe) {
-                CopyPiece(xe, y, b.edge[i] - xe, b.h);
-                b.edge[i] = xe;
-            }
-        }
-        if (!PaceStep(weight)) return false;
-    }
-    return true;
+    return Sweep({BelowCentre(cy), false, -1, cx, false, 0, 5, float(cx)}, s, weight, cx, cy);
 }
 
+// 9 to 12 o'clock: bands widen rightward from the left edge up to the hand.
 bool SweepUpperLeft(int16_t s, int16_t weight, int32_t cx, int32_t cy) {
-    Bands b = BandsOver(cy, s, 0);
-    for (int a = 85; a >= 0; a -= 5) {
-        const float reach = Reach(a, b.h);
-        for (int i = 1; i <= b.n; ++i) {
-            const int32_t y = cy - b.h * i;
-            float xs = HandAt(cx, reach, i, -1);
-            if (xs < 0) xs = 0;
-            const int32_t xe = RoundHalfEven(xs);
-            if (xe > b.edge[i]) {
-                CopyPiece(b.edge[i], y, xe - b.edge[i], b.h);
-                b.edge[i] = xe;
-            }
-        }
-        if (!PaceStep(weight)) return false;
-    }
-    return true;
+    return Sweep({cy, true, -1, 0, true, 0, 85, 0}, s, weight, cx, cy);
 }

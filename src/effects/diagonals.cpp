@@ -17,7 +17,7 @@ struct Walks {
 };
 
 Walks WalksFor(int16_t sw, int16_t sh, int16_t weight) {
-    const int w = Width(*TransitionSource);
+    const int w = PictureWidth();
     return {sw, sh, weight, RoundHalfEven(double(w - sw)), RoundHalfEven(double(w - sh))};
 }
 
@@ -58,7 +58,7 @@ bool DiagonalWipe(int16_t sw, int16_t sh, int16_t weight) {
 bool InterlacedDiagonalWipe(int16_t sw, int16_t sh, int16_t weight) {
     Walks g = WalksFor(sw, sh, weight);
     if (!FromTop(g, 0, 2 * sw, 0, 1) || !FromRight(g, g.xmax, sh, 2 * sh, 1)) return false;
-    g.xmax = g.ymax = Width(*TransitionSource);
+    g.xmax = g.ymax = PictureWidth();
     return FromTop(g, sw, 2 * sw, 0, 1) && FromRight(g, g.xmax, sh, 2 * sh, 1);
 }
 

@@ -9,17 +9,24 @@
 
 namespace {
 
-int PictureWidth() { return Width(*TransitionSource); }
-int PictureHeight() { return Height(*TransitionSource); }
-
-// Whole strips that fit the picture's width, half a strip rounding to the even count.
-int16_t StripCount(int length, int16_t s) { return RoundToInt16(double(length) / s); }
+// Two strips at a and b per step, a moving on by s and b back by s, while more(a, b) holds.
+template <typename More, typename Copy>
+bool TwoStrips(int a, int b, int16_t s, int16_t weight, More more, Copy copy) {
+    while (more(a, b)) {
+        copy(a);
+        copy(b);
+        a += s;
+        b -= s;
+        if (!PaceStep(weight)) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
 bool WipeRightToLeft(int16_t s, int16_t weight) {
     const int h = PictureHeight();
-    const int16_t n = StripCount(PictureWidth(), s);
+    const int16_t n = PieceCount(PictureWidth(), s);
     for (int i = n - 1; i >= 0; --i) {
         CopyPiece(i * s, 0, s, h);
         if (!PaceStep(weight)) return false;
@@ -29,7 +36,7 @@ bool WipeRightToLeft(int16_t s, int16_t weight) {
 
 bool WipeLeftToRight(int16_t s, int16_t weight) {
     const int h = PictureHeight();
-    const int16_t n = StripCount(PictureWidth(), s);
+    const int16_t n = PieceCount(PictureWidth(), s);
     for (int i = 0; i <= n - 1; ++i) {
         CopyPiece(i * s, 0, s, h);
         if (!PaceStep(weight)) return false;
@@ -53,58 +60,36 @@ bool WipeTopToBottom(int16_t s, int16_t weight) {
 // Two strips leave the middle column outwards; the first step copies the middle one twice.
 bool SplitFromCentreColumn(int16_t s, int16_t weight) {
     const int w = PictureWidth(), h = PictureHeight();
-    int a = RoundHalfEven(w / 2.0), b = a;
-    while (a <= w + s || b >= -s) {
-        CopyPiece(a, 0, s, h);
-        CopyPiece(b, 0, s, h);
-        a += s;
-        b -= s;
-        if (!PaceStep(weight)) return false;
-    }
-    return true;
+    const int middle = RoundHalfEven(w / 2.0);
+    return TwoStrips(
+        middle, middle, s, weight, [&](int a, int b) { return a <= w + s || b >= -s; },
+        [&](int x) { CopyPiece(x, 0, s, h); });
 }
 
 bool SplitFromCentreRow(int16_t s, int16_t weight) {
     const int w = PictureWidth(), h = PictureHeight();
-    int a = h / 2, b = a;  // floor of the half, sizes being positive
-    while (a <= h || b >= -s) {
-        CopyPiece(0, a, w, s);
-        CopyPiece(0, b, w, s);
-        a += s;
-        b -= s;
-        if (!PaceStep(weight)) return false;
-    }
-    return true;
+    const int middle = h / 2;  // floor of the half, sizes being positive
+    return TwoStrips(
+        middle, middle, s, weight, [&](int a, int b) { return a <= h || b >= -s; },
+        [&](int y) { CopyPiece(0, y, w, s); });
 }
 
 // Two strips close in from the side edges; the tests use the exact half of the width.
 bool CloseToCentreColumn(int16_t s, int16_t weight) {
     const int w = PictureWidth(), h = PictureHeight();
     const double half = w / 2.0;
-    int x1 = 0, x2 = w;
-    while (x1 <= half + s || x2 >= half - s) {
-        CopyPiece(x1, 0, s, h);
-        CopyPiece(x2, 0, s, h);
-        x1 += s;
-        x2 -= s;
-        if (!PaceStep(weight)) return false;
-    }
-    return true;
+    return TwoStrips(
+        0, w, s, weight, [&](int x1, int x2) { return x1 <= half + s || x2 >= half - s; },
+        [&](int x) { CopyPiece(x, 0, s, h); });
 }
 
 // The upper strip starts one strip above the picture, so its first copy is clipped away.
 bool CloseToCentreRow(int16_t s, int16_t weight) {
     const int w = PictureWidth(), h = PictureHeight();
     const double half = h / 2.0;
-    int y1 = -s, y2 = h;
-    while (y1 < half || y2 > half) {
-        CopyPiece(0, y1, w, s);
-        CopyPiece(0, y2, w, s);
-        y1 += s;
-        y2 -= s;
-        if (!PaceStep(weight)) return false;
-    }
-    return true;
+    return TwoStrips(
+        -s, h, s, weight, [&](int y1, int y2) { return y1 < half || y2 > half; },
+        [&](int y) { CopyPiece(0, y, w, s); });
 }
 
 namespace {
