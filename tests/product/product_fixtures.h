@@ -1,6 +1,7 @@
 // Data files for the product tests.
 #pragma once
 #include "common/fixtures.h"
+#include "product/captions.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
 
@@ -38,5 +39,8 @@ inline void LoadFrom(const QString& main, const QString& second = QString()) {
     LoadProductData();
 }
 
-// A clean start: no data file read yet.
-inline void ResetProductState() { ProductData = ProductDataRecord(); }
+// A clean start: no data file read yet, the run-long counters zeroed.
+inline void ResetProductState() {
+    ProductData = ProductDataRecord();
+    AnnotationState = AnnotationStateRecord();
+}
