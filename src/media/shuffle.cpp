@@ -3,7 +3,7 @@
 #include "media/paths.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -17,7 +17,10 @@ struct SortKey {
 // A single-precision number as the program writes it: up to seven significant digits,
 // trailing zeros dropped, exponent form for small values ("0.5", "1.234568E-05").
 void WriteRandomText(float r, char (&text)[16]) {
-    std::snprintf(text, sizeof text, "%.7G", double(r));
+    const auto end = std::to_chars(text, text + sizeof text - 1, r, std::chars_format::general, 7).ptr;
+    *end = '\0';
+    for (char* c = text; c != end; ++c)
+        if (*c == 'e') *c = 'E';
 }
 
 }  // namespace
