@@ -87,10 +87,12 @@ TEST_F(Engine, OrderRepeatsWithoutPositionZeroAndIsKeptUntilTheNextShowStart) {
     const auto order = EffectOrder;
     std::vector<QRect> first25;
     for (int n = 2; n <= 26; ++n) {
+        SeedRandom(uint32_t(n));  // the dissolve and the clock wipe draw their pieces at random
         Transition();
         EXPECT_EQ(EffectOrderPosition, n - 1);
         first25.push_back(FirstStepArea);
     }
+    SeedRandom(2);
     Transition();  // transition 27
     EXPECT_EQ(EffectOrderPosition, 1);
     EXPECT_EQ(FirstStepArea, first25[0]);
@@ -133,6 +135,8 @@ TEST_F(Engine, CentreOutsideThePictureBecomesAQuarterPointAndIsWrittenBack) {
         {0, 0, false},   {800, 600, true}, {801, 300, false}, {400, 601, false},
         {-5, 300, false}, {400, 0, false}, {1, 1, true},      {200, 450, true},
     };
+    FirstScene = true;
+    Transition();  // the show's first transition draws the order; later ones draw only the centre
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "centre " << c.cx << "," << c.cy);
         SeedRandom(1234);
