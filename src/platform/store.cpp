@@ -7,6 +7,9 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString ConfigHome() {
@@ -56,8 +59,18 @@ void SaveSetting(const QString& application, const QString& section, const QStri
 }
 
 QString WindowsFolder() {
-    QString folder = SystemTempFolder();
-    return IsFolder(folder) ? folder : QString();
+    // The temporary copies have fixed names ("tempex.tmp", "ScrTmp*.tmp"). In the shared
+    // system folder another user could plant those names (or links under them) first, so
+    // the copies live in a folder of our own inside it, readable by this user only. A
+    // folder of that name that is not ours, not private or a link is never used.
+    QString system = SystemTempFolder();
+    if (!IsFolder(system)) return QString();
+    QString folder = system + QStringLiteral("/vesper-orvane-%1").arg(uint(getuid()));
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) return QString();
+    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) return QString();
+    return folder;
 }
 
 QString EnvironmentText(const char* name) { return qEnvironmentVariable(name); }

@@ -18,8 +18,9 @@ QString GetSetting(const QString& application, const QString& section, const QSt
 void SaveSetting(const QString& application, const QString& section, const QString& key,
                  const QString& text);
 
-// The folder that takes the place of the Windows folder: the system temporary folder,
-// without a closing "/"; empty when it cannot be determined (it does not exist).
+// The folder that takes the place of the Windows folder: a private folder of this user
+// inside the system temporary folder ("vesper-orvane-<uid>", mode 0700, made when missing),
+// without a closing "/"; empty when it cannot be determined or is not safe to use.
 QString WindowsFolder();
 // The value of an environment variable, empty when it is unset.
 QString EnvironmentText(const char* name);

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 // Sets or clears an environment variable for one test and puts it back afterwards.
@@ -43,7 +45,7 @@ const SettingsRecord& LoadFrom(Stored stored) {
 
 QString Opt(const char* key) { return GetOption(QString::fromLatin1(key), QStringLiteral("<absent>")); }
 
-QString SystemTemp() { return QDir::tempPath() + u'/'; }
+QString SystemTemp() { return QDir::tempPath() + QStringLiteral("/vesper-orvane-%1/").arg(uint(getuid())); }
 
 void ExpectSameRecord(const SettingsRecord& a, const SettingsRecord& b) {
     EXPECT_EQ(a.Language, b.Language);
@@ -194,6 +196,17 @@ TEST_F(SettingsStore, TempFolderFromTmpOnlyWhenItExists) {
         else tmp_.Unset();
         EXPECT_EQ(LoadFrom({}).TempFolder, r.want);
     }
+}
+
+TEST_F(SettingsStore, TemporaryFolderIsPrivateAndAForeignOneIsRefused) {
+    TempFolder t;
+    tmpdir_.Set(t.path());
+    const QString own = t.path() + QStringLiteral("/vesper-orvane-%1").arg(uint(getuid()));
+    EXPECT_EQ(WindowsFolder(), own);
+    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    QDir(own).removeRecursively();
+    QFile::link(t.path(), own);  // a link planted under our name is never followed
+    EXPECT_TRUE(WindowsFolder().isEmpty());
 }
 
 TEST_F(SettingsStore, WithoutATemporaryFolderNothingIsLoaded) {
