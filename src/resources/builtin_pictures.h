@@ -1,0 +1,13 @@
+// The built-in pictures drawn by code: the tile, the logo PAbout (also the aircraft that flies
+// when no aircraft picture can be shown), the two 8 x 8 patterns and the preview picture.
+// Transparent pictures stand on the key colour, which their top-left pixel carries.
+#pragma once
+#include "platform/colour.h"
+
+constexpr Colour kBuiltInKeyColour = RGB(255, 0, 255);
+
+// Draws tile, PAbout, P8x8pat[0], P8x8pat[1] and PBPreview. Called when frmBuffer loads;
+// drawing again restores the built-in tile after a logo file replaced it.
+void LoadBuiltInPictures();
+// Draws PBPreview at width x height (a miniature show scene for the desktop's preview area).
+void DrawPreviewPicture(int width, int height);
