@@ -1,0 +1,160 @@
+#include "scene/background.h"
+
+#include "media/catalogue.h"
+#include "media/numbers.h"
+#include "media/packed.h"
+#include "platform/events.h"
+#include "platform/show_surfaces.h"
+#include "platform/surface.h"
+#include "product/captions.h"
+#include "scene/scene_counters.h"
+#include "scene/sprites.h"
+#include "settings/settings.h"
+
+#include <cmath>
+
+bool HoldBackground = false;
+QString CurrentBackground;
+QString BackTitle;
+
+namespace {
+
+enum class Placed { Done, Failed, Abandoned };
+
+// The picture on Pbox[4] placed on Pbox[5]: stretched over the whole surface when it is
+// about 4:3 and stretching is on, else fitted to the height (stretching on) or at its own
+// size, centred over the tile pattern.
+Placed PlacePicture(const Surface& display, const QString& path, QString& code, int32_t& x,
+                    int32_t& y) {
+    const int pw = Width(Pbox[4]), ph = Height(Pbox[4]);
+    if (pw < 1 || ph < 1) return Placed::Failed;
+    const float ratio = float(pw) / float(ph);
+    if (!CreateSurface(Pbox[5], Width(display), Height(display))) return Placed::Failed;
+
+    int w = Width(Pbox[5]), h = Height(Pbox[5]), left = 0, top = 0;
+    if (!(Settings.StretchToFit && std::fabs(ratio - 1.3333f) < 0.085f)) {
+        if (Settings.StretchToFit) {
+            w = RoundHalfEven(float(h) * ratio);
+        } else {
+            w = pw;
+            h = ph;
+        }
+        left = RoundHalfEven((Width(display) - w) / 2.0);
+        top = RoundHalfEven((Height(display) - h) / 2.0);
+        TileFill(tile, Pbox[5]);
+    }
+    SetStretchBltMode(Pbox[5], COLORONCOLOR);
+    StretchBlt(Pbox[5], left, top, w, h, Pbox[4], 0, 0, pw, ph, SRCCOPY);
+    if (!ProcessPendingEvents()) return Placed::Abandoned;
+
+    BackTitle.clear();
+    ReadMediaTitle(path, code, BackTitle);
+    if (BackTitle.isEmpty()) BackTitle = NextSlogan();
+    x = 0;
+    y = top < 0 ? 0 : top;
+    return Placed::Done;
+}
+
+// The next entry of the random walk through BackgroundList, counted as shown.
+QString NextRandomBackground() {
+    MediaListsRecord& lists = MediaLists;
+    int16_t& i = SceneCounters.BackgroundIndex;
+    ++i;
+    if (i > lists.BackgroundCount || i < 1) i = 1;
+    if (i >= lists.BackgroundList.size()) return QString();
+    if (i < qsizetype(lists.BackgroundShown.size())) ++lists.BackgroundShown[i];
+    return lists.BackgroundList[i];
+}
+
+}  // namespace
+
+bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t& x, int32_t& y) {
+    if (HoldBackground) {
+        entry = SceneCounters.LastBackground;
+        --SceneCounters.BackgroundIndex;  // so the walk lands on the same entry again
+    }
+    if (FirstScene) SceneCounters.BackgroundIndex = 0;
+
+    bool failed = false;
+    if (Settings.BackMode != 0 && MediaLists.BackgroundCount > 0) {
+        if (Settings.BackMode == 3 && Settings.Associate != 2) entry = NextRandomBackground();
+        if (!entry.isEmpty()) {
+            CurrentBackground = entry;
+            SceneCounters.LastBackground = entry;
+            QString folder, file, path;
+            ResolveListEntry(1, entry, folder, file);
+            // Emptied first, so a picture that cannot be decoded shows as an empty surface
+            // instead of leaving the previous scene's picture to be composed again.
+            Pbox[4].Pixels = QImage();
+            if (!LoadMediaPicture(folder, file, Pbox[4], path)) return false;
+            if (!ProcessPendingEvents()) return false;
+            switch (PlacePicture(display, path, code, x, y)) {
+            case Placed::Done: return true;
+            case Placed::Abandoned: return false;
+            case Placed::Failed: failed = true; break;
+            }
+        }
+    }
+
+    // The logo screen. After a failure the label keeps the entry that failed.
+    if (!failed) CurrentBackground = QStringLiteral("LOGO");
+    CreateSurface(Pbox[5], Width(display), Height(display));
+    TileFill(tile, Pbox[5]);
+    int32_t q = 0;
+    PaintLogo(Pbox[5], 0, q, 1);
+    entry = QStringLiteral("Logo");
+    code = QStringLiteral("Logo");
+    BackTitle = NextSlogan();
+    return CycleCurrent();
+}
+
+void PaintLogo(Surface& target, int32_t x, int32_t& q, float scale) {
+    const int w = RoundHalfEven(float(Width(PAbout) - 2) * scale);
+    const int h = RoundHalfEven(float(Height(PAbout) - 2) * scale);
+    BuildSpriteAndMask(scale, Pbox[4], PAbout, Pbox[2], Pbox[3]);
+    CreateSurface(Pbox[0], Width(Pbox[2]), Height(Pbox[2]));
+
+    int left, top;
+    if (x != 0) {
+        left = x;
+        top = DisplayHeight - q;
+    } else {
+        left = RoundHalfEven((DisplayWidth - w) / 2.0);
+        top = RoundHalfEven((DisplayHeight - h) / 2.0);
+    }
+    // The region starts at the sprite box's corner, margin included: the logo lands 3
+    // pixels right of and 2 below (left, top).
+    BitBlt(Pbox[0], 0, 0, w, h, target, left, top, SRCCOPY);
+    BitBlt(Pbox[0], 0, 0, w, h, Pbox[3], 0, 0, SRCPAINT);
+    BitBlt(Pbox[0], 0, 0, w, h, Pbox[2], 0, 0, SRCAND);
+    BitBlt(target, left, top, w, h, Pbox[0], 0, 0, SRCCOPY);
+    q = h + top;
+    Pbox[0].Pixels = P8x8pat[1].Pixels;  // gives back the large scratch image
+}
+
+void TileFill(const Surface& picture, Surface& target) {
+    SetBackColor(target, GetPixel(picture, 1, 1));
+    const int tw = Width(picture), th = Height(picture);
+    const int W = Width(target), H = Height(target);
+    if (tw < 1 || th < 1) return;
+
+    // The left edge of a tile centred on the target, and the first column at or left of 0
+    // in step with it; likewise for the rows.
+    const float d = float(W - tw) / 2.0f;
+    int e = int(d / float(tw));
+    if (d > float(tw) * float(e)) ++e;
+    const int x0 = RoundHalfEven(d - float(tw) * float(e));
+    const float g = float(H - th) / 2.0f;
+    int f = int(g / float(th));
+    if (g > float(th) * float(f)) ++f;
+    const int y0 = RoundHalfEven(g - float(th) * float(f));
+    const int yHalf = RoundHalfEven(y0 - th / 2.0);
+
+    int column = 1;
+    for (int x = x0; x <= W + tw; x += tw, ++column) {
+        // The column through the centred tile, and every second one from it, start at y0;
+        // the others half a tile higher.
+        const int start = (column - (e + 1)) % 2 == 0 ? y0 : yHalf;
+        for (int y = start; y <= H; y += th) BitBlt(target, x, y, tw, th, picture, 0, 0, SRCCOPY);
+    }
+}
