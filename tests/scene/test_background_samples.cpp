@@ -57,6 +57,11 @@ TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
 
     const QStringList names = ListFolder(Settings.BackFolder, Settings.BackImageFilter);
     ASSERT_GE(names.size(), 6);
+    MediaLists = MediaListsRecord();
+    MediaLists.BackgroundList << QString();
+    for (const QString& name : names) MediaLists.BackgroundList << name + "A";
+    MediaLists.BackgroundCount = int16_t(names.size());
+    MediaLists.BackgroundShown.assign(size_t(names.size()) + 1, 0);
     for (const QString& name : names) {
         if (name.endsWith('_')) continue;  // packed copies show the same pictures
         QString entry = name + "A", code;
