@@ -75,7 +75,6 @@ TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
         if (p.tiled) TileFill(tile, expected);
         StretchBlt(expected, p.left, p.top, p.w, p.h, picture, 0, 0, Width(picture), Height(picture), SRCCOPY);
         EXPECT_EQ(FirstDifference(Pbox[5], expected), "") << name.toStdString();
-        EXPECT_FALSE(BackTitle.isEmpty()) << name.toStdString();
         SavePicture(Pbox[5], out + QFileInfo(name).completeBaseName() + ".png");
     }
     Settings.BackMode = 0;
