@@ -1,7 +1,4 @@
 // vesper-orvane: the program's entry point. Everything happens in Main (host/startup).
-#include <QApplication>
+#include "host/startup.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
-}
+int main(int argc, char** argv) { return Main(argc, argv); }

@@ -1,0 +1,47 @@
+// The show: the show windows and their surfaces, the show start, the keys and the mouse
+// during the show, and its end.
+//
+// Everything runs on one thread. A handler never starts a show or a cycle itself: it
+// records what is to happen and abandons the running cycle; the call chain unwinds to
+// RunShowDriver, which starts what was recorded.
+#pragma once
+#include <cstdint>
+
+extern float LastMouseX;  // last mouse position on frmMain, device pixels
+extern float LastMouseY;
+
+enum class ShowPhase { Idle, Starting, Cycling, Ended };
+extern ShowPhase CurrentShowPhase;
+
+// A cycle restart that a key asked for: RunSceneCycle (WTFrequency, CockpitInterval, keep).
+struct CycleRestartRecord {
+    bool Pending = false;
+    int16_t WTFrequency = 0;
+    int16_t CockpitInterval = 0;
+};
+extern CycleRestartRecord RecordedRestart;
+extern bool ShowStartRecorded;  // the show window's activation asked for a show start
+
+// Load of the show window of RunMode and ShowWindow (frmMain, frmMainFramed or the
+// preview), with frmBuffer.
+void LoadShowWindow();
+// The client area changed (device pixels): Display and the title size follow it.
+void ResizeShowWindow(int width, int height);
+// Title font size in points for a display width in pixels; frmMain never goes below 13.5.
+float TitleFontSizeFor(int displayWidth, double twipsPerPixel, bool framed);
+// The show window became the program's active window (first shown, or a dialog of the
+// program closed over it): a show start is recorded while ShowRestartPending is true.
+void ActivateShowWindow();
+// Runs what the handlers record (show starts, cycle restarts) until the program ends.
+void RunShowDriver();
+void StartShow();
+// The scene cycle; returns when the cycle is abandoned or the program ends.
+void RunShowCycle(int16_t wtFrequency, int16_t cockpitInterval, int16_t keepCounters);
+
+void HandleShowKey(int keyCode);
+void HandleShowMouseDown(int button);  // 1 left, 2 right, 4 middle
+void HandleShowMouseMove(double x, double y);
+void OpenSetupDuringShow();
+void EndShow();
+// Closing of the show window: the temporary files go, the program ends.
+void CloseShowWindow();

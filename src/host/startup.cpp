@@ -1,0 +1,164 @@
+// Start-up and run modes: what the command line asks for, and the host operations of a
+// screen saver on this desktop.
+#include "host/startup.h"
+
+#include "host/show.h"
+#include "media/packed.h"
+#include "media/paths.h"
+#include "platform/events.h"
+#include "platform/host_window.h"
+#include "platform/system.h"
+#include "product/data_file.h"
+#include "settings/settings.h"
+#include "worldtime/locations.h"
+
+#include <QTime>
+
+int16_t RunMode = kRunDemo;
+bool UsePassword = false;
+bool NoMouseMode = false;
+bool ShowRestartPending = false;
+int16_t MouseMoveCountdown = 2;
+ShowWindowRef ShowWindow = frmMain;
+
+namespace {
+
+// Blocks until the program is asked to end; the show window's handlers and the preview's
+// host watch ask for it.
+void WaitUntilQuit() {
+    while (!QuitRequested) {
+        BeginCycle();
+        WaitUntil(MonotonicMs() + 3.6e6);
+    }
+}
+
+void RunConfigure() {
+    RunMode = kRunConfigure;
+    UsePassword = false;
+    SetProductDefaults();
+    LoadBuiltInLocations();
+    LoadSettings();
+    // SETUP DIALOG: the setup dialog (setup/) is shown here modally; the program ends when it
+    // closes. Until it exists "/c" ends at once.
+}
+
+void RunPreview(const QString& commandLine) {
+    RunMode = kRunPreview;
+    LoadShowWindow();
+    if (AttachToPreviewParent(commandLine)) WaitUntilQuit();
+}
+
+void RunShow(const StartupPlan& plan) {
+    RunMode = plan.RunMode;
+    ShowWindow = plan.Window;
+    UsePassword = plan.UsePassword;
+    NoMouseMode = plan.NoMouseMode;
+    SettingsSaved = true;
+    MouseMoveCountdown = 2;
+    if (UsePassword) MarkSaverRunning(true);
+    HideCursor();
+    // The time of day, to the millisecond, so that shows started in the same second differ.
+    SeedRandom(uint32_t(QTime::currentTime().msecsSinceStartOfDay()));
+    TempFileName = MakeTempFileName();
+    LoadShowWindow();
+    ShowShowWindow(RunMode == kRunSaver);
+    ActivateShowWindow();
+    RunShowDriver();
+}
+
+}  // namespace
+
+QString NormaliseCommandLine(const QString& commandLine) {
+    QString line = commandLine.toLower().trimmed();
+    if (line.isEmpty()) line = QStringLiteral("/c");
+    if (!line.startsWith(QLatin1Char('/'))) line.prepend(QLatin1Char('/'));
+    return line;
+}
+
+StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder,
+                        bool (*readPasswordFlag)()) {
+    StartupPlan plan;
+    plan.CommandLine = NormaliseCommandLine(commandLine);
+    const QString& line = plan.CommandLine;
+    const QChar letter = line.size() > 1 ? line.at(1) : QChar();
+    if (letter == QLatin1Char('a')) {
+        plan.Task = StartupTask::ChangePassword;
+    } else if (letter == QLatin1Char('c')) {
+        plan.Task = StartupTask::Configure;
+        plan.RunMode = kRunConfigure;
+    } else if (letter == QLatin1Char('p')) {
+        plan.Task = StartupTask::Preview;
+        plan.RunMode = kRunPreview;
+    } else if (letter == QLatin1Char('s') || letter == QLatin1Char('n') || letter == QLatin1Char('f')) {
+        plan.Task = StartupTask::Show;
+        if (line != QLatin1String("/f")) {
+            plan.SingleInstance = true;
+            plan.RunMode = kRunSaver;
+            plan.NoMouseMode = line == QLatin1String("/n");
+            plan.UsePassword = !plan.NoMouseMode && readPasswordFlag && readPasswordFlag();
+        } else {
+            plan.RunMode = kRunFramed;
+            plan.Window = frmMainFramed;
+        }
+        if (programFolder.toUpper().contains(QLatin1String("VESPER"))) {
+            if (plan.RunMode != kRunFramed) plan.RunMode = kRunDemo;
+            plan.UsePassword = false;
+        }
+    }
+    return plan;
+}
+
+int Main(int argc, char** argv) {
+    ShowWindow = frmMain;
+    const StartupPlan plan = PlanStartup(CommandLineText(argc, argv), ProgramFolder(), ReadUsePasswordFlag);
+    ShowRestartPending = true;
+    if (plan.Task == StartupTask::End) return 0;
+    if (plan.SingleInstance && IsAnotherInstanceRunning()) return 0;
+    StartApplication(argc, argv);
+    switch (plan.Task) {
+        case StartupTask::ChangePassword: ChangeSaverPassword(); break;
+        case StartupTask::Configure: RunConfigure(); break;
+        case StartupTask::Preview: RunPreview(plan.CommandLine); break;
+        case StartupTask::Show: RunShow(plan); break;
+        case StartupTask::End: break;
+    }
+    EndApplication();
+    return 0;
+}
+
+bool IsAnotherInstanceRunning() { return !AcquireSingleInstance(); }
+
+bool AttachToPreviewParent(const QString& commandLine) {
+    return ParentShowWindowTo(ReadWindowId(commandLine.mid(3)));
+}
+
+bool ReadUsePasswordFlag() { return DesktopAsksForPassword(); }
+
+void ChangeSaverPassword() { RunPasswordChangeDialog(); }
+
+void MarkSaverRunning(bool running) { SetSaverInputGrab(running); }
+
+int16_t VerifyPassword() {
+    if (!UsePassword) return -1;
+    RevealCursor();
+    MouseMoveCountdown = 2;
+    const bool right = PromptForSaverPassword();
+    HideCursor();
+    return right ? -1 : 0;
+}
+
+void HideCursor() {
+    if (RunMode != kRunDemo && RunMode != kRunFramed) ShowCursor(false);
+}
+
+void RevealCursor() {
+    if (RunMode != kRunDemo && RunMode != kRunFramed) ShowCursor(true);
+}
+
+QString MakeTempFileName() {
+    QString name = QStringLiteral("ScrTmp");
+    name += QChar(char16_t(RandomInRange(65, 90)));
+    name += QChar(char16_t(RandomInRange(65, 90)));
+    name += QStringLiteral(".tmp");
+    return name;
+}

@@ -1,0 +1,62 @@
+// Start-up: the command line, the run modes, and the host operations the show needs from
+// the desktop (single instance, preview parenting, the password, the cursor).
+#pragma once
+#include <QString>
+#include <cstdint>
+
+enum RunModes : int16_t {
+    kRunDemo = 0,       // full screen, not topmost, cursor visible, never a password
+    kRunSaver = 1,      // full screen, topmost, cursor hidden, the desktop's password
+    kRunPreview = 2,    // the built-in preview picture inside a host window
+    kRunConfigure = 4,  // the setup dialog
+    kRunFramed = 5,     // an ordinary resizable window that only closing ends
+};
+
+// The show window in use.
+enum ShowWindowRef : int16_t { frmMain = 0, frmMainFramed = 1 };
+
+extern int16_t RunMode;
+extern bool UsePassword;          // the end of the show asks for the desktop's password
+extern bool NoMouseMode;          // "/n": mouse moves never end the show, no intro text
+extern bool ShowRestartPending;   // the next activation of the show window starts the show
+extern int16_t MouseMoveCountdown;
+extern ShowWindowRef ShowWindow;
+
+// What the command line asks for.
+enum class StartupTask { End, ChangePassword, Configure, Preview, Show };
+
+struct StartupPlan {
+    QString CommandLine;          // lower case, trimmed, with its leading "/"
+    StartupTask Task = StartupTask::End;
+    int16_t RunMode = kRunDemo;
+    bool UsePassword = false;
+    bool NoMouseMode = false;
+    bool SingleInstance = false;  // another running copy ends this one
+    ShowWindowRef Window = frmMain;
+};
+
+// Lower case, blanks trimmed at both ends, "/c" for an empty line, "/" put in front when
+// the line does not begin with one.
+QString NormaliseCommandLine(const QString& commandLine);
+// The run mode and the settings the command line gives, for a program that lies in
+// programFolder; readPasswordFlag is asked only where the desktop's flag counts.
+StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder,
+                        bool (*readPasswordFlag)());
+
+// The program: runs what the command line asks for and returns the exit status.
+int Main(int argc, char** argv);
+
+bool IsAnotherInstanceRunning();
+// Makes the (already loaded) preview window a child of the host window whose id the
+// command line carries after the switch letter and one separator.
+bool AttachToPreviewParent(const QString& commandLine);
+bool ReadUsePasswordFlag();
+void ChangeSaverPassword();
+void MarkSaverRunning(bool running);
+// Non-zero when the show may end: no password is asked, or the right one was typed.
+int16_t VerifyPassword();
+// Hide and reveal the mouse cursor, counted; nothing in Demo and Framed mode.
+void HideCursor();
+void RevealCursor();
+// "ScrTmp", two random capital letters, ".tmp".
+QString MakeTempFileName();

@@ -1,0 +1,598 @@
+// The show window, the preview inside a host window, the saver's input grab and the
+// screen-saver password, on Qt widgets and X11.
+#include "platform/host_window.h"
+
+// Qt's X11 interface names the Xlib type "Display", the name of the show's surface; the
+// Qt headers are read with that name moved aside so that both can live in this file.
+#define Display QtXlibDisplay
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#undef Display
+
+#include "platform/events.h"
+#include "platform/host_window_x11.h"
+#include "platform/show_surfaces.h"
+#include "platform/store.h"
+#include "platform/system.h"
+
+#include <sodium.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const char* const kDesktopStore = "Desktop";
+const char* const kSaverSection = "ScreenSaver";
+const char* const kUsePasswordKey = "ScreenSaveUsePassword";
+const char* const kPasswordHashKey = "ScreenSavePasswordHash";
+
+// The application made by StartApplication (the tests bring their own).
+std::unique_ptr<QApplication> OwnApplication;
+
+int Rounded(double v) { return int(std::lround(v)); }
+
+QScreen* ShowScreen();
+
+// ---- The widget that shows Display --------------------------------------------------
+
+class ShowWidget;
+QPointer<ShowWidget> Window;
+ShowWindowKind WindowKind = kShowFullScreen;
+bool PromptOpen = false;
+
+class ShowWidget final : public QWidget {
+public:
+    ShowWidget(ShowWindowKind kind, const ShowWindowEvents& events) : kind_(kind), events_(events) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+        if (kind == kShowFramed) return;
+        setWindowFlag(Qt::FramelessWindowHint);
+    }
+
+    QFrame* files = nullptr;
+    QLabel* labels[2] = {nullptr, nullptr};
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        const QRect area = e->rect();
+        if (kind_ == kShowPreview) {
+            // The preview picture fills the host's area; it is a still picture, so a smooth
+            // scaling suits it.
+            if (PBPreview.Pixels.isNull()) {
+                p.fillRect(area, Qt::black);
+                return;
+            }
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(rect(), PBPreview.Pixels);
+            return;
+        }
+        // One surface pixel to one device pixel: the source rectangle is the painted area
+        // in device pixels, the target the same area in widget units.
+        const QImage& img = Display.Pixels;
+        const double s = devicePixelRatioF();
+        const QRectF pictureArea(0, 0, img.width() / s, img.height() / s);
+        const QRectF target = QRectF(area).intersected(pictureArea);
+        if (!target.isEmpty()) {
+            const QRectF source(target.x() * s, target.y() * s, target.width() * s, target.height() * s);
+            p.drawImage(target, img, source);
+        }
+        // Whatever the picture does not cover (a window grown since the last scene) is black.
+        QRegion rest(area);
+        rest -= pictureArea.toRect();
+        for (const QRect& r : rest) p.fillRect(r, Qt::black);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        e->accept();
+        if (!TakesInput() || !events_.KeyDown) return;
+        // Keys without a virtual-key number of their own come as 0: they still end a saver.
+        events_.KeyDown(VirtualKeyFromQt(*e));
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        e->accept();
+        if (!TakesInput() || !events_.MouseDown) return;
+        int button = 0;
+        switch (e->button()) {
+            case Qt::LeftButton: button = 1; break;
+            case Qt::RightButton: button = 2; break;
+            case Qt::MiddleButton: button = 4; break;
+            default: button = 0; break;
+        }
+        if (button == 0) button = 1;  // extra buttons act like the left one
+        events_.MouseDown(button);
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override {
+        e->accept();
+        if (!TakesInput() || !events_.MouseMove) return;
+        const double s = devicePixelRatioF();
+        events_.MouseMove(e->position().x() * s, e->position().y() * s);
+    }
+
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        Display.ViewScale = devicePixelRatioF();
+        if (!events_.Resized || isMinimized()) return;
+        const double s = devicePixelRatioF();
+        events_.Resized(Rounded(width() * s), Rounded(height() * s));
+    }
+
+    void closeEvent(QCloseEvent* e) override {
+        // The show decides how it ends (a saver asks for its password first); the window
+        // itself never just goes away.
+        e->ignore();
+        if (events_.CloseRequested) events_.CloseRequested();
+    }
+
+    // Tab is a key like any other for the show.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    bool TakesInput() const { return kind_ != kShowPreview && !PromptOpen; }
+
+    ShowWindowKind kind_;
+    ShowWindowEvents events_;
+};
+
+QScreen* ShowScreen() {
+    if (Window && Window->screen()) return Window->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+// ---- Input grab ---------------------------------------------------------------------
+
+bool GrabWanted = false;
+bool GrabHeld = false;
+QPointer<QTimer> GrabRetry;
+
+void ReleaseGrab() {
+    if (GrabRetry) GrabRetry->stop();
+    if (GrabHeld && Window && Window->windowHandle()) {
+        Window->windowHandle()->setKeyboardGrabEnabled(false);
+        Window->windowHandle()->setMouseGrabEnabled(false);
+    }
+    GrabHeld = false;
+}
+
+// Takes the grab when the window can hold it; another program holding a grab (an open
+// menu) only delays it, so it is tried again a few times a second until it holds.
+void ApplyGrab() {
+    if (!GrabWanted) {
+        ReleaseGrab();
+        return;
+    }
+    if (GrabHeld || !Window || !Window->isVisible() || !Window->windowHandle()) return;
+    QWindow* w = Window->windowHandle();
+    const bool keys = w->setKeyboardGrabEnabled(true);
+    const bool pointer = keys && w->setMouseGrabEnabled(true);
+    if (keys && pointer) {
+        GrabHeld = true;
+        if (GrabRetry) GrabRetry->stop();
+        return;
+    }
+    if (keys) w->setKeyboardGrabEnabled(false);
+    if (!GrabRetry) {
+        GrabRetry = new QTimer(Window.data());
+        GrabRetry->setInterval(200);
+        QObject::connect(GrabRetry, &QTimer::timeout, [] { ApplyGrab(); });
+    }
+    if (!GrabRetry->isActive()) GrabRetry->start();
+}
+
+// ---- Preview host -------------------------------------------------------------------
+
+// The preview's host window: watched while the preview lives in it.
+QSocketNotifier* HostNotifier = nullptr;
+bool HostGone = false;
+
+void FitPreviewTo(int width, int height) {
+    if (!Window || width <= 0 || height <= 0) return;
+    const double s = ShowDevicePixelRatio();
+    Window->setGeometry(0, 0, std::max(1, Rounded(width / s)), std::max(1, Rounded(height / s)));
+}
+
+void DrainHostWatch() {
+    bool gone = false, resized = false;
+    int width = 0, height = 0;
+    ReadHostWatch(gone, resized, width, height);
+    if (resized && !gone) FitPreviewTo(width, height);
+    if (!gone) return;
+    HostGone = true;
+    if (HostNotifier) HostNotifier->setEnabled(false);
+    RequestQuit();
+}
+
+void ClosePreviewWatch() {
+    delete HostNotifier;
+    HostNotifier = nullptr;
+    EndHostWatch();
+}
+
+// ---- Password prompt ----------------------------------------------------------------
+
+void WipeBytes(QByteArray& bytes) {
+    if (!bytes.isEmpty()) sodium_memzero(bytes.data(), size_t(bytes.size()));
+    bytes.clear();
+}
+
+QByteArray TakeText(QLineEdit* edit) {
+    QByteArray bytes = edit->text().toUtf8();
+    edit->clear();
+    return bytes;
+}
+
+constexpr int kPromptIdleMs = 30000;
+
+}  // namespace
+
+// ---- The application ------------------------------------------------------------------
+
+void StartApplication(int& argc, char** argv) {
+    if (!QCoreApplication::instance()) OwnApplication = std::make_unique<QApplication>(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void EndApplication() {
+    ReleaseGrab();
+    GrabWanted = false;
+    ClosePreviewWatch();
+    Display.View = nullptr;
+    if (Window) {
+        // A preview window that died with its host is left to the end of the process.
+        if (HostGone) Window->setParent(nullptr);
+        delete Window.data();
+    }
+    OwnApplication.reset();
+}
+
+QString CommandLineText(int argc, char** argv) {
+    QStringList parts;
+    for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString ProgramFolder() {
+    QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    QString target = exe.canonicalFilePath();
+    if (target.isEmpty() && QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(target).absolutePath();
+}
+
+// ---- The show window --------------------------------------------------------------------
+
+void CreateShowWindow(ShowWindowKind kind, const ShowWindowEvents& events, int framedWidth,
+                      int framedHeight) {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (Window) delete Window.data();
+    WindowKind = kind;
+    Window = new ShowWidget(kind, events);
+    ShowWidget* w = Window.data();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (kind == kShowFramed) {
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        w->resize(framedWidth, framedHeight);
+        w->move(area.x() + (area.width() - framedWidth) / 2, area.y() + (area.height() - framedHeight) / 2);
+    } else if (screen) {
+        w->setGeometry(screen->geometry());
+    }
+    if (kind != kShowPreview) {
+        Display.View = w;
+        Display.ViewScale = screen ? screen->devicePixelRatio() : 1.0;
+
+        // FFiles: a light grey panel with the names of the background and the aircraft.
+        auto* panel = new QFrame(w);
+        panel->setAutoFillBackground(true);
+        QPalette pal = panel->palette();
+        pal.setColor(QPalette::Window, QColor(224, 224, 224));
+        pal.setColor(QPalette::WindowText, Qt::black);
+        panel->setPalette(pal);
+        panel->setGeometry(kind == kShowFramed ? 0 : 8, kind == kShowFramed ? 0 : 8, 257, 36);
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(2, 1, 2, 1);
+        layout->setSpacing(0);
+        QFont font(ResolveFontFamily(QStringLiteral("MS Sans Serif")));
+        font.setPointSizeF(8.25);
+        for (QLabel*& label : w->labels) {
+            label = new QLabel(panel);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFont(font);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            layout->addWidget(label);
+        }
+        panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        panel->hide();
+        w->files = panel;
+    }
+}
+
+void ShowShowWindow(bool topmost) {
+    if (!Window) return;
+    ShowWidget* w = Window.data();
+    if (WindowKind == kShowFramed) {
+        w->show();
+    } else {
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (QScreen* screen = ShowScreen()) w->setGeometry(screen->geometry());
+        w->showFullScreen();
+    }
+    w->raise();
+    w->activateWindow();
+    w->setFocus(Qt::ActiveWindowFocusReason);
+    QTimer::singleShot(0, w, [] { ApplyGrab(); });
+}
+
+void HideShowWindow() {
+    ReleaseGrab();
+    if (Window && !HostGone) Window->hide();
+}
+
+void SetShowWindowCaption(const QString& caption) {
+    if (Window) Window->setWindowTitle(caption);
+}
+
+void UseLogoAsWindowIcon() {
+    if (!Window || PAbout.Pixels.isNull()) return;
+    QPixmap logo = QPixmap::fromImage(PAbout.Pixels);
+    logo.setMask(QBitmap::fromImage(PAbout.Pixels.createMaskFromColor(PAbout.Pixels.pixel(0, 0), Qt::MaskOutColor)));
+    Window->setWindowIcon(QIcon(logo));
+}
+
+int ShowClientWidth() { return Window ? Rounded(Window->width() * ShowDevicePixelRatio()) : 0; }
+int ShowClientHeight() { return Window ? Rounded(Window->height() * ShowDevicePixelRatio()) : 0; }
+bool ShowWindowMinimized() { return Window && Window->isMinimized(); }
+
+double ShowDevicePixelRatio() {
+    if (Window && Window->windowHandle()) return Window->devicePixelRatioF();
+    QScreen* s = ShowScreen();
+    return s ? s->devicePixelRatio() : 1.0;
+}
+
+void ShowFileNamesPanel(bool shown) {
+    if (Window && Window->files) Window->files->setVisible(shown);
+}
+bool FileNamesPanelShown() { return Window && Window->files && !Window->files->isHidden(); }
+
+void SetFileNameLabels(const QString& background, const QString& aircraft) {
+    if (!Window || !Window->labels[0]) return;
+    Window->labels[0]->setText(background);
+    Window->labels[1]->setText(aircraft);
+}
+
+QString FileNameLabel(int which) {
+    if (!Window || which < 0 || which > 1 || !Window->labels[which]) return QString();
+    return Window->labels[which]->text();
+}
+
+// ---- Preview ----------------------------------------------------------------------------
+
+uint32_t ReadWindowId(const QString& text) {
+    uint64_t v = 0;
+    int digits = 0;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        v = v * 10 + uint64_t(c.unicode() - '0');
+        if (v > 0xFFFFFFFFu) return 0;
+        ++digits;
+    }
+    return digits ? uint32_t(v) : 0;
+}
+
+bool ParentShowWindowTo(uint32_t hostId) {
+    if (hostId == 0 || !Window || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    ClosePreviewWatch();
+    HostGone = false;
+    int width = 0, height = 0;
+    if (!StartHostWatch(hostId, width, height)) return false;
+    QWindow* host = QWindow::fromWinId(WId(hostId));
+    if (!host) {
+        ClosePreviewWatch();
+        return false;
+    }
+    Window->setAttribute(Qt::WA_NativeWindow);
+    Window->winId();
+    Window->windowHandle()->setParent(host);
+    FitPreviewTo(width, height);
+    Window->show();
+    HostNotifier = new QSocketNotifier(HostWatchSocket(), QSocketNotifier::Read);
+    QObject::connect(HostNotifier, &QSocketNotifier::activated, [] { DrainHostWatch(); });
+    DrainHostWatch();
+    return true;
+}
+
+// ---- A running saver --------------------------------------------------------------------
+
+void SetSaverInputGrab(bool on) {
+    GrabWanted = on;
+    ApplyGrab();
+}
+
+// ---- The screen-saver password ----------------------------------------------------------
+
+bool DesktopAsksForPassword() {
+    const QString text = GetSetting(kDesktopStore, kSaverSection, kUsePasswordKey, QString()).trimmed();
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    return ok && v != 0;
+}
+
+void SetDesktopAsksForPassword(bool ask) {
+    SaveSetting(kDesktopStore, kSaverSection, kUsePasswordKey, ask ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool SaverPasswordSet() {
+    return !GetSetting(kDesktopStore, kSaverSection, kPasswordHashKey, QString()).trimmed().isEmpty();
+}
+
+bool CheckSaverPassword(const QByteArray& password) {
+    const QByteArray hash = GetSetting(kDesktopStore, kSaverSection, kPasswordHashKey, QString()).trimmed().toLatin1();
+    if (hash.isEmpty()) return true;
+    // A damaged hash matches nothing: the show then stays up rather than ending unasked.
+    if (sodium_init() < 0 || hash.size() >= crypto_pwhash_STRBYTES) return false;
+    return crypto_pwhash_str_verify(hash.constData(), password.constData(),
+                                    (unsigned long long)password.size()) == 0;
+}
+
+bool StoreSaverPassword(const QByteArray& password) {
+    if (sodium_init() < 0) return false;
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(hash, password.constData(), (unsigned long long)password.size(),
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return false;
+    const QString text = QString::fromLatin1(hash);
+    SaveSetting(kDesktopStore, kSaverSection, kPasswordHashKey, text);
+    return GetSetting(kDesktopStore, kSaverSection, kPasswordHashKey, QString()) == text;
+}
+
+QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
+                            const QByteArray& confirmation, bool ask) {
+    const bool isSet = SaverPasswordSet();
+    if (isSet && !CheckSaverPassword(current)) return QStringLiteral("The current password is not correct.");
+    if (newPassword != confirmation) return QStringLiteral("The two new passwords are not the same.");
+    if (ask && !isSet && newPassword.isEmpty())
+        return QStringLiteral("Type the password that the screen saver is to ask for.");
+    if (!newPassword.isEmpty() && !StoreSaverPassword(newPassword))
+        return QStringLiteral("The password could not be stored.");
+    SetDesktopAsksForPassword(ask);
+    return QString();
+}
+
+void RunPasswordChangeDialog() {
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral(" Vesper Orvane - screen saver password"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto passwordField = [&](const QString& label) {
+        auto* edit = new QLineEdit(&dialog);
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
+        form->addRow(label, edit);
+        return edit;
+    };
+    QLineEdit* current = SaverPasswordSet() ? passwordField(QStringLiteral("Current password:")) : nullptr;
+    QLineEdit* first = passwordField(QStringLiteral("New password:"));
+    QLineEdit* second = passwordField(QStringLiteral("Confirm new password:"));
+    auto* ask = new QCheckBox(QStringLiteral("Ask for the password when the screen saver ends"), &dialog);
+    ask->setChecked(DesktopAsksForPassword());
+    layout->addWidget(ask);
+    auto* message = new QLabel(&dialog);
+    message->setStyleSheet(QStringLiteral("color: #b00000"));
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        QByteArray now = current ? TakeText(current) : QByteArray();
+        QByteArray a = TakeText(first);
+        QByteArray b = TakeText(second);
+        const QString problem = ApplyPasswordChange(now, a, b, ask->isChecked());
+        WipeBytes(now);
+        WipeBytes(a);
+        WipeBytes(b);
+        if (problem.isEmpty()) {
+            dialog.accept();
+        } else {
+            message->setText(problem);
+            (current ? current : first)->setFocus();
+        }
+    });
+    dialog.exec();
+}
+
+bool PromptForSaverPassword() {
+    if (!SaverPasswordSet()) return true;
+    if (!Window || WindowKind == kShowPreview) return false;
+
+    // The prompt is a panel on the show window itself: it stays above the show on every
+    // desktop, and the saver's grab keeps sending the keys to it.
+    auto* panel = new QFrame(Window.data());
+    panel->setAutoFillBackground(true);
+    panel->setFrameShape(QFrame::Box);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(224, 224, 224));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(pal);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto* title = new QLabel(QStringLiteral("Vesper Orvane"), panel);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(QStringLiteral("Type the screen saver password and press Enter:"), panel));
+    auto* edit = new QLineEdit(panel);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
+    layout->addWidget(edit);
+    panel->adjustSize();
+    panel->resize(std::max(panel->width(), 340), panel->height());
+    panel->move((Window->width() - panel->width()) / 2, (Window->height() - panel->height()) / 2);
+    // The native window carries a name, so that the prompt can be told apart from outside.
+    panel->setAttribute(Qt::WA_NativeWindow);
+    panel->setWindowTitle(QStringLiteral("Vesper Orvane password"));
+    if (panel->windowHandle()) panel->windowHandle()->setTitle(panel->windowTitle());
+
+    QEventLoop loop;
+    bool right = false;
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(kPromptIdleMs);
+    QObject::connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(edit, &QLineEdit::textEdited, &idle, [&idle] { idle.start(); });
+    QObject::connect(edit, &QLineEdit::returnPressed, &loop, [&] {
+        QByteArray typed = TakeText(edit);
+        right = CheckSaverPassword(typed);
+        WipeBytes(typed);
+        loop.quit();
+    });
+    auto* escape = new QAction(panel);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QAction::triggered, &loop, &QEventLoop::quit);
+    panel->addAction(escape);
+
+    PromptOpen = true;
+    panel->show();
+    panel->raise();
+    edit->setFocus(Qt::OtherFocusReason);
+    idle.start();
+    loop.exec();
+    PromptOpen = false;
+    edit->clear();
+    panel->hide();
+    panel->deleteLater();
+    if (Window) Window->setFocus(Qt::OtherFocusReason);
+    return right;
+}
+
+bool PasswordPromptOpen() { return PromptOpen; }

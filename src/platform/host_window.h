@@ -1,0 +1,103 @@
+// The show window on the desktop: the application object, the window that shows Display
+// (borderless over the whole screen, an ordinary framed window, or a preview inside another
+// program's window), the file-name panel, the input grab of a running saver, and the
+// screen-saver password (its store, the change dialog and the prompt over the show).
+//
+// Everything here is in device pixels unless it says otherwise: Display is drawn one
+// surface pixel to one screen pixel, also on screens that scale their desktop.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// ---- The application ----------------------------------------------------------------
+
+// Creates the GUI application once (nothing when one exists, as in the tests). Windows
+// closing never ends the event loop by themselves: the show decides when the program ends.
+void StartApplication(int& argc, char** argv);
+// Destroys the show window and the application made by StartApplication.
+void EndApplication();
+// The arguments after the program name, joined by single blanks, as one command line.
+QString CommandLineText(int argc, char** argv);
+// The folder that holds the running program, without a closing "/".
+QString ProgramFolder();
+
+// ---- The show window ----------------------------------------------------------------
+
+enum ShowWindowKind : int {
+    kShowFullScreen = 0,  // frmMain: no frame, covers the screen
+    kShowFramed = 1,      // frmMainFramed: an ordinary resizable window
+    kShowPreview = 2,     // frmMain as a preview: shows only PBPreview, takes no input
+};
+
+// What the show window reports. Any handler may be null.
+struct ShowWindowEvents {
+    void (*KeyDown)(int keyCode) = nullptr;            // Windows virtual-key number
+    void (*MouseDown)(int button) = nullptr;           // 1 left, 2 right, 4 middle
+    void (*MouseMove)(double x, double y) = nullptr;   // device pixels on the window
+    void (*Resized)(int width, int height) = nullptr;  // client area, device pixels
+    void (*CloseRequested)() = nullptr;                // the user or the desktop closes it
+};
+
+// Creates the (hidden) show window: full screen on the primary screen, or framed at the
+// given client size in desktop units, centred. Display.View becomes the window.
+void CreateShowWindow(ShowWindowKind kind, const ShowWindowEvents& events, int framedWidth = 0,
+                      int framedHeight = 0);
+// Shows it: full screen (topmost or not), or framed; then it takes the keyboard focus.
+void ShowShowWindow(bool topmost);
+// Hides it and releases its grab; it is destroyed by EndApplication.
+void HideShowWindow();
+void SetShowWindowCaption(const QString& caption);
+// The built-in logo PAbout, its key colour clear, becomes the window's icon.
+void UseLogoAsWindowIcon();
+// Client area of the show window in device pixels.
+int ShowClientWidth();
+int ShowClientHeight();
+bool ShowWindowMinimized();
+
+// Device pixels per desktop unit where the show window is.
+double ShowDevicePixelRatio();
+
+// The file-name panel FFiles with its labels LBackground and LAircraft.
+void ShowFileNamesPanel(bool shown);
+bool FileNamesPanelShown();
+void SetFileNameLabels(const QString& background, const QString& aircraft);
+QString FileNameLabel(int which);  // 0 LBackground, 1 LAircraft
+
+// ---- Preview ------------------------------------------------------------------------
+
+// The X11 window id at the start of text (decimal digits), 0 when there are none or the
+// number does not fit 32 bits.
+uint32_t ReadWindowId(const QString& text);
+// Makes the preview window a child of X11 window hostId, filling its client area and
+// following its size. False, with nothing shown, when hostId is 0 or no such window exists.
+// When the host window goes away the program is asked to end (RequestQuit).
+bool ParentShowWindowTo(uint32_t hostId);
+
+// ---- A running saver ------------------------------------------------------------------
+
+// While on, the show window holds the keyboard and the pointer so that no other window
+// takes input; asked for before the window is up, the grab is taken when it appears.
+void SetSaverInputGrab(bool on);
+
+// ---- The screen-saver password --------------------------------------------------------
+// The desktop's flag and a salted Argon2id hash of the password live in the per-user store,
+// application "Desktop", section "ScreenSaver". The password itself is never stored.
+
+bool DesktopAsksForPassword();               // "ScreenSaveUsePassword" is a non-zero number
+void SetDesktopAsksForPassword(bool ask);
+bool SaverPasswordSet();                     // a hash is stored
+bool CheckSaverPassword(const QByteArray& password);  // true when none is set, too
+bool StoreSaverPassword(const QByteArray& password);  // false when hashing or storing fails
+// The change that the password dialog makes: the current password must be right when one
+// is set, the new one is typed twice (both empty keep the password as it is), and `ask`
+// becomes the desktop's flag. Returns an empty text on success, else the reason, and
+// changes nothing then.
+QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
+                            const QByteArray& confirmation, bool ask);
+// The password dialog, modal.
+void RunPasswordChangeDialog();
+// The prompt over the show window; true only when the right password was entered (or none
+// is set). Escape, or half a minute without typing, gives false.
+bool PromptForSaverPassword();
+bool PasswordPromptOpen();
