@@ -265,11 +265,7 @@ void EndApplication() {
     GrabWanted = false;
     ClosePreviewWatch();
     Display.View = nullptr;
-    if (Window) {
-        // A preview window that died with its host is left to the end of the process.
-        if (HostGone) Window->setParent(nullptr);
-        delete Window.data();
-    }
+    if (Window) delete Window.data();
     OwnApplication.reset();
 }
 
