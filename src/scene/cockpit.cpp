@@ -1,0 +1,234 @@
+#include "scene/cockpit.h"
+
+#include "media/catalogue.h"
+#include "media/numbers.h"
+#include "media/packed.h"
+#include "media/paths.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/show_surfaces.h"
+#include "platform/surface.h"
+#include "product/content.h"
+#include "scene/background.h"
+#include "scene/choosers.h"
+#include "scene/sprites.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr Colour kWhite = RGB(255, 255, 255);
+
+// Empties the load surface, so that a picture that cannot be read shows as a surface
+// without pixels rather than as whatever was loaded before.
+void ClearLoadSurface() { CreateSurface(Pbox[4], 0, 0); }
+
+bool HasPixels(const Surface& s) { return Width(s) > 0 && Height(s) > 0; }
+
+// The file part of a path.
+QString FilePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// A clear day's sky, deep blue at the top to a pale haze at the bottom, in the rows
+// top..bottom - 1 of target: what the windows show when the sky picture cannot be read.
+void PaintBuiltInSky(Surface& target, int top, int bottom) {
+    const int rows = bottom - top;
+    Surface column;
+    if (rows <= 0 || !CreateSurface(column, 1, rows)) return;
+    for (int y = 0; y < rows; ++y) {
+        const double t = rows > 1 ? double(y) / (rows - 1) : 0.0;
+        SetPixel(column, 0, y,
+                 RGB(int(58 + t * (196 - 58)), int(104 + t * (222 - 104)), int(178 + t * (240 - 178))));
+    }
+    SetStretchBltMode(target, COLORONCOLOR);
+    StretchBlt(target, 0, top, Width(target), rows, column, 0, 0, 1, rows, SRCCOPY);
+}
+
+// The source rows of a sky picture ph rows high for the band top..bottom: a sky file proper
+// is taken whole; any other picture gives the band's share of the display's height, starting
+// at the top, a quarter, half or three quarters of the spare rows, limited to the picture.
+void SkyStrip(bool skyFile, int top, int bottom, int ph, int& sy, int& sh) {
+    if (skyFile) {
+        sy = 0;
+        sh = ph;
+        return;
+    }
+    const int displayHeight = DisplayHeight > 0 ? DisplayHeight : Height(Pbox[5]);
+    sh = RoundHalfEven((bottom - top) / (double(displayHeight) / ph));
+    const int spare = ph - sh;
+    sy = RoundHalfEven(0.25 * spare * RandomInRange(0, 3));
+    // A band taller than the display (or a tiny one) must not reach outside the picture.
+    sh = std::clamp(sh, 1, ph);
+    sy = std::clamp(sy, 0, ph - sh);
+}
+
+}  // namespace
+
+bool BandFromCockpitName(const QString& fileName, int16_t& top, int16_t& bottom) {
+    const qsizetype hash = fileName.indexOf(QLatin1Char('#'));
+    if (hash < 0) return false;
+    const qsizetype dash = fileName.indexOf(QLatin1Char('-'), hash + 1);
+    if (dash < 0) return false;
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'), dash + 1);
+    if (dot < 0) return false;
+    top = RoundToInt16(ReadNumber(fileName.mid(hash + 1, dash - hash - 1)));
+    bottom = RoundToInt16(ReadNumber(fileName.mid(dash + 1, dot - dash - 1)));
+    return true;
+}
+
+void ComposeJpegCockpit(const QString& path, int16_t& top, int16_t& bottom, bool& loaded) {
+    loaded = false;
+    // The companion: white where the JPEG is to show, magenta in the windows.
+    ClearLoadSurface();
+    LoadPicture(Pbox[4], ResolvePath(path.chopped(std::min<qsizetype>(3, path.size())) + QStringLiteral("gif")));
+    if (!HasPixels(Pbox[4])) return;
+    SetPixel(Pbox[4], 0, 0, kWhite);
+    BuildSpriteAndMask(kNoScaling, Pbox[5], Pbox[4], Pbox[6], Pbox[7]);
+
+    ClearLoadSurface();
+    LoadPicture(Pbox[4], ResolvePath(path));
+    if (!HasPixels(Pbox[4])) return;
+    const int w = Width(Pbox[4]), h = Height(Pbox[4]);
+    if (Width(Pbox[6]) != w || Height(Pbox[6]) != h) {
+        // A companion of another size is fitted to the picture, so its windows still lie
+        // over the picture's windows rather than in a corner of it.
+        for (Surface* s : {&Pbox[6], &Pbox[7]}) {
+            Surface fitted;
+            if (!CreateSurface(fitted, w, h)) return;
+            SetStretchBltMode(fitted, COLORONCOLOR);
+            StretchBlt(fitted, 0, 0, w, h, *s, 0, 0, Width(*s), Height(*s), SRCCOPY);
+            *s = std::move(fitted);
+        }
+    }
+    // Where the companion is white the JPEG's pixels stay; elsewhere the companion's replace
+    // them, so the windows are exactly magenta whatever the compression made of them.
+    BitBlt(Pbox[4], 0, 0, w, h, Pbox[7], 0, 0, SRCPAINT);
+    BitBlt(Pbox[4], 0, 0, w, h, Pbox[6], 0, 0, SRCAND);
+    SetPixel(Pbox[4], 0, 0, kCockpitWindowColour);
+
+    top = 0;
+    bottom = RoundToInt16(h);
+    BandFromCockpitName(FilePart(path), top, bottom);
+    loaded = true;
+}
+
+bool PrepareCockpit(const QString& entry, int16_t& top, int16_t& horizon, int16_t& bottom, bool& loaded) {
+    loaded = false;
+    QString folder, file;
+    ResolveListEntry(1, entry, folder, file);
+    if (!entry.right(4).toUpper().startsWith(QLatin1String("JCP"))) {
+        // A bitmap cockpit: its band is in the trailer's title, widened by 2 rows each way.
+        QString path, code, title;
+        ClearLoadSurface();
+        if (!file.isEmpty() && !LoadMediaPicture(folder, file, Pbox[4], path)) return false;
+        if (!ProcessPendingEvents()) return false;
+        loaded = HasPixels(Pbox[4]);
+        if (loaded) ReadMediaTitle(path, code, title);
+        top = RoundToInt16(ReadNumber(title.left(4)) - 2);
+        bottom = RoundToInt16(ReadNumber(title.mid(8, 4)) + 2);
+    } else {
+        ComposeJpegCockpit(folder + file, top, bottom, loaded);
+    }
+    horizon = RoundToInt16(top + kHorizonShare * (bottom - top));
+    if (!ProcessPendingEvents()) return false;
+    CurrentBackground = entry;
+    if (!loaded) return true;
+
+    const Colour key = GetPixel(Pbox[4], 0, 0);
+    if (!CreateSurface(Pbox[5], Width(Display), Height(Display))) {
+        loaded = false;
+        return true;
+    }
+    SetStretchBltMode(Pbox[5], COLORONCOLOR);
+    StretchBlt(Pbox[5], 0, 0, Width(Pbox[5]), Height(Pbox[5]), Pbox[4], 0, 0, Width(Pbox[4]), Height(Pbox[4]),
+               SRCCOPY);
+    SetPixel(Pbox[5], 0, 0, key);  // stretching must not lose the key colour
+    BuildSpriteAndMask(kNoScaling, Pbox[4], Pbox[5], Pbox[6], Pbox[7]);
+
+    const float f = float(Height(Pbox[5])) / float(Height(Pbox[4]));
+    top = RoundToInt16(top * f);
+    bottom = RoundToInt16(bottom * f);
+    horizon = RoundToInt16(horizon * f);
+    return true;
+}
+
+bool PaintSkyBand(const QString& entry, int16_t top, int16_t bottom) {
+    QString folder, file, path;
+    ResolveListEntry(1, entry, folder, file);
+    ClearLoadSurface();
+    if (!file.isEmpty() && !LoadMediaPicture(folder, file, Pbox[4], path)) return false;
+    if (!ProcessPendingEvents()) return false;
+
+    Surface& scene = Pbox[5];
+    const int sw = Width(Pbox[4]), ph = Height(Pbox[4]);
+    if (bottom > top) {
+        if (sw > 0 && ph > 0) {
+            const qsizetype dot = entry.indexOf(QLatin1Char('.'));
+            const bool skyFile = dot >= 0 && entry.mid(dot + 1, 2).toUpper() == QLatin1String("SK");
+            int sy = 0, sh = 0;
+            SkyStrip(skyFile, top, bottom, ph, sy, sh);
+            SetStretchBltMode(scene, COLORONCOLOR);
+            StretchBlt(scene, 0, top, Width(scene), bottom - top, Pbox[4], 0, sy, sw, sh, SRCCOPY);
+        } else {
+            PaintBuiltInSky(scene, top, bottom);
+        }
+    }
+    if (!ProcessPendingEvents()) return false;
+
+    // The cockpit over the sky: the sky stays only where the cockpit is key-coloured.
+    BitBlt(scene, 0, 0, Width(scene), Height(scene), Pbox[7], 0, 0, SRCPAINT);
+    BitBlt(scene, 0, 0, Width(scene), Height(scene), Pbox[6], 0, 0, SRCAND);
+    CurrentBackground += QStringLiteral(", ") + entry;
+    return true;
+}
+
+void CockpitCaption(const QString& cockpit, QString& title, QString& codes) {
+    const QString key = cockpit.left(4);
+    for (const CockpitFamilyRow& row : CockpitFamilyTable)
+        if (key == QLatin1String(row.Key)) {
+            title = QString::fromLatin1(row.Caption);
+            codes = QString::fromLatin1(row.ModelCodes);
+            break;
+        }
+    const qsizetype hash = cockpit.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        title = cockpit.left(hash);
+        return;
+    }
+    // JPEG cockpits keep the letter case of their file, so the model names are found in any.
+    for (const char* name : CockpitModelNames)
+        if (cockpit.contains(QLatin1String(name), Qt::CaseInsensitive)) {
+            title += QStringLiteral(" flight deck");
+            return;
+        }
+    title = QString::fromLatin1(kCockpitFixedCaption);
+}
+
+bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, int16_t& aircraftIndex, QString& codes,
+                         int16_t& baseLine, bool& shown) {
+    MediaListsRecord& lists = MediaLists;
+    shown = false;
+    QString cockpit = Settings.Cockpit.trimmed();
+    if (cockpit == QLatin1String("Random")) {
+        cockpitIndex = int16_t(cockpitIndex + 1 > lists.CockpitCount ? 1 : cockpitIndex + 1);
+        cockpit = cockpitIndex < lists.CockpitList.size() ? lists.CockpitList[cockpitIndex] : QString();
+    }
+    CockpitCaption(cockpit, BackTitle, codes);
+
+    int16_t top = 0, bottom = 0;
+    if (!PrepareCockpit(cockpit, top, baseLine, bottom, shown)) return false;
+    if (!shown) return true;
+
+    if (cockpit.contains(QLatin1String("##"))) {
+        // Its own picture over the scene's whole height, at the scale of the frame, so the
+        // windows show exactly what the picture shows there.
+        if (!PaintSkyBand(cockpit, 0, RoundToInt16(Height(Pbox[5])))) return false;
+    } else {
+        skyIndex = int16_t(skyIndex + 1 > lists.SkyCount ? 1 : skyIndex + 1);
+        const QString sky = skyIndex < lists.SkyList.size() ? lists.SkyList[skyIndex] : QString();
+        if (!PaintSkyBand(sky, top, bottom)) return false;
+    }
+
+    ChooseAircraftIndex(Settings.Associate, codes, aircraftIndex);
+    return LoadAircraft(aircraftIndex, SpriteWidth, SpriteHeight, PathCode);
+}
