@@ -1,0 +1,132 @@
+#include "worldtime/map_render.h"
+
+#include "media/numbers.h"
+#include "platform/show_surfaces.h"
+#include "resources/worldmap.h"
+#include "scene/background.h"
+#include "scene/sprites.h"
+#include "worldtime/world_scene.h"
+
+#include <QPoint>
+#include <array>
+#include <vector>
+
+namespace {
+
+int Px(double v) { return RoundHalfEven(v); }
+
+// Hours of a "hh:mm:ss" clock text: characters 1-2 plus characters 4-5 over 60.
+double ClockHours(const QString& timeText) {
+    return ReadNumber(timeText.mid(0, 2)) + ReadNumber(timeText.mid(3, 2)) / 60;
+}
+
+void DrawPolyline(Surface& s, const std::vector<QPoint>& p, int width, Colour c) {
+    s.DrawWidth = width;
+    DrawDot(s, p[0].x(), p[0].y(), c);
+    for (size_t i = 1; i < p.size(); ++i) DrawLine(s, p[i - 1].x(), p[i - 1].y(), p[i].x(), p[i].y(), c);
+}
+
+}  // namespace
+
+double StretchedLatitude(double lat) { return StretchLatitude(lat); }
+
+void ProjectToMap(const Surface& surface, double lat, double lon, double& y, double& x) {
+    const double a = MapFrame.Projection == 1 ? lat : StretchedLatitude(lat);
+    y = MapFrame.TopPixel + (MapFrame.Top - a) * double(MapFrame.HeightPixels) / MapFrame.LatSpan;
+    x = (lon - MapFrame.Left) * Width(surface) / MapFrame.LonSpan;
+}
+
+void DrawLocationMark(Surface& surface, double x, double y, Colour colour) {
+    const Colour pen = surface.ForeColor;
+    surface.FillStyle = FillSolid;
+    surface.DrawStyle = DrawInvisible;
+    surface.ForeColor = surface.FillColor = colour;
+    FillCircle(surface, Px(x), Px(y), 7, colour);
+    surface.ForeColor = surface.FillColor = RGB(255, 255, 255);
+    FillCircle(surface, Px(x + 2), Px(y - 2), 2, RGB(255, 255, 255));
+    surface.ForeColor = pen;
+}
+
+void DrawRoute(Surface& surface, const GeoPoint& from, const GeoPoint& to, int wide, bool markAtEnd) {
+    float beta = 0, distance = 0;
+    DistanceAndBearing(beta, distance, from.Lat, from.Lon, to.Lat, to.Lon);
+    if (distance < 50) return;
+    const int n = std::max(2, RoundHalfEven(double(distance) / 100 + 1));
+    const float step = float(double(distance) / n);
+    std::vector<GeoPoint> route(n);
+    route[0] = from;
+    for (int i = 1; i < n - 1; ++i) {
+        DestinationPoint(beta, step, route[i - 1], route[i]);
+        float ignored = 0;
+        DistanceAndBearing(beta, ignored, route[i].Lat, route[i].Lon, to.Lat, to.Lon);
+    }
+    route[n - 1] = to;
+    std::vector<QPoint> p(n);
+    for (int i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        ProjectToMap(surface, route[i].Lat, route[i].Lon, y, x);
+        p[i] = QPoint(Px(x), Px(y));
+    }
+    const bool large = DisplayWidth > 800;
+    surface.DrawStyle = DrawSolid;
+    DrawPolyline(surface, p, large ? 3 + 2 * wide : 3, RGB(128, 0, 0));
+    DrawPolyline(surface, p, large ? 1 + wide : 1, RGB(255, 0, 0));
+    surface.DrawWidth = 1;
+    const QPoint& mark = markAtEnd ? p[n - 1] : p[0];
+    DrawLocationMark(surface, mark.x(), mark.y(), RGB(192, 0, 0));
+}
+
+void DrawDayNight(Surface& layer) {
+    const int32_t savedTop = MapFrame.TopPixel;
+    MapFrame.TopPixel = 0;
+    const double hours = ClockHours(WorldClock.TimeText);
+    const float offset = LocationTable[0].CurrentOffset;
+    const GeoPoint sun = SubsolarPoint(WorldClock.Year, WorldClock.Month, WorldClock.Day, offset);
+    std::array<GeoPoint, 300> polygon;
+    int count = 0;
+    TerminatorPolygon(5400, sun, polygon, count);
+    // The clock shows the reference location's time: 12 + offset - hours until GMT noon.
+    const double shift = (12 + double(offset) - hours) * 15;
+    std::vector<QPoint> points(count);
+    for (int i = 0; i < count; ++i) {
+        double x = 0, y = 0;
+        ProjectToMap(layer, polygon[i].Lat, polygon[i].Lon + shift, y, x);
+        points[i] = QPoint(Px(x), Px(y));
+    }
+    layer.FillStyle = FillSolid;
+    layer.FillColor = kKeyColour;
+    layer.DrawStyle = DrawInvisible;
+    Polygon(layer, points);
+    DrawBox(layer, 0, 0, 2, 2, kKeyColour, true);  // the key colour is read from (0, 0)
+    MapFrame.TopPixel = savedTop;
+}
+
+void OverlayNightShadow(Surface& surface, int width, int height) {
+    Surface& layer = Pbox[1];
+    if (width <= 0 || height <= 0 || !CreateSurface(layer, width, height)) return;
+    TileFill(P8x8pat[0], layer);
+    DrawDayNight(layer);
+    BuildSpriteAndMask(99, Pbox[4], layer, Pbox[2], Pbox[3]);
+    BitBlt(surface, 0, MapFrame.TopPixel, width, height, Pbox[3], 0, 0, SRCPAINT);
+    BitBlt(surface, 0, MapFrame.TopPixel, width, height, Pbox[2], 0, 0, SRCAND);
+    CreateSurface(layer, 0, 0);
+}
+
+void DrawMapBorder(Surface& surface, int width, int height) {
+    const Colour grey = RGB(200, 200, 200);
+    surface.DrawWidth = 1;
+    surface.DrawStyle = DrawSolid;
+    const int y0 = MapFrame.TopPixel;
+    const double b = DisplayWidth >= 1024 ? 6 : 2 + 3.0 * DisplayWidth / 1024;
+    const int right = Width(surface) - 1;
+    for (double y : {double(y0), y0 + b, y0 + height - 1.0, y0 + height - b - 1})
+        DrawLine(surface, 0, Px(y), right, Px(y), grey);
+    const int f = MapFrame.Layout < 1 ? 15 : 1;
+    const double j = double(f) * width / MapFrame.LonSpan - 1;
+    for (int lon = -180; lon <= 180; lon += 2 * f) {
+        double x = 0, y = 0;
+        ProjectToMap(surface, 0, lon, y, x);
+        DrawBox(surface, Px(x), y0, Px(x + j), Px(y0 + b), grey, true);
+        DrawBox(surface, Px(x), Px(y0 + height - 1 - b), Px(x + j), y0 + height - 1, grey, true);
+    }
+}
