@@ -1,6 +1,8 @@
 // The scene sound: which file is handed to the platform for a region, and when sound stops.
 #include "scene/sound.h"
 
+#include "host/show.h"
+#include "host/startup.h"
 #include "media/catalogue.h"
 #include "platform/system.h"
 #include "settings/settings.h"
@@ -58,6 +60,24 @@ TEST_F(SoundTest, AnEmptyListPlaysAndStopsNothing) {
     UseSounds({});
     PlaySceneSound("NE");
     EXPECT_EQ(LastSoundRequest, kUntouched);
+}
+
+TEST_F(SoundTest, F4StopsThePlayingSoundAndSwitchesSoundBackOnSilently) {
+    const int16_t mode = RunMode;
+    const bool sound = Settings.SoundOn;
+    RunMode = kRunFramed;
+    Settings.SoundOn = true;
+    PlaySceneSound("NE");
+    ASSERT_EQ(LastSoundRequest, "/media/more aircraft/NE-HUM.WAV");
+    HandleShowKey(115);
+    EXPECT_FALSE(Settings.SoundOn);
+    EXPECT_EQ(LastSoundRequest, "");  // the platform was asked to stop
+    LastSoundRequest = kUntouched;
+    HandleShowKey(115);
+    EXPECT_TRUE(Settings.SoundOn);
+    EXPECT_EQ(LastSoundRequest, kUntouched);  // the next scene starts its sound
+    RunMode = mode;
+    Settings.SoundOn = sound;
 }
 
 }  // namespace
