@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "product/data_file.h"
 #include "resources/builtin_pictures.h"
+#include "resources/emblems.h"
 #include "resources/worldmap.h"
 #include "scene/background.h"
 #include "scene/scene_counters.h"
@@ -62,6 +63,7 @@ void MeasureDisplay() {
 // frmBuffer: the built-in pictures and the step timer.
 void LoadBuffer() {
     LoadBuiltInPictures();
+    LoadEmblemPictures();
     LoadBuiltInMap();
     SetStepTimerPeriod(10);
 }

@@ -7,6 +7,7 @@
 #include "media/packed.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
+#include "product/annotations.h"
 #include "product/data_file.h"
 #include "resources/worldmap.h"
 #include "scene/background.h"
@@ -148,7 +149,7 @@ bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& caption
         OverlayNightShadow(scene, width, height);
     double yc = height + MapFrame.TopPixel + 8;
     if (MapFrame.Layout == 0) DrawWorldClocks(scene, yc, true);
-    // The route annotations of the scene's airline come here once they exist.
+    AnnotateMap(scene, entry, caption);
     if (!ProcessPendingEvents()) return false;
     DrawMapBorder(scene, width, height);
     if (!ProcessPendingEvents()) return false;

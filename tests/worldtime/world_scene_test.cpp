@@ -5,6 +5,7 @@
 #include "media/catalogue.h"
 #include "night_pattern.h"
 #include "platform/show_surfaces.h"
+#include "product/captions.h"
 #include "product/data_file.h"
 #include "resources/worldmap.h"
 #include "scene/background.h"
@@ -236,6 +237,7 @@ TEST_F(SceneTest, SampleWorldMapAndTheEuropeMapOverTheFullHeight) {
 
     caption = QStringLiteral("kept");
     bottom = -1;
+    AnnotationState.MapAnnotationCount = 12;  // an operator map, which leaves the caption here
     ASSERT_TRUE(Run(caption, bottom));  // then the airline's Europe map
     EXPECT_EQ(CurrentBackground, QStringLiteral("EUROMAP.MAPA"));
     EXPECT_EQ(MapRotation, 1);
