@@ -404,7 +404,8 @@ void LoadEmblemPictures() {
     DrawEmblem(SmallLogo[0], {kGold, kNavy, kWhite, kGold});
     DrawEmblem(SmallLogo[1], {kNavy, kGold, kNavy, QColor(196, 40, 36)});
 
-    DrawFigure(SmallLogo[4], {QColor(28, 46, 104), QColor(36, 62, 140), QColor(44, 50, 66), QColor(24, 24, 30),
+    // Light colours: the figures stand on dark seas and night shadow as well as on land.
+    DrawFigure(SmallLogo[4], {QColor(28, 46, 104), QColor(112, 172, 236), QColor(44, 50, 66), QColor(24, 24, 30),
                               QColor(200, 40, 40), false, true});
     DrawFigure(SmallLogo[5], {QColor(250, 250, 250), QColor(246, 128, 30), QColor(226, 112, 24),
                               QColor(40, 40, 44), QColor(236, 240, 246), true, false});
