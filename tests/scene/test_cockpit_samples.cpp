@@ -1,0 +1,82 @@
+// The cockpits and skies of the sample pack: the default cycle gets cockpit scenes, every
+// sample cockpit is composed with each sky, its sky fills every window, and each composed
+// scene is saved in the build folder (scene-samples/) for a look by eye.
+#include "scene/cockpit.h"
+
+#include "media/catalogue.h"
+#include "scene/background.h"
+#include "scene/scene_counters.h"
+#include "scene/test_cockpit_fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
+    const QString tool = BuiltProgram("vo-make-samples");
+    if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "vo-make-samples is not built";
+    CockpitFolders f;
+    QProcess run;
+    run.start(tool, {f.back.path()});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    Settings.BackFolder = f.back.folder() + "backgrounds/";
+    Settings.BackImage = Settings.BackFolder;
+    Settings.AircraftFolder = f.back.folder() + "aircraft/";
+    Settings.Aircraft = Settings.AircraftFolder;
+    ASSERT_TRUE(BuildMediaLists());
+    const MediaListsRecord& lists = MediaLists;
+    EXPECT_EQ(lists.CockpitInterval, 6);
+    ASSERT_EQ(lists.CockpitCount, 3);
+    ASSERT_EQ(lists.SkyCount, 2);
+    QStringList cockpits = lists.CockpitList.mid(1, 3), skies = lists.SkyList.mid(1, 2);
+    cockpits.sort();
+    skies.sort();
+    EXPECT_EQ(cockpits, QStringList({"Ibis 700 ready for departure##.JCPA", "LK20LARK.CPTA",
+                                     "Tern 500 flight deck#116-480.JCPA"}));
+    EXPECT_EQ(skies, QStringList({"CLOUDTOPS.SKYA", "XXSKYSUNSET.BMPA"}));
+
+    const QString out = QStringLiteral(VO_BINARY_DIR "/scene-samples/");
+    QDir().mkpath(out);
+    const struct {
+        const char* cockpit;
+        const char* title;
+    } expected[] = {
+        {"LK20LARK.CPTA", "Lark 200 flight deck"},
+        {"Tern 500 flight deck#116-480.JCPA", "Tern 500 flight deck"},
+        {"Ibis 700 ready for departure##.JCPA", "Ibis 700 ready for departure"},
+    };
+    for (const auto& e : expected)
+        for (int sky = 0; sky < 2; ++sky) {
+            Settings.Cockpit = e.cockpit;
+            int16_t cockpitIndex = 0, skyIndex = int16_t(sky), aircraftIndex = 0, baseLine = 0;
+            QString codes;
+            bool shown = false;
+            ASSERT_TRUE(ComposeCockpitScene(cockpitIndex, skyIndex, aircraftIndex, codes, baseLine, shown));
+            ASSERT_TRUE(shown) << e.cockpit;
+            EXPECT_EQ(BackTitle, e.title);
+            EXPECT_GT(baseLine, 150) << e.cockpit;  // the horizon lies in the windows
+            EXPECT_LT(baseLine, 420) << e.cockpit;
+            // The band covers every window: the mask lets the aircraft through (black) only
+            // inside it, but for the corner pixel that holds the key.
+            const QString name = QString(e.cockpit).left(4) + "-" + CurrentBackground.section(", ", 1).left(5);
+            SavePicture(Pbox[5], out + "cockpit-" + name + ".png");
+            int16_t top = 0, horizon = 0, bottom = 0;
+            ASSERT_TRUE(PrepareCockpit(e.cockpit, top, horizon, bottom, shown));
+            EXPECT_EQ(horizon, baseLine);
+            int outside = 0, window = 0;
+            for (int y = 0; y < Height(Pbox[7]); ++y)
+                for (int x = 0; x < Width(Pbox[7]); ++x)
+                    if (GetPixel(Pbox[7], x, y) == RGB(0, 0, 0)) {
+                        ++window;
+                        outside += y < top || y >= bottom;
+                    }
+            EXPECT_LE(outside, 1) << e.cockpit;
+            EXPECT_GT(window, 1024 * 768 / 5) << e.cockpit;  // a wide windscreen
+        }
+}
+
+}  // namespace
