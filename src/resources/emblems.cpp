@@ -370,18 +370,16 @@ void DrawWindRose(Surface& target, const RoseColours& c) {
             p.drawLine(centre + d * (reach * 0.70 - 2.6), centre + d * (reach * 0.70));
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(c.Light);
-        p.drawPath(minorLit);
-        p.setBrush(c.Dark);
-        p.drawPath(minorShaded);
-        p.setBrush(c.Light);
-        p.drawPath(majorLit);
-        p.setBrush(c.Dark);
-        p.drawPath(majorShaded);
-        p.setBrush(c.NorthLight);
-        p.drawPath(northLit);
-        p.setBrush(c.NorthDark);
-        p.drawPath(northShaded);
+        auto drawPoints = [&](const QPainterPath& lit, const QPainterPath& shaded, const QColor& light,
+                              const QColor& dark) {
+            p.setBrush(light);
+            p.drawPath(lit);
+            p.setBrush(dark);
+            p.drawPath(shaded);
+        };
+        drawPoints(minorLit, minorShaded, c.Light, c.Dark);
+        drawPoints(majorLit, majorShaded, c.Light, c.Dark);
+        drawPoints(northLit, northShaded, c.NorthLight, c.NorthDark);
         // Hairlines between the points' halves keep their shapes apart at this size.
         p.setPen(QPen(kNavy, 0.7));
         p.setBrush(Qt::NoBrush);
