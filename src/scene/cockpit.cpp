@@ -10,7 +10,6 @@
 #include "platform/surface.h"
 #include "product/content.h"
 #include "scene/background.h"
-#include "scene/choosers.h"
 #include "scene/sprites.h"
 #include "settings/settings.h"
 
@@ -204,8 +203,7 @@ void CockpitCaption(const QString& cockpit, QString& title, QString& codes) {
     title = QString::fromLatin1(kCockpitFixedCaption);
 }
 
-bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, int16_t& aircraftIndex, QString& codes,
-                         int16_t& baseLine, bool& shown) {
+bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, QString& codes, int16_t& baseLine, bool& shown) {
     MediaListsRecord& lists = MediaLists;
     shown = false;
     QString cockpit = Settings.Cockpit.trimmed();
@@ -222,13 +220,9 @@ bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, int16_t& airc
     if (cockpit.contains(QLatin1String("##"))) {
         // Its own picture over the scene's whole height, at the scale of the frame, so the
         // windows show exactly what the picture shows there.
-        if (!PaintSkyBand(cockpit, 0, RoundToInt16(Height(Pbox[5])))) return false;
-    } else {
-        skyIndex = int16_t(skyIndex + 1 > lists.SkyCount ? 1 : skyIndex + 1);
-        const QString sky = skyIndex < lists.SkyList.size() ? lists.SkyList[skyIndex] : QString();
-        if (!PaintSkyBand(sky, top, bottom)) return false;
+        return PaintSkyBand(cockpit, 0, RoundToInt16(Height(Pbox[5])));
     }
-
-    ChooseAircraftIndex(Settings.Associate, codes, aircraftIndex);
-    return LoadAircraft(aircraftIndex, SpriteWidth, SpriteHeight, PathCode);
+    skyIndex = int16_t(skyIndex + 1 > lists.SkyCount ? 1 : skyIndex + 1);
+    const QString sky = skyIndex < lists.SkyList.size() ? lists.SkyList[skyIndex] : QString();
+    return PaintSkyBand(sky, top, bottom);
 }

@@ -57,12 +57,10 @@ void CockpitCaption(const QString& cockpit, QString& title, QString& codes);
 
 // The cockpit scene of the scene cycle: the chosen cockpit (Settings.Cockpit, or with
 // "Random" the next of CockpitList after cockpitIndex), its caption in BackTitle and its
-// family's model codes in codes, the cockpit over its sky on Pbox[5] (the next sky of SkyList
-// after skyIndex, or its own picture for a "##" cockpit), and the scene's aircraft chosen by
-// the codes (when the background chooses the aircraft) and loaded. baseLine receives the
-// horizon, the flight's vertical reference. shown is false when the cockpit cannot be
-// loaded; nothing else has been done then, and the scene must be composed as an ordinary one
-// (the cockpit surfaces are not valid for the flight). Returns false when an event abandoned
-// the cycle.
-bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, int16_t& aircraftIndex, QString& codes,
-                         int16_t& baseLine, bool& shown);
+// family's model codes in codes (for the aircraft chooser), and the cockpit over its sky on
+// Pbox[5] (the next sky of SkyList after skyIndex, or its own picture for a "##" cockpit),
+// its sprite and mask on Pbox[6] and Pbox[7]. baseLine receives the horizon, the flight's
+// vertical reference. shown is false when the cockpit cannot be loaded: no sky has been
+// used then, the cockpit surfaces are not valid for a flight, and the scene must be
+// composed as an ordinary one. Returns false when an event abandoned the cycle.
+bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, QString& codes, int16_t& baseLine, bool& shown);

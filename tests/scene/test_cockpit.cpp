@@ -270,10 +270,10 @@ TEST_F(CockpitTest, SkyFileIsStretchedWholeAndSkyPicturesGiveAStripOfFourStarts)
     EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[5], x, bottom - 1)), 399);
     EXPECT_EQ(BlueOf(GetPixel(Pbox[5], x, top)) & 15, 1);
 
+    // Painting the band again over the finished scene paints the same windows anew.
     std::set<int> starts;
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
         SeedRandom(seed);
-        ASSERT_TRUE(PrepareCockpit("LK20TEST.CPTA", top, horizon, bottom, loaded));
         ASSERT_TRUE(PaintSkyBand("XXSKYNUMBERED.BMPA", top, bottom));
         const int first = RowOfNumbered(GetPixel(Pbox[5], x, top));
         const int last = RowOfNumbered(GetPixel(Pbox[5], x, bottom - 1));

@@ -52,10 +52,10 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
     for (const auto& e : expected)
         for (int sky = 0; sky < 2; ++sky) {
             Settings.Cockpit = e.cockpit;
-            int16_t cockpitIndex = 0, skyIndex = int16_t(sky), aircraftIndex = 0, baseLine = 0;
+            int16_t cockpitIndex = 0, skyIndex = int16_t(sky), baseLine = 0;
             QString codes;
             bool shown = false;
-            ASSERT_TRUE(ComposeCockpitScene(cockpitIndex, skyIndex, aircraftIndex, codes, baseLine, shown));
+            ASSERT_TRUE(ComposeCockpitScene(cockpitIndex, skyIndex, codes, baseLine, shown));
             ASSERT_TRUE(shown) << e.cockpit;
             EXPECT_EQ(BackTitle, e.title);
             EXPECT_GT(baseLine, 150) << e.cockpit;  // the horizon lies in the windows

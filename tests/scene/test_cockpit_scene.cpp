@@ -1,9 +1,10 @@
 // The cockpit scene as the scene cycle composes it: cockpits and skies in turn, the chosen
-// cockpit, a "##" cockpit that is its own sky, the aircraft chosen by the cockpit's family,
+// cockpit, a "##" cockpit that is its own sky, the family's codes choosing the aircraft,
 // and a cockpit that cannot be shown.
 #include "scene/cockpit.h"
 
 #include "scene/background.h"
+#include "scene/choosers.h"
 #include "scene/sprites.h"
 #include "scene/test_cockpit_fixtures.h"
 
@@ -16,7 +17,7 @@ constexpr Colour kFrame = RGB(90, 92, 100);
 
 struct CockpitSceneTest : ::testing::Test {
     CockpitFolders f;
-    int16_t cockpitIndex = 0, skyIndex = 0, aircraftIndex = 0, baseLine = 0;
+    int16_t cockpitIndex = 0, skyIndex = 0, baseLine = 0;
     QString codes;
     bool shown = false;
     QImage ownSky = NumberedImage(512, 384, 5);
@@ -36,23 +37,18 @@ struct CockpitSceneTest : ::testing::Test {
         f.Write("DAWN.SKY", Encoded(FilledImage(200, 100, RGB(250, 180, 120)), "BMP"));
         f.Write("XXSKYNOON.BMP", Encoded(FilledImage(200, 400, RGB(60, 140, 230)), "BMP"));
 
-        // Aircraft on a magenta key: a Lark 200, a Tern 500 and an Ibis 610.
-        for (const char* name : {"QHXV20R3.AXB", "ZNRV50A3.AXB", "QMSV61R4.AXB"}) {
-            QImage a = FilledImage(60, 24, RGB(255, 0, 255));
-            FillRect(a, 5, 8, 50, 8, RGB(220, 220, 225));
-            WriteFixture(f.air.file(name), Encoded(a, "BMP"));
-        }
         MediaListsRecord& lists = MediaLists;
         lists.CockpitList = {"", "LK20LARK.CPTA", "IB70 Ibis 700##.JCPA", "TN40DECK.CPTA"};
         lists.CockpitCount = 3;
         lists.SkyList = {"", "DAWN.SKYA", "XXSKYNOON.BMPA"};
         lists.SkyCount = 2;
+        // A Lark 200, a Tern 500 and an Ibis 610 for the aircraft chooser.
         lists.AircraftList = {"", "QHXV20R3.AXBA", "ZNRV50A3.AXBA", "QMSV61R4.AXBA"};
         lists.AircraftCount = 3;
         lists.AircraftShown.assign(4, 0);
         lists.CockpitInterval = 1;
     }
-    void Compose() { ASSERT_TRUE(ComposeCockpitScene(cockpitIndex, skyIndex, aircraftIndex, codes, baseLine, shown)); }
+    void Compose() { ASSERT_TRUE(ComposeCockpitScene(cockpitIndex, skyIndex, codes, baseLine, shown)); }
 };
 
 TEST_F(CockpitSceneTest, CockpitsAndSkiesComeInTurnAsInTheCockpitsOnlyCycle) {
@@ -77,7 +73,6 @@ TEST_F(CockpitSceneTest, CockpitsAndSkiesComeInTurnAsInTheCockpitsOnlyCycle) {
         EXPECT_EQ(baseLine, s.baseLine);
         EXPECT_EQ(Width(Pbox[5]), 1024);
         EXPECT_EQ(Height(Pbox[5]), 768);
-        EXPECT_EQ(SpriteWidth, 66);  // the aircraft is loaded, in its margin
     }
 }
 
@@ -92,18 +87,21 @@ TEST_F(CockpitSceneTest, ChosenCockpitIsShownEveryTime) {
 }
 
 TEST_F(CockpitSceneTest, FamilyModelCodesChooseTheAircraftWhenTheBackgroundChooses) {
-    Settings.Associate = 1;
     struct Case {
         const char* cockpit;
+        const char* codes;
         const char* model;
     };
-    for (const Case& c : {Case{"LK20LARK.CPTA", "V20"}, Case{"TN40DECK.CPTA", "V50"}, Case{"IB70 Ibis 700##.JCPA", "V61"}}) {
+    for (const Case& c : {Case{"LK20LARK.CPTA", "V20VBJ", "V20"}, Case{"TN40DECK.CPTA", "V40V50", "V50"},
+                          Case{"IB70 Ibis 700##.JCPA", "V61V71V75", "V61"}}) {
         Settings.Cockpit = c.cockpit;
         codes = "XAV";
         Compose();
         ASSERT_TRUE(shown);
+        EXPECT_EQ(codes, c.codes);
+        int16_t aircraftIndex = 0;
+        ChooseAircraftIndex(1, codes, aircraftIndex);  // what the cycle does next
         EXPECT_EQ(MediaLists.AircraftList[aircraftIndex].mid(3, 3), c.model) << c.cockpit;
-        EXPECT_TRUE(AircraftCaption.contains(MediaLists.AircraftList[aircraftIndex])) << c.cockpit;
     }
 }
 
@@ -133,20 +131,18 @@ TEST_F(CockpitSceneTest, OwnSkyShowsThePicturesOwnContentInItsWindows) {
 
 TEST_F(CockpitSceneTest, CockpitThatCannotBeLoadedIsNotShown) {
     f.Write("LK20LARK.CPT", QByteArray("BM not a picture"));
-    aircraftIndex = 2;
     Compose();
     EXPECT_FALSE(shown);
     EXPECT_EQ(cockpitIndex, 1);
-    EXPECT_EQ(skyIndex, 0);        // no sky was used
-    EXPECT_EQ(aircraftIndex, 2);   // nor an aircraft chosen: the scene is composed otherwise
-    Compose();                     // the next cockpit comes as usual
+    EXPECT_EQ(skyIndex, 0);  // no sky was used: the scene is composed otherwise
+    Compose();               // the next cockpit comes as usual
     EXPECT_TRUE(shown);
     EXPECT_EQ(cockpitIndex, 2);
 }
 
 TEST_F(CockpitSceneTest, AbandonedCycleStopsTheComposition) {
     AbandonCycle();
-    EXPECT_FALSE(ComposeCockpitScene(cockpitIndex, skyIndex, aircraftIndex, codes, baseLine, shown));
+    EXPECT_FALSE(ComposeCockpitScene(cockpitIndex, skyIndex, codes, baseLine, shown));
     EXPECT_EQ(skyIndex, 0);
 }
 
