@@ -484,7 +484,9 @@ bool BmpComplete(const QByteArray& d) {
     const uint32_t compression = Le32(d, 30);
     if (compression != 0 && compression != 3) return true;
     const int64_t rowBytes = ((std::abs(width) * bits + 31) / 32) * 4;
-    return int64_t(offset) + rowBytes * std::abs(height) <= d.size();
+    // Compared by division: a damaged header may declare rows * rowBytes far beyond 64 bits.
+    const int64_t rows = std::abs(height), room = int64_t(d.size()) - int64_t(offset);
+    return room >= 0 && (rows == 0 || rowBytes <= room / rows);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "media/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 const float EquationOfTimeTable[39] = {
@@ -136,7 +137,9 @@ void TerminatorPolygon(float distance, const GeoPoint& centre, std::array<GeoPoi
 }
 
 QString ClockText(double hours) {
-    const double h = std::trunc(hours);
+    // A damaged "wtloc.txt" can give an offset of any size: the whole hours saturate (NaN
+    // counts as 0), so the conversion to int stays defined.
+    const double h = std::isnan(hours) ? 0.0 : std::clamp(std::trunc(hours), -2147483647.0, 2147483647.0);
     const int m = RoundHalfEven((hours - h) * 60);
     return QString::number(int(h)) + ':' + QString::number(m);
 }

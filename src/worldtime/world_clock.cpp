@@ -102,7 +102,8 @@ QString ShortTimeText(const QString& clockText) {
     const qsizetype colon = clockText.indexOf(':');
     const int h = clockText.left(colon).toInt(), m = clockText.mid(colon + 1).toInt();
     // Minutes that rounded up to 60 carry into the hour; the clock face wraps at midnight.
-    const int minutes = ((h * 60 + m) % 1440 + 1440) % 1440;
+    // In 64 bits: the texts of ClockText may hold hours up to the int range.
+    const int minutes = int(((int64_t(h) * 60 + m) % 1440 + 1440) % 1440);
     return QLocale::system().toString(QTime(minutes / 60, minutes % 60), ShortTimeFormat());
 }
 

@@ -1,0 +1,48 @@
+// File names that carry codes and the texts in them: the media name rules, wildcard
+// filters, path splitting, the title of a JPEG name, and the bounds text of a map (in a
+// ".JMP" name after "#", or as the title of a bitmap map) with the map rotation.
+// Input: a file name, then (after a byte 0) a filter list.
+#include "support.h"
+
+#include "media/catalogue.h"
+#include "media/packed.h"
+#include "media/paths.h"
+#include "platform/files.h"
+#include "worldtime/world_scene.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzSetUp();
+    const QStringList texts = FuzzTexts(data, size, '\0');
+    const QString name = texts.value(0);
+    const QString patterns = texts.value(1);
+
+    const QString listed = NormaliseMediaName(name);
+    FuzzCheck(listed.size() == name.size() || name.toUpper().size() != name.size(),
+              "listing keeps the name's length");
+    (void)WildcardMatch(name, patterns);
+    (void)WildcardMatch(listed, patterns);
+    FuzzCheck(WildcardMatch(name, QStringLiteral("*")), "\"*\" matches every name");
+
+    QString folder, base, extension;
+    SplitPath(name, folder, base, extension);
+    FuzzCheck(folder.size() + base.size() + extension.size() <= name.size() + 1, "the parts fit the path");
+
+    QString code, title;
+    ReadMediaTitle(QStringLiteral("/nonexistent/") + name + QStringLiteral(".JPG"), code, title);
+    FuzzCheck(code.size() <= 2, "a JPEG name's code has at most two characters");
+
+    for (const QString& bounds : {JpegMapBounds(name), name, patterns}) {
+        MapFrameRecord frame;
+        ApplyMapBounds(bounds, frame);
+        FuzzCheck(frame.LatSpan != 0 && frame.LonSpan != 0, "a map frame never has a span of 0");
+    }
+
+    QStringList maps = listed.split(QLatin1Char('.'));
+    const bool europe = (size & 1) != 0;
+    for (int round = 0; round < 3; ++round) {
+        const int position = ChooseMapPosition(maps, europe);
+        FuzzCheck(position >= 0 && position <= maps.size(), "the chosen map is in the list");
+        FuzzCheck(maps.isEmpty() || position >= 1, "a map is chosen when there are maps");
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+// The readers of the product data file "orvane.dat" on arbitrary contents: the loader,
+// airline names, data cards for every model code, the slogan rotation, the model captions
+// and the Europe test of an airline's base.
+#include "support.h"
+
+#include "product/captions.h"
+#include "product/content.h"
+#include "product/data_file.h"
+#include "settings/settings.h"
+#include "worldtime/world_scene.h"
+
+#include <QStringList>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzSetUp();
+    Settings.AircraftFolder = FuzzFolder();
+    Settings.SecondAcPath.clear();
+    FuzzWrite(QStringLiteral("orvane.dat"), data, size);
+
+    LoadProductData();
+    FuzzCheck(!ProductData.Path.isEmpty(), "the data file is found");
+    FuzzCheck(ProductData.FactLineCount >= 1 && ProductData.FactLineCount <= kMaxFactLines,
+              "fact lines are counted within their table");
+
+    QStringList lines;
+    FuzzCheck(ReadDataFileLines(ProductData.Path, lines), "the data file reads");
+    // Every airline code the file names, and a few it may not.
+    QStringList codes = {QStringLiteral("QHX"), QStringLiteral("   "), QString(), QStringLiteral("ab")};
+    for (qsizetype i = 0; i < lines.size() && i < 8; ++i) codes << lines[i].left(3);
+    for (const QString& code : codes) {
+        (void)AirlineName(code);
+        (void)AirlineBasedInEurope(ProductData.Path, code + QStringLiteral("V20UR.AXB"));
+        for (int first = -1; first <= 30; first += 7) (void)RecordColumns(lines.value(0), first, 7);
+    }
+    for (const CardCodeRow& row : CardCodeTable) {
+        const QString model = QString::fromLatin1(row.ModelCode);
+        (void)DataCardText(model, 0);
+        (void)DataCardText(model, 1);
+        int16_t family = -1;
+        (void)ModelCaption(model, family);
+        FuzzCheck(family >= 0 && family <= 7, "a model's family is 0..7");
+    }
+    (void)DataCardText(QStringLiteral("???"), 0);
+    for (int i = 0; i < 3; ++i) (void)NextSlogan();
+    return 0;
+}
