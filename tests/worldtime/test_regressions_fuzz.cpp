@@ -1,4 +1,5 @@
 // Location files found by fuzzing; each once failed a sanitizer build.
+#include "worldtime/location_store.h"
 #include "worldtime/locations.h"
 #include "worldtime/solar.h"
 #include "worldtime/world_scene.h"
