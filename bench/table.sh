@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The performance table: the benchmarks of bench/ that it needs, run one after another in
+# one go on a 1920 x 1080 Xvfb (so transition steps include presentation to a real display
+# server), and the whole program's CPU use over one minute of show at default settings.
+# Ratios first, then the absolute figures, each beside its goal.
+#   bench/table.sh              everything (about 5 minutes)
+#   VO_CPU_SECONDS=20 bench/table.sh   a shorter CPU sample
+# The figures come from the programs' own CSV output (--benchmark_out); nothing is timed here
+# but the CPU sample. Results and raw CSV files stay in build/bench-table/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/show-run.sh
+bash scripts/deps.sh test
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_BENCH=ON >/dev/null
+targets=(vesper-orvane samples bench_raster bench_effects bench_worldtime)
+[ -f bench/scene.cpp ] && targets+=(bench_scene)
+cmake --build build -j "$(nproc)" --target "${targets[@]}" >/dev/null
+out=$PWD/build/bench-table; rm -rf "$out"; mkdir -p "$out"
+VO_PROGRAM=$PWD/build/vesper-orvane
+vo_program
+vo_session 1920x1080
+
+# bench NAME ARGS...: runs build/bench_NAME with CSV output into $out/NAME.csv.
+bench() {
+  local name=$1; shift
+  echo "running bench_$name ..." >&2
+  "build/bench_$name" --benchmark_out="$out/$name.csv" --benchmark_out_format=csv "$@" >"$out/$name.txt" 2>&1 || true
+}
+# col NAME BENCH COLUMN: a column of the row whose name starts with BENCH (real_time in ms
+# for the time columns, as the programs print them).
+col() {
+  awk -F, -v b="$2" -v c="$3" '
+    NR == 1 || !header { for (i = 1; i <= NF; ++i) h[$i] = i; if ($1 == "name") { header = 1; next } }
+    header { n = $1; gsub(/"/, "", n); if (index(n, b) == 1 && !done) { v = $(h[c]); u = $(h["time_unit"]);
+      if (c == "real_time" || c == "cpu_time") { if (u == "ns") v /= 1e6; else if (u == "us") v /= 1e3; else if (u == "s") v *= 1e3 }
+      print v; done = 1 } }' "$out/$1.csv" 2>/dev/null
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "n/a"; else printf "%.2f", a / b }'; }
+fmt() { awk -v v="$1" -v d="${2:-3}" 'BEGIN { if (v == "") print "n/a"; else printf "%.*f", d, v }'; }
+
+bench raster
+bench effects --benchmark_filter='StepCost'
+bench worldtime
+[ -x build/bench_scene ] && bench scene
+
+# The whole program at default settings on the sample pack: CPU over one minute, after the
+# first scenes have settled.
+cpu_seconds=${VO_CPU_SECONDS:-60}
+echo "measuring the program's CPU use over $cpu_seconds s ..." >&2
+export VO_SAMPLES=$samples
+vo_settings
+vo_start /n
+sleep 10
+ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
+t0=$(ticks); sleep "$cpu_seconds"; t1=$(ticks)
+hz=$(getconf CLK_TCK)
+cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$cpu_seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }')
+rss=$(vo_rss)
+kill "$program_pid"; wait "$program_pid" 2>/dev/null || true; program_pid=""
+
+memcpy=$(col raster BM_Memcpy real_time)
+blt=$(col raster BM_BitBlt/SRCCOPY real_time); band=$(col raster BM_BitBlt/SRCAND real_time)
+bor=$(col raster BM_BitBlt/SRCPAINT real_time); bxor=$(col raster BM_BitBlt/SRCINVERT real_time)
+str1=$(col raster BM_StretchBlt/1920/1080 real_time); str2=$(col raster BM_StretchBlt/1280/720 real_time)
+str4=$(col raster BM_StretchBlt/3840/2160 real_time)
+# Transition steps: the mean and the worst of the eighteen transitions, per step.
+steps=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) h[$i] = i; next }
+  { n = $1; gsub(/"/, "", n); if (index(n, "StepCost/") == 1 && h["per_step"]) { v = $(h["per_step"]) * 1e3; s += v; c += 1; if (v > m) { m = v; w = n } } }
+  END { if (c) printf "%.4f %.4f %s", s / c, m, w }' "$out/effects.csv" 2>/dev/null || true)
+step_mean=${steps%% *}; rest=${steps#* }; step_max=${rest%% *}; step_worst=${rest#* }
+wt=$(col worldtime WorldTimeScene real_time); xp=$(col worldtime XplanetDayNightMap real_time)
+frame=""; jpeg=""
+if [ -f "$out/scene.csv" ]; then
+  frame=$(col scene FlightFrame real_time); jpeg=$(col scene SceneFromJpeg real_time)
+fi
+
+{
+echo "Performance table ($(date -u +%Y-%m-%d), $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'))"
+echo
+echo "Ratios                                            measured   goal"
+printf '  BitBlt SRCCOPY / memcpy (1920x1080x4 bytes)     %6s x   <= 2\n' "$(ratio "$blt" "$memcpy")"
+printf '  BitBlt SRCAND / memcpy                          %6s x   <= 2\n' "$(ratio "$band" "$memcpy")"
+printf '  BitBlt SRCPAINT / memcpy                        %6s x   <= 2\n' "$(ratio "$bor" "$memcpy")"
+printf '  BitBlt SRCINVERT / memcpy                       %6s x   <= 2\n' "$(ratio "$bxor" "$memcpy")"
+printf '  StretchBlt 1920x1080 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(ratio "$str1" "$memcpy")"
+printf '  StretchBlt 1280x720 -> 1920x1080 / memcpy       %6s x   <= 2\n' "$(ratio "$str2" "$memcpy")"
+printf '  StretchBlt 3840x2160 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(ratio "$str4" "$memcpy")"
+printf '  world-time scene / xplanet, 1920x1080           %6s x   < 1\n' "$(ratio "$wt" "$xp")"
+echo
+echo "Times                                             measured   goal"
+printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$memcpy")"
+printf '  flight frame incl. presentation                 %8s ms  < 0.5 ms\n' "$(fmt "$frame")"
+printf '  transition step, mean of 18 (copies + present)  %8s ms\n' "$(fmt "$step_mean" 4)"
+printf '  transition step, slowest (%s)\n' "${step_worst:-n/a}"
+printf '                                                  %8s ms\n' "$(fmt "$step_max" 4)"
+printf '  scene composed from a 4000x3000 JPEG            %8s ms  < 1000 ms\n' "$(fmt "$jpeg" 1)"
+printf '  world-time scene 1920x1080                      %8s ms\n' "$(fmt "$wt" 1)"
+printf '  xplanet day/night map 1920x1080                 %8s ms\n' "$(fmt "$xp" 1)"
+printf '  whole program, CPU over %s s (default settings) %6s %% of one core  < 10 %%\n' "$cpu_seconds" "$cpu"
+printf '  whole program, resident memory                  %8s kB\n' "${rss:-n/a}"
+} | tee "$out/table.txt"
