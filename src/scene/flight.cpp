@@ -1,0 +1,239 @@
+// The flight: path set-up, frames and their pacing.
+#include "scene/flight.h"
+
+#include "effects/pacing.h"
+#include "media/numbers.h"
+#include "media/paths.h"
+#include "platform/events.h"
+#include "platform/show_surfaces.h"
+#include "platform/surface.h"
+#include "platform/system.h"
+#include "scene/sequencer.h"
+#include "scene/sprites.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+float FlightX = 0;
+float FlightY = 0;
+float StepX = 0;
+float StepY = 0;
+int16_t FlightDirection = 0;
+int16_t LeftLimit = 0;
+int16_t RightLimit = 0;
+
+namespace {
+
+// Sideways drift of the vertical paths per unit of climb, five characters per digit 0..9.
+const QString kDriftTable = QStringLiteral("00000-.510-.320-.158-.079000000.0790.1580.3200.510");
+
+// The display height the flight was set up for: a framed window resized during a scene
+// keeps the scene's geometry until the next one.
+int16_t FlightDisplayHeight = 0;
+
+// The step timer draws only for the flight that enabled it, and only while its cycle runs.
+bool TimerFlightActive = false;
+
+int DigitValue(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0; }
+
+float Drift(int digit) { return ReadSingle(kDriftTable.mid(digit * 5, 5)); }
+
+// Straight up ("U") or down ("D"), drifting sideways by the digit, from near the middle.
+void SetUpVertical(QChar letter, int f, int32_t xOffset, float r) {
+    FlightDirection = 0;
+    const int16_t h = RandomInRange(-1, 3);
+    const int s = f > 4 ? 1 : -1;
+    FlightX = float(DisplayWidth / 2.0 - SpriteWidth / 2.0 - 0.12 * s * h * (DisplayWidth - 2.0 * xOffset));
+    StepY = 2.5f * r;
+    StepX = Drift(f) * StepY;
+    if (letter == QLatin1Char('U')) {
+        FlightY = float(DisplayHeight);
+    } else {
+        FlightY = float(-SpriteHeight);
+        StepY = -StepY;
+    }
+}
+
+// Descending ("A" leftward, "B" rightward) or climbing ("L" leftward, "R" rightward): the
+// start height puts the sprite's middle on the moved base line about halfway across.
+void SetUpSlope(bool leftward, bool climbing, int f, float r, int16_t& baseLine) {
+    const double g = 0.02 * f;
+    FlightDirection = 1;
+    FlightX = float(LeftLimit - SpriteWidth);
+    if (leftward) {
+        FlightDirection = -1;
+        FlightX = float(RightLimit);
+    }
+    const double sign = climbing ? 1.0 : -1.0;
+    baseLine = RoundToInt16(baseLine + sign * g * DisplayHeight);
+    StepX = float(RoundHalfEven(FlightDirection * 3 * r));
+    StepY = float(sign * 0.08 * std::fabs(f * StepX));
+    FlightY = float(-0.5 * SpriteHeight + baseLine + sign * std::fabs(StepY / StepX) * 0.5 * DisplayWidth);
+}
+
+// Level ground runs ("T" at one of four heights low on the picture, "Z" on its bottom edge):
+// digit "0" runs leftward, any other rightward; a negative speed swaps the two.
+void SetUpGroundRun(QChar letter, QChar digit, int32_t yOffset, float r) {
+    if (Settings.Speed < 0) digit = digit == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+    FlightDirection = 1;
+    FlightX = float(LeftLimit - SpriteWidth);
+    if (digit == QLatin1Char('0')) {
+        FlightDirection = -1;
+        FlightX = float(RightLimit);
+    }
+    StepX = float(RoundHalfEven(FlightDirection * 3 * r));
+    StepY = 0;
+    const int32_t l = RoundHalfEven(0.07 * (DisplayHeight - 2.0 * yOffset));
+    const int16_t o = RandomInRange(0, 3);
+    FlightY = float(DisplayHeight - double(l) * o - 1.1 * SpriteHeight - yOffset);
+    if (letter == QLatin1Char('Z')) FlightY = float(DisplayHeight - SpriteHeight - yOffset + 1);
+}
+
+// No flight: a state in which the end test holds at once.
+void SetUpNoFlight() {
+    FlightDirection = 1;
+    FlightX = float(RightLimit) + 1;
+    StepX = 0;
+    StepY = 0;
+}
+
+void StopTimerFlight() {
+    EnableStepTimer(false);
+    TimerFlightActive = false;
+}
+
+void TimerStep() {
+    if (TimerFlightActive && CycleCurrent() && !FlightOver()) StepFlight();
+}
+
+bool FlyByTimer() {
+    SetStepTimerPeriod(StepTimerPeriodFor(Settings.Speed));
+    StepTimerTick = TimerStep;
+    TimerFlightActive = true;
+    EnableStepTimer(true);
+    // The ticks arrive while the wait sleeps in the event loop; it wakes once a period to
+    // look at the end test.
+    while (!FlightOver()) {
+        if (!WaitFor(StepTimerPeriod())) {
+            StopTimerFlight();
+            return false;
+        }
+    }
+    StopTimerFlight();
+    return CycleCurrent();
+}
+
+// Reference time of one frame's copy onto the Display.
+double FrameCopyMs() {
+    return double(std::max(SpriteWidth, 0)) * std::max(SpriteHeight, 0) * kPaceCopyMicrosecondsPerPixel / 1000.0;
+}
+
+bool FlyByLoop(int32_t delayCount) {
+    if (SceneKind < 3) delayCount = RoundHalfEven(delayCount * 0.5);
+    // The empty passes of the delay are not spun: their reference time (and that of the
+    // frame's copies) passes waiting in the event loop, where input is handled at once.
+    const double passesMs = delayCount >= 1 ? double(delayCount) * kFlightPassMicroseconds / 1000.0 : 0.0;
+    PaceRestart();
+    while (!FlightOver()) {
+        StepFlight();
+        if (!ProcessPendingEvents()) return false;
+        PaceExtend(FrameCopyMs() + passesMs);
+        if (!PaceWork(0)) return false;
+    }
+    return CycleCurrent();
+}
+
+}  // namespace
+
+float FlightSpeedFactor(int16_t speed) {
+    const int a = std::abs(int(speed));
+    float r = 1;
+    if (a > 2) r = 0.5f;
+    if (a > 20) r = 0.34f;
+    if (a >= 40) r = 0.25f;
+    return r;
+}
+
+void SetUpFlight(const QString& pathCode, int32_t xOffset, int32_t yOffset, float& r, int16_t& baseLine) {
+    r = FlightSpeedFactor(Settings.Speed);
+    LeftLimit = RoundToInt16(xOffset);
+    RightLimit = RoundToInt16(DisplayWidth - double(xOffset));
+    FlightDisplayHeight = DisplayHeight;
+
+    QChar letter, digit;
+    if (pathCode != QStringLiteral("XX")) {
+        if (!pathCode.isEmpty()) {
+            letter = pathCode.front();
+            digit = pathCode.back();
+        }
+    } else {
+        letter = QStringLiteral("UDLRABT").at(RandomInRange(1, 7) - 1);
+        digit = QStringLiteral("0123456789").at(RandomInRange(1, 10) - 1);
+    }
+    const int f = DigitValue(digit);
+
+    switch (letter.unicode()) {
+        case 'U':
+        case 'D': SetUpVertical(letter, f, xOffset, r); break;
+        case 'A': SetUpSlope(true, false, f, r, baseLine); break;
+        case 'B': SetUpSlope(false, false, f, r, baseLine); break;
+        case 'L': SetUpSlope(true, true, f, r, baseLine); break;
+        case 'R': SetUpSlope(false, true, f, r, baseLine); break;
+        case 'T':
+        case 'Z': SetUpGroundRun(letter, digit, yOffset, r); break;
+        default: SetUpNoFlight(); break;
+    }
+}
+
+bool FlightOver() {
+    return (FlightDirection == 1 && FlightX > RightLimit) ||
+           (FlightDirection == -1 && FlightX < LeftLimit - SpriteWidth) ||
+           (StepY < 0 && FlightY > FlightDisplayHeight) || (StepY > 0 && FlightY < -SpriteHeight);
+}
+
+int32_t StepDelayCount(float r) {
+    const float area = float(SpriteWidth) * float(SpriteHeight);
+    // A sprite without pixels shows nothing, so there is nothing to pace (the formula would
+    // divide by zero).
+    if (!(area >= 1)) return 0;
+    const float size = 3 * (40000 / area - 1) + 1;
+    const float count = r * float(std::abs(int(Settings.Speed))) * 1000 * size * Settings.SpeedReduce;
+    return RoundHalfEven(count);
+}
+
+void StepFlight() {
+    const int x = RoundHalfEven(FlightX);
+    const int y = RoundHalfEven(FlightY);
+    const int w = SpriteWidth;
+    const int h = SpriteHeight;
+    Surface& scratch = Pbox[0];
+    BitBlt(scratch, 0, 0, w, h, Pbox[5], x, y, SRCCOPY);
+    BitBlt(scratch, 0, 0, w, h, Pbox[3], 0, 0, SRCPAINT);
+    BitBlt(scratch, 0, 0, w, h, Pbox[2], 0, 0, SRCAND);
+    if (SceneKind == 3) {
+        // The cockpit frame over the aircraft: it shows only through the windows.
+        BitBlt(scratch, 0, 0, w, h, Pbox[7], x, y, SRCPAINT);
+        BitBlt(scratch, 0, 0, w, h, Pbox[6], x, y, SRCAND);
+    }
+    // Only the part of the box that lies on the scene picture goes onto the Display: the
+    // rest of the scratch holds no picture (and the Display may have grown in a framed
+    // window since the scene was composed).
+    const QRect box = QRect(x, y, w, h) & Pbox[5].Pixels.rect();
+    if (!box.isEmpty())
+        BitBlt(Display, box.x(), box.y(), box.width(), box.height(), scratch, box.x() - x, box.y() - y, SRCCOPY);
+    FlightX += StepX;
+    FlightY -= StepY;
+}
+
+int StepTimerPeriodFor(int16_t speed) {
+    const int32_t n = RoundHalfEven((25.0 - speed) / 2.5);
+    return std::max(12 - n, 1);
+}
+
+bool FlyAircraft(int32_t delayCount) {
+    if (FlightOver()) return CycleCurrent();
+    if (Settings.UseTimer == 1) return FlyByTimer();
+    return FlyByLoop(delayCount);
+}
