@@ -1,0 +1,261 @@
+// The scene engine at full HD: one frame of the flight, a whole flight across the display in
+// both pacing modes, the composition of a scene from a 4000 x 3000 JPEG against the
+// three-second minimum of a scene, and the peak memory of a cycle over 200 scenes.
+//
+//   bench_scene                   every table, offscreen
+//   VO_SAMPLES=dir bench_scene    the 200-scene cycle on that content pack (else build/samples,
+//                                 else a pack written by tools/vo-make-samples)
+//
+// Qt's X11 interface names a type Display; ours is the visible picture.
+#define Display X11Display
+#include <QApplication>
+#undef Display
+
+#include "effects/pacing.h"
+#include "host/startup.h"
+#include "media/catalogue.h"
+#include "media/paths.h"
+#include "platform/events.h"
+#include "platform/show_surfaces.h"
+#include "product/data_file.h"
+#include "resources/builtin_pictures.h"
+#include "resources/worldmap.h"
+#include "scene/background.h"
+#include "scene/flight.h"
+#include "scene/sequencer.h"
+#include "scene/sprites.h"
+#include "scene/titles.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+void MakeSurfaces(int w, int h) {
+    DisplayWidth = int16_t(w);
+    DisplayHeight = int16_t(h);
+    Display.BackColor = RGB(0, 0, 0);
+    CreateSurface(Display, w, h);
+    CreateSurface(Pbox[0], 2, 2);
+    for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[0]);
+    CreateSurface(Pbox[5], w, h);
+}
+
+// A 200 x 80 aircraft (a hull inside the transparent margin) over a gradient scene; the
+// cockpit frame covers the left and bottom of the display.
+void MakeFlightScene() {
+    MakeSurfaces(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; x += 7) SetPixel(Pbox[5], x, y, RGB(x & 255, y & 255, 90));
+    CopySurface(Display, Pbox[5]);
+    SpriteWidth = 200;
+    SpriteHeight = 80;
+    Pbox[2].BackColor = RGB(255, 255, 255);
+    Pbox[3].BackColor = RGB(0, 0, 0);
+    CreateSurface(Pbox[2], 200, 80);
+    CreateSurface(Pbox[3], 200, 80);
+    CreateSurface(Pbox[0], 200, 80);
+    DrawBox(Pbox[2], 3, 20, 196, 60, RGB(220, 30, 40), true);
+    DrawBox(Pbox[3], 3, 20, 196, 60, RGB(255, 255, 255), true);
+    Pbox[6].BackColor = RGB(255, 255, 255);
+    Pbox[7].BackColor = RGB(0, 0, 0);
+    CreateSurface(Pbox[6], kWidth, kHeight);
+    CreateSurface(Pbox[7], kWidth, kHeight);
+    DrawBox(Pbox[6], 0, 800, kWidth - 1, kHeight - 1, RGB(40, 40, 50), true);
+    DrawBox(Pbox[7], 0, 800, kWidth - 1, kHeight - 1, RGB(255, 255, 255), true);
+}
+
+void BM_StepFlight(benchmark::State& state) {
+    MakeFlightScene();
+    SceneKind = int16_t(state.range(0));
+    Settings.Speed = 20;
+    float r = 1;
+    int16_t baseLine = 400;
+    SetUpFlight(QStringLiteral("R3"), 0, 0, r, baseLine);
+    for (auto _ : state) {
+        StepFlight();
+        if (FlightOver()) {
+            baseLine = 400;
+            SetUpFlight(QStringLiteral("R3"), 0, 0, r, baseLine);
+        }
+    }
+    SceneKind = kSceneOrdinary;
+    state.SetLabel(state.range(0) == 3 ? "cockpit scene: six copies" : "ordinary scene: four copies");
+}
+BENCHMARK(BM_StepFlight)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A whole flight of the 200 x 80 aircraft across the 1920-pixel display at the default
+// speed, paced for real: wall time against the CPU time of the process.
+void BM_FlightAcross1920(benchmark::State& state) {
+    MakeFlightScene();
+    SceneKind = kSceneOrdinary;
+    Settings.Speed = 20;
+    Settings.SpeedReduce = 1;
+    Settings.UseTimer = int16_t(state.range(0));
+    BeginCycle();
+    for (auto _ : state) {
+        float r = 1;
+        int16_t baseLine = 400;
+        SetUpFlight(QStringLiteral("T5"), 0, 0, r, baseLine);
+        const std::clock_t cpu = std::clock();
+        const double start = MonotonicMs();
+        FlyAircraft(StepDelayCount(r));
+        state.SetIterationTime((MonotonicMs() - start) / 1000.0);
+        state.counters["cpu_share"] = double(std::clock() - cpu) / CLOCKS_PER_SEC / ((MonotonicMs() - start) / 1000.0);
+    }
+    Settings.UseTimer = 2;
+    state.SetLabel(state.range(0) == 1 ? "step timer, 10 ms" : "delay loop, paced");
+}
+BENCHMARK(BM_FlightAcross1920)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The background folder with one 4000 x 3000 JPEG, written once.
+struct BigPicture {
+    QTemporaryDir dir;
+    QString folder;
+    BigPicture() {
+        folder = dir.path() + "/";
+        QImage image(4000, 3000, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient sky(0, 0, 0, 3000);
+        sky.setColorAt(0, QColor(40, 80, 160));
+        sky.setColorAt(1, QColor(230, 180, 120));
+        p.fillRect(image.rect(), sky);
+        for (int i = 0; i < 400; ++i)
+            p.fillRect(QRect((i * 997) % 4000, 1800 + (i * 431) % 1200, 60 + i % 90, 40 + i % 70),
+                       QColor((i * 37) & 255, (i * 91) & 255, (i * 53) & 255));
+        p.end();
+        image.save(folder + "NEBig Harbour.jpg", "JPG", 90);
+    }
+};
+
+void BM_ComposeSceneFrom4000x3000Jpeg(benchmark::State& state) {
+    static BigPicture picture;
+    MakeSurfaces(kWidth, kHeight);
+    LoadBuiltInPictures();
+    Settings.BackFolder = picture.folder;
+    Settings.SecondBgPath.clear();
+    Settings.BackMode = 1;
+    Settings.StretchToFit = true;
+    MediaLists = MediaListsRecord();
+    MediaLists.BackgroundList = QStringList{QString(), QStringLiteral("NEBig Harbour.jpgA")};
+    MediaLists.BackgroundCount = 1;
+    MediaLists.BackgroundShown.assign(2, 0);
+    TitleFontSize = 24;
+    BeginCycle();
+    double totalMs = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        const double start = MonotonicMs();
+        QString entry = MediaLists.BackgroundList[1], code;
+        int32_t x = 0, y = 0;
+        ComposeBackground(entry, Display, code, x, y);
+        int16_t index = 0;
+        LoadAircraft(index, SpriteWidth, SpriteHeight, PathCode);
+        int32_t ruleY = 0;
+        int16_t status = 0;
+        DrawTitle(Pbox[5], ruleY, BackTitle, kTitleGold, RGB(0, 0, 0), status);
+        float r = 1;
+        int16_t baseLine = 200;
+        SetUpFlight(PathCode, x, y, r, baseLine);
+        totalMs += MonotonicMs() - start;
+        ++runs;
+    }
+    state.counters["share_of_3s"] = runs > 0 ? totalMs / runs / 3000.0 : 0;
+    state.SetLabel("load, fit on 1920 x 1080, aircraft, title; budget 3 s");
+}
+BENCHMARK(BM_ComposeSceneFrom4000x3000Jpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Peak resident memory in kB (the high-water mark of this process).
+long PeakResidentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The sample content pack: VO_SAMPLES, the build tree's pack, or one written now.
+QString SamplePack(std::unique_ptr<QTemporaryDir>& written) {
+    if (!qEnvironmentVariableIsEmpty("VO_SAMPLES")) return qEnvironmentVariable("VO_SAMPLES");
+    const QString here = QCoreApplication::applicationDirPath();
+    if (QFileInfo(here + "/samples/backgrounds").isDir()) return here + "/samples";
+    written = std::make_unique<QTemporaryDir>();
+    QProcess tool;
+    tool.start(here + "/tools/vo-make-samples", {written->path()});
+    if (!tool.waitForFinished(300000) || tool.exitCode() != 0) return {};
+    return written->path();
+}
+
+long PeakAfter20 = 0;
+long PeakAfter200 = 0;
+int ScenesBegun = 0;
+
+void BM_MemoryOver200Scenes(benchmark::State& state) {
+    std::unique_ptr<QTemporaryDir> written;
+    const QString pack = SamplePack(written);
+    if (pack.isEmpty()) {
+        state.SkipWithError("no sample pack");
+        return;
+    }
+    qputenv("VO_SAMPLES", pack.toLocal8Bit());
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    LoadSettings();
+    RunMode = kRunDemo;
+    LoadBuiltInPictures();
+    LoadBuiltInMap();
+    MakeSurfaces(kWidth, kHeight);
+    TitleFontSize = 24;
+    BeginCycle();
+    BuildMediaLists();
+    LoadProductData();
+    SceneMinimumMs = 0;
+    PaceNoDelay = true;
+    Settings.Speed = 0;
+    for (auto _ : state) {
+        ScenesBegun = 0;
+        SceneStartObserver = [] {
+            ++ScenesBegun;
+            if (ScenesBegun == 21) PeakAfter20 = PeakResidentKb();
+            if (ScenesBegun == 201) {
+                PeakAfter200 = PeakResidentKb();
+                AbandonCycle();
+            }
+        };
+        RunSceneCycle(Settings.WTFrequency, MediaLists.CockpitInterval, 0);
+        SceneStartObserver = nullptr;
+        BeginCycle();
+    }
+    PaceNoDelay = false;
+    SceneMinimumMs = 3000;
+    state.counters["peak_kB_after_20"] = double(PeakAfter20);
+    state.counters["peak_kB_after_200"] = double(PeakAfter200);
+    state.counters["growth_percent"] = PeakAfter20 > 0 ? 100.0 * (PeakAfter200 - PeakAfter20) / PeakAfter20 : 0;
+    state.SetLabel("1920 x 1080, sample pack, default cycle");
+}
+BENCHMARK(BM_MemoryOver200Scenes)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SeedRandom(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
