@@ -15,6 +15,7 @@
 #include "resources/worldmap.h"
 #include "scene/background.h"
 #include "scene/scene_counters.h"
+#include "scene/sequencer.h"
 #include "settings/settings.h"
 #include "worldtime/locations.h"
 
@@ -260,13 +261,7 @@ void StartShow() {
 }
 
 void RunShowCycle(int16_t wtFrequency, int16_t cockpitInterval, int16_t keepCounters) {
-    // >>> SCENE CYCLE (scene/): RunSceneCycle (wtFrequency, cockpitInterval, keepCounters)
-    // is called here. Until the sequencer exists the logo screen stays up and the show
-    // waits for input in the event loop.
-    (void)wtFrequency;
-    (void)cockpitInterval;
-    (void)keepCounters;
-    while (CycleCurrent()) WaitUntil(MonotonicMs() + kLongWaitMs);
+    RunSceneCycle(wtFrequency, cockpitInterval, keepCounters);
 }
 
 void HandleShowKey(int keyCode) {

@@ -10,10 +10,12 @@
 #include "platform/events.h"
 #include "platform/host_window.h"
 #include "platform/show_surfaces.h"
+#include "product/annotations.h"
 #include "product/captions.h"
 #include "product/data_file.h"
 #include "scene/background.h"
 #include "scene/choosers.h"
+#include "scene/cockpit.h"
 #include "scene/flight.h"
 #include "scene/sound.h"
 #include "scene/sprites.h"
@@ -28,11 +30,6 @@ double SceneMinimumMs = 3000;
 void (*SceneStartObserver)() = nullptr;
 
 namespace {
-
-// >>> COCKPIT SCENES (scene/cockpit.h): cockpit scenes come with the cockpit module. Until
-// it exists no cockpit scene can be composed, so the cycle runs as with cockpitInterval
-// 9999; the cockpit module sets this to true and fills ComposeCockpitSteps below.
-constexpr bool kCockpitScenesOn = false;
 
 // The state one cycle carries from scene to scene; empty when a cycle begins.
 struct CycleStateRecord {
@@ -71,9 +68,7 @@ QStringList PairRecords() {
 // The region compass on the Display over the picture still showing, in the scene right
 // after a world-time scene.
 bool DrawCompassAfterWorldTime(const QString& region) {
-    // >>> REGION COMPASS (product/annotations): DrawRegionCompass (region, EffectCentreX,
-    // EffectCentreY) is called here; it may set the centre point and ForcedEffect.
-    (void)region;
+    DrawRegionCompass(region, EffectCentreX, EffectCentreY);
     return CycleCurrent();
 }
 
@@ -132,22 +127,18 @@ bool ComposeWorldTimeScene(CycleStateRecord& c) {
     return true;
 }
 
-// The cockpit, its caption and codes, and the sky in its windows, with the horizon as the
-// base line.
-bool ComposeCockpitSteps(CycleStateRecord& c) {
-    // >>> COCKPIT SCENES (scene/cockpit.h): ComposeCockpitScene (c.CodeText, c.BaseLine)
-    // is called here: the cockpit of the settings or the next in turn, BackTitle and the
-    // code text from the cockpit family table, PrepareCockpit and PaintSkyBand.
-    (void)c;
-    return CycleCurrent();
-}
-
-// Kind 3; the picture offsets keep the values of the previous scene.
+// Kind 3: the cockpit with its caption, codes and sky, and an aircraft of its family; the
+// horizon becomes the base line and the picture offsets keep the values of the previous
+// scene. A cockpit that cannot be loaded gives an ordinary scene instead.
 bool ComposeCockpitKind(CycleStateRecord& c) {
-    if (!ComposeCockpitSteps(c)) return false;
-    // With association 1 the aircraft is one of the cockpit family's models.
-    ChooseAircraftIndex(Settings.Associate, c.CodeText, SceneCounters.AircraftIndex);
-    if (!LoadSceneAircraft()) return false;
+    bool shown = false;
+    if (!ComposeCockpitScene(SceneCounters.CockpitIndex, SceneCounters.SkyIndex, SceneCounters.AircraftIndex,
+                             c.CodeText, c.BaseLine, shown))
+        return false;
+    if (!shown) {
+        SceneKind = kSceneOrdinary;
+        return ComposeOrdinaryScene(c);
+    }
     SceneCounters.PictureSceneNumber += 1;
     return true;
 }
@@ -254,7 +245,6 @@ int16_t DecideSceneKind(float sceneNumber, float pictureSceneNumber, int16_t wtF
 }
 
 void RunSceneCycle(int16_t wtFrequency, int16_t cockpitInterval, int16_t keepCounters) {
-    if (!kCockpitScenesOn) cockpitInterval = kNoCockpitScenes;
     if (keepCounters == 0) ResetCounters();
     CycleStateRecord cycle;
     if (Settings.BackMode == 1) cycle.BackgroundEntry = SpecificBackgroundEntry();

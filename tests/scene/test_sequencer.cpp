@@ -152,18 +152,18 @@ std::unique_ptr<TempFolder> SceneCycle::pack;
 
 TEST_F(SceneCycle, ScenesComeInTheirOrderAndEachFlightLeavesThePicture) {
     int scenes = 0;
-    const QString kinds = Run(3, 6, 0, 8, [&] {
+    const QString kinds = Run(3, 6, 0, 10, [&] {
         ++scenes;
         EXPECT_EQ(FirstDifference(Display, Pbox[5]), "") << "scene " << scenes;
         EXPECT_TRUE(FlightOver());
         EXPECT_FALSE(FirstScene);
     });
-    // Cockpit scenes are not on yet: the cycle runs as with cockpitInterval 9999.
-    EXPECT_EQ(kinds, "WNNWNNWN");
-    EXPECT_EQ(SceneCounters.SceneNumber, 8);
-    EXPECT_EQ(SceneCounters.LastWorldTimeScene, 6);
+    EXPECT_EQ(kinds, "WNNWNNWNCW");
+    EXPECT_EQ(SceneCounters.SceneNumber, 10);
+    EXPECT_EQ(SceneCounters.PictureSceneNumber, 7);
+    EXPECT_EQ(SceneCounters.LastWorldTimeScene, 9);
     // Keeping the counters goes on where the last cycle stopped; a reset starts anew.
-    EXPECT_EQ(Run(3, 6, 1, 4), "NWNN");
+    EXPECT_EQ(Run(3, 6, 1, 4), "NNWN");
     EXPECT_EQ(Run(3, 6, 0, 4), "WNNW");
     EXPECT_EQ(Run(1, 9999, 1, 3), "WWW");
     EXPECT_EQ(Run(11, 9999, 1, 3), "NNN");
