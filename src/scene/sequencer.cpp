@@ -127,18 +127,20 @@ bool ComposeWorldTimeScene(CycleStateRecord& c) {
     return true;
 }
 
-// Kind 3: the cockpit with its caption, codes and sky, and an aircraft of its family; the
-// horizon becomes the base line and the picture offsets keep the values of the previous
-// scene. A cockpit that cannot be loaded gives an ordinary scene instead.
+// Kind 3: the cockpit with its caption, codes and sky, then an aircraft (of the cockpit's
+// family when the background chooses the aircraft); the horizon becomes the base line and
+// the picture offsets keep the values of the previous scene. A cockpit that cannot be
+// loaded gives an ordinary scene instead.
 bool ComposeCockpitKind(CycleStateRecord& c) {
     bool shown = false;
-    if (!ComposeCockpitScene(SceneCounters.CockpitIndex, SceneCounters.SkyIndex, SceneCounters.AircraftIndex,
-                             c.CodeText, c.BaseLine, shown))
+    if (!ComposeCockpitScene(SceneCounters.CockpitIndex, SceneCounters.SkyIndex, c.CodeText, c.BaseLine, shown))
         return false;
     if (!shown) {
         SceneKind = kSceneOrdinary;
         return ComposeOrdinaryScene(c);
     }
+    ChooseAircraftIndex(Settings.Associate, c.CodeText, SceneCounters.AircraftIndex);
+    if (!LoadSceneAircraft()) return false;
     SceneCounters.PictureSceneNumber += 1;
     return true;
 }
