@@ -9,6 +9,7 @@
 #include "platform/host_window.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"
+#include "product/annotations.h"
 #include "product/data_file.h"
 #include "resources/builtin_pictures.h"
 #include "resources/emblems.h"
@@ -244,8 +245,7 @@ void StartShow() {
     TileFill(tile, Display);
     int32_t logoBottom = 0;
     PaintLogo(Display, 0, logoBottom, 1.0f);
-    // >>> INTRO TITLE (product/): unless NoMouseMode, DrawIntroTitle (Display, logoBottom)
-    // writes the intro title below the logo here.
+    if (!NoMouseMode) DrawIntroTitle(Display, logoBottom);
     PresentNow(Display);
     if (!BuildMediaLists()) return;
     LoadProductData();

@@ -8,6 +8,7 @@
 #include "product/content.h"
 #include "product/data_file.h"
 #include "scene/sprites.h"
+#include "scene/titles.h"
 #include "settings/settings.h"
 #include "worldtime/map_render.h"
 #include "worldtime/solar.h"
@@ -106,6 +107,27 @@ QString LastFactLineOf(const char* prefix) {
     for (int i = 1; i <= ProductData.FactLineCount && i <= kMaxFactLines; ++i)
         if (ProductData.FactLines[i].left(4) == QLatin1String(prefix)) found = ProductData.FactLines[i];
     return found;
+}
+
+QString IntroLine(int16_t language) {
+    switch (language) {
+    case 2: return QStringLiteral("Bildschirmschoner");
+    case 3: return QStringLiteral("\u00C9conomiseur d'\u00E9cran");
+    default: return QStringLiteral("Screensaver");
+    }
+}
+
+QString KeyHelpLine(int16_t language) {
+    switch (language) {
+    case 2: return QStringLiteral("F5 - Konfigurieren, F1 - Weltzeituhr");
+    case 3: return QStringLiteral("F5 - configurer, F1 - fuseaux d'horaires");
+    default: return QStringLiteral("F5 - Setup, F1 - Toggle WorldTime Clock");
+    }
+}
+
+void PrintCentred(Surface& target, const QString& text) {
+    target.CurrentX = (Width(target) - TextWidth(target, text)) / 2.0;
+    PrintText(target, text);
 }
 
 }  // namespace
@@ -280,4 +302,25 @@ void DrawLogoAt(Surface& target, Surface& picture, float x, float y, int16_t reb
     BitBlt(target, left, top, w, h, scratch, 0, 0, SRCCOPY);
     SpriteWidth = w;
     SpriteHeight = h;
+}
+
+void DrawIntroTitle(Surface& target, int32_t y) {
+    Colour main = 0, shadow = 0;
+    ChooseTitleColours(main, shadow);
+    int16_t status = 0;
+    ApplyFont(target, QStringLiteral("Arial"), true, status);
+    if (status == 1) return;
+    const double top = y + 3;
+    target.ForeColor = main;
+    const QString title = IntroLine(Settings.Language) + QStringLiteral(" Version ") + VersionText;
+
+    ApplyFont(target, QStringLiteral("MS Sans Serif"), true, status);
+    target.FontSize = TwipsPerPixelY < 15 ? 9.75 : 12;
+    target.CurrentY = top;
+    PrintCentred(target, title);
+
+    ApplyFont(target, QStringLiteral("MS Sans Serif"), false, status);
+    target.ForeColor = main;
+    target.FontSize = TwipsPerPixelX < 15 ? 8.25 : 9.75;
+    PrintCentred(target, KeyHelpLine(Settings.Language));
 }

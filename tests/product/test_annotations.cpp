@@ -9,6 +9,7 @@
 #include "product/annotations.h"
 #include "product/content.h"
 #include "product_fixtures.h"
+#include "resources/builtin_pictures.h"
 #include "resources/emblems.h"
 #include "scene/sprites.h"
 #include "worldtime/map_render.h"
@@ -559,6 +560,72 @@ TEST_F(Annotations, DrawLogoAtCentresThePictureWithItsKeyTransparent) {
     const Surface third = Copy(target);
     DrawLogoAt(target, SmallLogo[9], 1020.0f, 636.0f, 1);
     EXPECT_TRUE(ShowsPicture(&third, target, SmallLogo[9], {1020, 636}));
+}
+
+// ---- The intro title ----
+
+class IntroTitle : public Annotations {
+protected:
+    void SetUp() override {
+        Annotations::SetUp();
+        LoadBuiltInPictures();
+        TwipsPerPixelX = TwipsPerPixelY = 15;
+    }
+    QRect Draw(int16_t language, int32_t y = 300) {
+        Settings.Language = language;
+        SetBackColor(Display, RGB(30, 40, 90));
+        const Surface before = Copy(Display);
+        DrawIntroTitle(Display, y);
+        return ChangedArea(before, Display);
+    }
+};
+
+TEST_F(IntroTitle, TwoCentredLinesUnderTheLogo) {
+    const QRect english = Draw(1);
+    ASSERT_FALSE(english.isEmpty());
+    EXPECT_GE(english.top(), 303);
+    EXPECT_LE(std::abs(english.left() + english.right() - 1023), 3);
+    // Two lines: a gap of unchanged rows between them.
+    SetBackColor(Display, RGB(30, 40, 90));
+    const Surface before = Copy(Display);
+    DrawIntroTitle(Display, 300);
+    int bands = 0;
+    bool inside = false;
+    for (int y = english.top(); y <= english.bottom() + 1; ++y) {
+        bool row = false;
+        for (int x = 0; x < 1024 && !row; ++x) row = GetPixel(Display, x, y) != GetPixel(before, x, y);
+        if (row && !inside) ++bands;
+        inside = row;
+    }
+    EXPECT_EQ(bands, 2);
+    // Gold on a dark tile? The colour follows the tile; both are one of the two title colours.
+    bool titleColour = false;
+    for (int y = english.top(); y <= english.bottom() && !titleColour; ++y)
+        for (int x = english.left(); x <= english.right() && !titleColour; ++x) {
+            const Colour c = GetPixel(Display, x, y);
+            titleColour = c == RGB(255, 220, 63) || c == RGB(0, 0, 128);
+        }
+    EXPECT_TRUE(titleColour);
+}
+
+TEST_F(IntroTitle, ThreeLanguages) {
+    const QRect english = Draw(1), german = Draw(2), french = Draw(3);
+    // Each language has its own two lines, and so its own widest line.
+    EXPECT_NE(german.width(), english.width());
+    EXPECT_NE(french.width(), english.width());
+    EXPECT_NE(german.width(), french.width());
+    EXPECT_EQ(Draw(7).width(), english.width());  // an unknown language reads as English
+}
+
+// A point is more pixels on a finer screen; the title takes smaller point sizes there (9.75
+// and 8.25 in place of 12 and 9.75), so it grows by less than the screen's 1.5.
+TEST_F(IntroTitle, SmallerPointSizesOnFinerScreens) {
+    const QRect normal = Draw(1);
+    TwipsPerPixelX = TwipsPerPixelY = 10;  // 144 dots per inch
+    const QRect fine = Draw(1);
+    EXPECT_LT(fine.height(), normal.height() * 1.4);
+    EXPECT_LT(fine.width(), normal.width() * 1.4);
+    EXPECT_GT(fine.width(), normal.width());
 }
 
 }  // namespace
