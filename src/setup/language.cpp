@@ -1,0 +1,189 @@
+// The dialog's three languages: every caption as an English, German and French triple, and
+// the refresh of the texts that show folders, filters and picture counts.
+#include "media/catalogue.h"
+#include "media/numbers.h"
+#include "product/data_file.h"
+#include "settings/settings.h"
+#include "setup/setup_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+struct Triple {
+    const char* English;
+    const char* German;
+    const char* French;
+};
+
+QString Pick(const Triple& t, int language) {
+    const char* text = language == 2 ? t.German : language == 3 ? t.French : t.English;
+    return QString::fromUtf8(text);
+}
+
+const Triple kTabCaptions[5] = {
+    {"About", "Über", "A propos"},
+    {"General", "Allgemein", "Général"},
+    {"Aircraft", "Flugzeug", "Avion"},
+    {"Fond", "Fond", "Fond"},
+    {"WorldTime", "Weltzeit", "Fus.Hor."},
+};
+const Triple kSpecificImage = {" Specific Image", " Bestimmtes Bild", " Image fixe"};
+const Triple kLogoOnly = {" Logo Only", " Nur Logo", " Logo seulement"};
+const Triple kRandomChange = {" Random Change", " Zufallswahl", " Choix aléatoire"};
+const Triple kStretch = {" Stretch to Fit Screen", " Bildgröße anpassen", " Adapter taille d'image"};
+const Triple kShowNames = {" Show Background Names", " Hintergrundtitel zeigen",
+                           " Afficher nom/titre de fond"};
+const Triple kDefine = {"Define ... ", "Definieren ... ", "Définir ... "};
+const Triple kContinue = {"OK", "OK", "OK"};
+const Triple kAssociate = {"Associate Aircraft and Background Images", "Zuordnung Flugzeug/Hintergrund",
+                           " Assortiment avion/fond "};
+const Triple kSpecificAircraft = {" Specific Aircraft", " Bestimmtes Flugzeug", " Avion spécifique"};
+const Triple kSlow = {"Speed:  Slow", "Langsam", "Vitesse: Lente"};
+const Triple kFast = {"Fast", "Schnell", "Rapide"};
+const Triple kReduction = {"(additional reduction)", "(zusätzl. Reduktion)", "(reduction addit.)"};
+const Triple kReductionTip = {
+    "(0.01 - 10000): reduces speed further for very fast PCs",
+    "(0.01 - 10000): setzt für sehr schnelle PCs die Geschwindigkeit zusätzlich herab",
+    "(0.01 - 10000): permet une reduction additionelle pour PC très rapide"};
+const Triple kAssociation[3] = {
+    {" No Association", " Keine Zuordnung", " Aucun assortiment"},
+    {" Background selects Aircraft", " Hintergrund wählt Flugzeug", " Le fond selectionne l' avion"},
+    {" Aircraft selects Background", " Flugzeug wählt Hintergrund", " Le avion selectionne le fond"},
+};
+const Triple kSoundHead = {"Sound:", "Ton:", "Son:"};
+const Triple kSoundTail = {" sound files found", " Tondateien gefunden", " fichiers son trouvés"};
+const Triple kOn = {" On", " An", " Oui"};
+const Triple kOff = {" Off", " Aus", " Non"};
+const Triple kRandomCockpit = {" Random", " Zufall", " Aléatoire"};
+const Triple kNever = {"Never", "Niemals", "Jamais"};
+const Triple kAlways = {"Always", "Immer", "Toujours"};
+const Triple kLoadFonts = {"Load Fonts ...", "Fonts laden ...", "Charger polices ..."};
+const Triple kScaleAircraft = {" Scale Aircraft", " Flugzeuggrösse anpassen", " Avions à l'échelle"};
+const Triple kLab[10] = {
+    {"Reference Location ", "Bezugsort ", "Lieu de reference "},
+    {"Latitude, (N+/S-)", "Breitengrad, (N+/S-)", "Latitude, (N+/S-)"},
+    {"Longitude, (E+/W-)", "Längengrad, (E+/W-)", "Longitude, (E+/W-)"},
+    {"Standard time (+/- GMT)", "Zeitverschiebung (+/- GMT)", "Fuseau horaire (+/- GMT)"},
+    {"Daylight saving time, if exists", "Sommerzeit, wenn angewandt", "Heure d'ete, si valable"},
+    {"From (dd.mm)", "Von (tt.mm)", "De (jj.mm)"},
+    {"To (dd.mm, last day)", "Bis (tt.mm, letzter Tag)", "Au (jj.mm, dernier jour)"},
+    {"Show World Time ", "Anzeige der Weltzeit ", "Frequence d'affichage "},
+    {"for European airlines", "für europäische Fluggesell.", "pour compagnies européennes"},
+    {"borders", "Grenzen", "jour/nuit"},
+};
+const Triple kEuropeMap = {"Detailed Europe map", "Spezielle Europa-Karte", "Carte d'Europe detaillée"};
+const Triple kDayNight = {"With day/night", "Mit Tag/Nacht", "Avec limites"};
+const Triple kTitleModes[6] = {
+    {"No background title", "Kein Hintergrundtitel", "Aucun titre de fond"},
+    {"Background related", "Folgt Hintergrund", "Suit l'image de fond"},
+    {"Airline related", "Folgt Fluggesellschaft", "Suit avion/airline"},
+    {"Aircraft type related - metric", "Folgt Flugzeugtyp - metrisch", "Suit type d'avion - metric"},
+    {"Aircraft type related - US", "Folgt Flugzeugtyp - US", "Suit type d'avion - US"},
+    {"Random", "Wechselnd", "Aléatoire"},
+};
+const Triple kFiles = {" Files", " Dateien", " Fichiers"};
+const Triple kScreensaver = {"Screensaver", "Bildschirmschoner", "Économiseur d'écran"};
+const Triple kConcept = {"Concept and Program", "Konzept und Programm", "Concept et Programme"};
+
+// The credits of the About card.
+const char* const kConceptCredit = ": the Vesper Orvane team";
+const char* const kCreditArtwork = "Aircraft, cockpits and artwork: Orvane design studio";
+const char* const kCreditMap = "World map: Natural Earth (public domain)";
+
+QString CountText(int16_t count, int language) {
+    return (count > 0 ? BlankSignedText(count) : QStringLiteral(" ???")) + Pick(kFiles, language);
+}
+
+}  // namespace
+
+void SetCaptions(SetupForm& f, int language) {
+    const int l = language;
+    for (int i = 0; i < 5; ++i) f.TabCaptions[i] = Pick(kTabCaptions[i], l);
+    f.RBbackmode[1]->setText(Pick(kSpecificImage, l));
+    f.RBbackmode[0]->setText(Pick(kLogoOnly, l));
+    f.RBbackmode[3]->setText(Pick(kRandomChange, l));
+    f.CHStretch->setText(Pick(kStretch, l));
+    f.LBName->setText(Pick(kShowNames, l));
+    for (QPushButton* b : {f.BTimage[1], f.BTimage[2], f.BTpaircraft[1], f.BTpaircraft[2]})
+        b->setText(Pick(kDefine, l));
+    f.BTcontinue->setText(Pick(kContinue, l));
+    f.Label2->setText(Pick(kAssociate, l));
+    f.RBlivery[1]->setText(Pick(kSpecificAircraft, l));
+    f.RBlivery[2]->setText(Pick(kRandomChange, l));
+    f.Label1->setText(Pick(kSlow, l));
+    f.Label5->setText(Pick(kFast, l));
+    f.LSpeedReduce->setText(Pick(kReduction, l));
+    f.TSpeedReduce->setToolTip(Pick(kReductionTip, l));
+    for (int i = 0; i < 3; ++i) f.RBAssociate[i]->setText(Pick(kAssociation[i], l));
+    // Sound files are counted in the aircraft folders.
+    const int16_t sounds = CountFiles(f.AcPath[1], f.AcPath[2], QStringLiteral("*.wav"));
+    f.LSound->setText(Pick(kSoundHead, l) + BlankSignedText(sounds) + Pick(kSoundTail, l));
+    f.RBSound[0]->setText(Pick(kOn, l));
+    f.RBSound[1]->setText(Pick(kOff, l));
+    if (f.CBCockpit->count() > 0) f.CBCockpit->setItemText(0, Pick(kRandomCockpit, l));
+    f.LCp1->setText(Pick(kNever, l));
+    f.LCp2->setText(Pick(kAlways, l));
+    f.BtFonts->setText(Pick(kLoadFonts, l));
+    f.CHScaleAc->setText(Pick(kScaleAircraft, l));
+    f.Lab[0]->setText(Pick(kLab[0], l));
+    f.Lab[7]->setText(Pick(kLab[7], l));
+    for (int i = 1; i <= 6; ++i) f.Lab[i]->setText(Pick(kLab[i], l));
+    f.CHEMap[0]->setText(Pick(kEuropeMap, l));
+    f.Lab[8]->setText(Pick(kLab[8], l));
+    f.CHEMap[1]->setText(Pick(kDayNight, l));
+    f.Lab[9]->setText(Pick(kLab[9], l));
+    f.Lfreq1->setText(Pick(kNever, l));
+    f.LFreq2->setText(Pick(kAlways, l));
+
+    f.CSBName->clear();
+    for (const Triple& t : kTitleModes) f.CSBName->addItem(Pick(t, l));
+    f.CSBName->setCurrentIndex(Settings.ShowBackName >= 0 && Settings.ShowBackName < 6 ? Settings.ShowBackName : -1);
+
+    f.LAbout[0]->setText(Pick(kScreensaver, l) + QStringLiteral(" Version ") + VersionText);
+    f.LAbout[1]->setText(Pick(kConcept, l) + QString::fromUtf8(kConceptCredit));
+    f.LAbout[2]->setText(QString::fromUtf8(kCreditArtwork));
+    f.LAbout[3]->setText(QString::fromUtf8(kCreditMap));
+}
+
+QString PickerTitle(int16_t kind, int16_t index, int language) {
+    static const Triple kSelect = {"Select", "Auswahl ", "Sélection "};
+    static const Triple kBackground = {". Background Path/Image", ". Hintergrund Verzeichnis/Bild",
+                                       ". Chemin/Image de Fond"};
+    static const Triple kAircraft = {". Aircraft Image/Path", ". Flugzeug Verzeichnis/Bild",
+                                     ". Chemin/Image d'Avion"};
+    return Pick(kSelect, language) + BlankSignedText(index) +
+           Pick(kind == 1 ? kBackground : kAircraft, language);
+}
+
+QString FilesWord(int language) { return Pick(kFiles, language); }
+
+void UpdateLanguage(SetupForm& f, int16_t withCaptions) {
+    const int l = Settings.Language;
+    f.TBgSpec->setText(f.BgFile[1]);
+    f.TACSpec->setText(f.AcFile[1]);
+    f.TActAC[1]->setText(f.AcPath[1] + f.AcFilter[1]);
+    f.TActAC[2]->setText(f.AcPath[2] + f.AcFilter[2]);
+    f.TActBG[1]->setText(f.BgPath[1] + f.BgFilter[1]);
+    f.TActBG[2]->setText(f.BgPath[2] + f.BgFilter[2]);
+    f.LNrImages[1]->setText(CountText(f.BgFileCount, l));
+    f.LNrImages[2]->setText(CountText(f.AcFileCount, l));
+    if (withCaptions == 0) return;
+    SetCaptions(f, l);
+    for (int i = 0; i < 5; ++i) DrawTab(f, i);
+    // The new texts take their room at once, not at the next turn of the event loop.
+    for (QWidget* card : f.PCard) card->layout()->activate();
+}
+
+void ClickLanguage(SetupForm& f, int index) {
+    if (index < 0 || index > 2) return;
+    f.RBlang[index]->setChecked(true);
+    Settings.Language = int16_t(index + 1);
+    UpdateLanguage(f, 1);
+}

@@ -1,0 +1,309 @@
+// The folder and file picker card PCard(5): a drive list (the root file system, the home
+// folder and mounted removable media), the folder tree of the chosen drive and the files of
+// the chosen folder that match the ";"-separated filter. Also the picture counters, the
+// check for the detailed Europe map and the cockpit list, which follow the folders.
+#include "media/catalogue.h"
+#include "media/numbers.h"
+#include "media/paths.h"
+#include "platform/files.h"
+#include "settings/settings.h"
+#include "setup/setup_form.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QCheckBox>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg");
+const QString kDefaultAircraftFilter = QStringLiteral("*.ax*");
+const QString kMapFilePattern = QStringLiteral("*.MAP;*.MA_");
+// A tree item not yet looked into carries this one child, so that it shows as expandable.
+constexpr int kPlaceholderRole = Qt::UserRole + 1;
+
+QString WithSlash(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+void SetButtonsEnabled(SetupForm& f, bool on) {
+    f.BTCancel->setEnabled(on);
+    f.BTcontinue->setEnabled(on);
+}
+
+QString FilesCountText(const SetupForm& f, const QString& word) {
+    return BlankSignedText(int16_t(std::min(f.File1->count(), 32767))) + word;
+}
+
+QTreeWidgetItem* MakeFolderItem(const QString& name, const QString& path) {
+    auto* item = new QTreeWidgetItem(QStringList{name});
+    item->setData(0, Qt::UserRole, path);
+    auto* placeholder = new QTreeWidgetItem;
+    placeholder->setData(0, kPlaceholderRole, true);
+    item->addChild(placeholder);
+    return item;
+}
+
+// Replaces the placeholder of a tree item by its sub-folders.
+void FillFolderItem(QTreeWidgetItem* item) {
+    if (item->childCount() != 1 || !item->child(0)->data(0, kPlaceholderRole).toBool()) return;
+    delete item->takeChild(0);
+    const QString path = item->data(0, Qt::UserRole).toString();
+    for (const QString& name : ListFolder(path, QStringLiteral("*"), true))
+        if (IsFolder(path + name)) item->addChild(MakeFolderItem(name, path + name + QLatin1Char('/')));
+}
+
+// Dir1 shows the tree of the drive whose root is `root`; nothing is chosen in it yet.
+void ShowDriveTree(SetupForm& f, const QString& root) {
+    const QSignalBlocker quiet(f.Dir1);
+    f.Dir1->clear();
+    f.Dir1Root = root;
+    QTreeWidgetItem* top = MakeFolderItem(root, root);
+    f.Dir1->addTopLevelItem(top);
+    FillFolderItem(top);
+    top->setExpanded(true);
+}
+
+// Opens the tree down to `folder` (below the drive root) and chooses it. False when the
+// folder is not on the drive shown or does not exist.
+bool ShowFolderInTree(SetupForm& f, const QString& folder) {
+    if (folder.isEmpty()) return false;
+    QString target = WithSlash(ResolvePath(folder));
+    if (!IsFolder(target) || !target.startsWith(f.Dir1Root) || f.Dir1->topLevelItemCount() == 0) return false;
+    QTreeWidgetItem* item = f.Dir1->topLevelItem(0);
+    const QStringList parts = target.mid(f.Dir1Root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        FillFolderItem(item);
+        item->setExpanded(true);
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < item->childCount() && !next; ++i)
+            if (item->child(i)->text(0) == part) next = item->child(i);
+        if (!next) return false;
+        item = next;
+    }
+    f.Dir1->setCurrentItem(item);
+    f.Dir1->scrollToItem(item);
+    if (f.Dir1Path != target) ChangeFolder(f, target);
+    return true;
+}
+
+// Drive1 shows the drive; when it is another one, Dir1 moves to its root.
+void SelectDrive(SetupForm& f, int index) {
+    if (index < 0 || index >= f.DriveRoots.size()) return;
+    {
+        const QSignalBlocker quiet(f.Drive1);
+        f.Drive1->setCurrentIndex(index);
+    }
+    if (f.Dir1Root != f.DriveRoots[index]) ChangeDrive(f, index);
+}
+
+void FillDriveList(SetupForm& f) {
+    const QSignalBlocker quiet(f.Drive1);
+    f.Drive1->clear();
+    f.DriveRoots.clear();
+    for (const DriveEntry& d : ListDrives()) {
+        f.Drive1->addItem(d.Label.isEmpty() ? d.Root : d.Label + QStringLiteral("   ") + d.Root);
+        f.DriveRoots << d.Root;
+    }
+}
+
+// The pictures of both folders of a pair under their filters, on copies of the folders.
+int16_t CountPictures(const QString& path1, const QString& filter1, const QString& path2, const QString& filter2) {
+    QString folder1 = !path1.isEmpty() && FolderExists(path1) ? path1 : QString();
+    QString folder2 = !path2.isEmpty() && FolderExists(path2) ? path2 : QString();
+    QStringList entries;
+    std::vector<int16_t> counters;
+    return BuildFileList(folder1, filter1, folder2, filter2, entries, counters);
+}
+
+}  // namespace
+
+QList<DriveEntry> ListDrives() {
+    QList<DriveEntry> drives;
+    drives.append({QStringLiteral("/"), QStringLiteral("System")});
+    const QString home = WithSlash(QDir::homePath());
+    if (home != QLatin1String("/")) drives.append({home, QStringLiteral("Home")});
+    // Removable media and other file systems mounted for the user.
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady()) continue;
+        const QString root = WithSlash(v.rootPath());
+        if (!root.startsWith(QLatin1String("/media/")) && !root.startsWith(QLatin1String("/run/media/")) &&
+            !root.startsWith(QLatin1String("/mnt/")))
+            continue;
+        bool known = false;
+        for (const DriveEntry& d : drives) known = known || d.Root == root;
+        if (known) continue;
+        QString name = v.displayName();
+        if (name.isEmpty() || name == v.rootPath()) name = QDir(root).dirName();
+        drives.append({root, name});
+    }
+    return drives;
+}
+
+int DriveOfFolder(const QList<DriveEntry>& drives, const QString& folder) {
+    const QString target = WithSlash(folder);
+    int best = 0, bestLength = -1;
+    for (int i = 0; i < drives.size(); ++i)
+        if (target.startsWith(drives[i].Root) && drives[i].Root.size() > bestLength) {
+            best = i;
+            bestLength = int(drives[i].Root.size());
+        }
+    return best;
+}
+
+void ClickDefine(SetupForm& f, int16_t kind, int16_t index) {
+    if (f.PickerOpen || index < 1 || index > 2) return;
+    f.PickerIndex = index;
+    if (kind == 1) OpenFile(f, 1, f.BgPath[index], f.BgFilter[index], f.BgFile[index]);
+    else OpenFile(f, 2, f.AcPath[index], f.AcFilter[index], f.AcFile[index]);
+}
+
+void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& pattern, const QString& file) {
+    SetButtonsEnabled(f, false);
+    f.PickerOpen = true;
+    f.PickerKind = kind;
+    f.TXfile->clear();
+    f.LFold->setText(PickerTitle(kind, f.PickerIndex, Settings.Language));
+
+    if (f.DriveRoots.isEmpty()) FillDriveList(f);
+    if (f.Dir1->topLevelItemCount() == 0) {
+        // Until a folder is given the tree starts at the current folder.
+        SelectDrive(f, DriveOfFolder(ListDrives(), CurrentFolder()));
+        ShowFolderInTree(f, CurrentFolder());
+    }
+    if (!folder.isEmpty()) {
+        QList<DriveEntry> drives;
+        for (const QString& root : f.DriveRoots) drives.append({root, {}});
+        SelectDrive(f, DriveOfFolder(drives, ResolvePath(folder)));
+    }
+    ShowFolderInTree(f, folder);
+    f.File1Pattern = pattern;
+    RefreshFileList(f);
+    // The file in use is chosen, so that accepting without a new choice keeps it.
+    for (int i = 0; i < f.File1->count() && !file.isEmpty(); ++i)
+        if (f.File1->item(i)->text().compare(file, Qt::CaseInsensitive) == 0) {
+            f.File1->setCurrentRow(i);
+            break;
+        }
+    f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
+    f.TXfile->setText(pattern);
+    f.PCard[5]->show();
+    f.PCard[5]->raise();
+}
+
+void RefreshFileList(SetupForm& f) {
+    QString selected;
+    if (!f.File1->selectedItems().isEmpty()) selected = f.File1->selectedItems().first()->text();
+    f.File1->clear();
+    if (!f.Dir1Path.isEmpty()) f.File1->addItems(ListFolder(f.Dir1Path, f.File1Pattern));
+    for (int i = 0; i < f.File1->count() && !selected.isEmpty(); ++i)
+        if (f.File1->item(i)->text() == selected) f.File1->setCurrentRow(i);
+}
+
+void ApplyPickerFilter(SetupForm& f) {
+    if (!f.PickerOpen) return;
+    QString t = f.TXfile->text();
+    if (t.trimmed().isEmpty() || t.trimmed() == QLatin1String("*")) {
+        t = f.PickerKind == 1 ? kDefaultBackgroundFilter : kDefaultAircraftFilter;
+        f.TXfile->setText(t);
+    }
+    f.File1Pattern = t;
+    RefreshFileList(f);
+    f.LNrFiles->setText(FilesCountText(f, QStringLiteral(" Files")));
+}
+
+void ChangeDrive(SetupForm& f, int driveIndex) {
+    if (driveIndex < 0 || driveIndex >= f.DriveRoots.size()) return;
+    ShowDriveTree(f, f.DriveRoots[driveIndex]);
+    f.Dir1Path.clear();
+    if (f.Dir1->topLevelItemCount() > 0) f.Dir1->setCurrentItem(f.Dir1->topLevelItem(0));
+    if (f.Dir1Path != f.DriveRoots[driveIndex]) ChangeFolder(f, f.DriveRoots[driveIndex]);
+}
+
+void ChangeFolder(SetupForm& f, const QString& folder) {
+    f.Dir1Path = WithSlash(folder);
+    RefreshFileList(f);
+    f.LNrFiles->setText(FilesCountText(f, QStringLiteral(" Files")));
+}
+
+void AcceptPicker(SetupForm& f) {
+    if (!f.PickerOpen) return;
+    SetButtonsEnabled(f, true);
+    f.PickerOpen = false;
+    const QString folder = WithSlash(f.Dir1Path);
+    QString file;
+    if (!f.File1->selectedItems().isEmpty()) file = f.File1->selectedItems().first()->text();
+    else if (f.File1->count() > 0) file = f.File1->item(0)->text();
+    const QString filter = f.TXfile->text();
+    const int i = f.PickerIndex;
+    if (f.PickerKind == 1) {
+        f.BgPath[i] = folder;
+        f.BgFilter[i] = filter;
+        f.BgFile[i] = file;
+        BuildCockpitList(f.BgPath[1], f.BgPath[2]);
+        UpdateCockpits(f);
+        f.BgFileCount = 0;
+        UpdateMaps(f);
+    } else {
+        f.AcPath[i] = folder;
+        f.AcFilter[i] = filter;
+        f.AcFile[i] = file;
+        f.AcFileCount = 0;
+    }
+    UpdateLanguage(f, 0);
+    f.PCard[5]->hide();
+}
+
+void CancelPicker(SetupForm& f) {
+    if (!f.PickerOpen) return;
+    SetButtonsEnabled(f, true);
+    f.PickerOpen = false;
+    f.PCard[5]->hide();
+}
+
+void RecountPictures(SetupForm& f, int index) {
+    if (index != 1 && index != 2) return;
+    BeginBusy(f);
+    if (index == 1) f.BgFileCount = CountPictures(f.BgPath[1], f.BgFilter[1], f.BgPath[2], f.BgFilter[2]);
+    else f.AcFileCount = CountPictures(f.AcPath[1], f.AcFilter[1], f.AcPath[2], f.AcFilter[2]);
+    UpdateLanguage(f, 0);
+    EndBusy(f);
+}
+
+void UpdateMaps(SetupForm& f) {
+    // Copies of the folder texts: a folder that is missing for the moment (an unplugged
+    // drive, a folder not filled yet) must stay chosen.
+    QString folder1 = f.BgPath[1], folder2 = f.BgPath[2];
+    QStringList entries;
+    std::vector<int16_t> counters;
+    const int16_t n = BuildFileList(folder1, kMapFilePattern, folder2, kMapFilePattern, entries, counters);
+    for (int i = 1; i <= n && i < entries.size(); ++i)
+        if (entries[i].contains(QLatin1String("EUROMAP"))) return;
+    SetCheckValue(f.CHEMap[0], 2);
+    SetCheckValue(f.CHEMap[1], 2);
+}
+
+void UpdateCockpits(SetupForm& f) {
+    const QString first = f.CBCockpit->count() > 0 ? f.CBCockpit->itemText(0) : QStringLiteral(" Random");
+    f.CBCockpit->clear();
+    f.CBCockpit->addItem(first);
+    for (int i = 1; i <= MediaLists.CockpitCount && i < MediaLists.CockpitList.size(); ++i)
+        f.CBCockpit->addItem(MediaLists.CockpitList[i]);
+    f.CBCockpit->setCurrentIndex(0);
+    const QString wanted = Settings.Cockpit.trimmed();
+    for (int i = 0; i < f.CBCockpit->count(); ++i)
+        if (f.CBCockpit->itemText(i).trimmed() == wanted) {
+            f.CBCockpit->setCurrentIndex(i);
+            break;
+        }
+    f.CBCockpit->setEnabled(MediaLists.CockpitCount != 0);
+}

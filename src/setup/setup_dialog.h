@@ -1,0 +1,10 @@
+// The setup dialog as the rest of the program opens it.
+#pragma once
+
+class QWidget;
+
+// Loads frmSetup centred on owner (the screen when null), above every other window when
+// topmost, shows it modally and returns when a button has closed it. Continue stores the
+// options and sets ShowRestartPending when a change needs a new show start; Cancel clears
+// the flag and stores nothing.
+void RunSetupDialog(QWidget* owner, bool topmost);

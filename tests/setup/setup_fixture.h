@@ -1,0 +1,56 @@
+// A setup dialog loaded from a settings fixture, and the way to its controls by name.
+#pragma once
+#include "common/fixtures.h"
+#include "media/catalogue.h"
+#include "product/data_file.h"
+#include "settings/settings.h"
+#include "setup/setup_form.h"
+#include "worldtime/locations.h"
+
+#include <QDialog>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using OptionList = std::vector<std::pair<QString, QString>>;
+
+class SetupDialogTest : public ::testing::Test {
+protected:
+    TempFolder Media;
+
+    void SetUp() override {
+        UseFreshSettingsFolder();
+        MediaLists = MediaListsRecord{};
+        Settings = SettingsRecord{};
+    }
+    void TearDown() override { FreeSetupForm(); }
+
+    // The background and aircraft folders of the fixture, with their closing "/".
+    QString Backgrounds() const { return Media.folder() + "bg/"; }
+    QString Aircraft() const { return Media.folder() + "ac/"; }
+    void AddFile(const QString& path) { WriteFixture(path, "x"); }
+
+    // Stores the options, loads them as the setup mode does and opens the dialog.
+    SetupForm& Load(const OptionList& options = {}) {
+        SaveOption("BackImage", Backgrounds() + "AAsky.bmp");
+        SaveOption("Aircraft", Aircraft() + "QHXA01.AXB");
+        for (const auto& [key, value] : options) SaveOption(key, value);
+        SetProductDefaults();
+        LoadBuiltInLocations();
+        LoadSettings();
+        SetupForm* f = LoadSetupForm(nullptr, false);
+        f->Window->show();
+        return *f;
+    }
+
+    template <class W>
+    W* Find(const QString& name) const {
+        W* w = frmSetup->Window->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+};
