@@ -13,14 +13,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTime>
+#include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 double (*CalibrationTimeOfDay)() = nullptr;
 
 namespace {
+
+constexpr int kSecondsPerDay = 24 * 60 * 60;
 
 constexpr int kCalibrationRounds = 10;
 constexpr double kCalibrationRoundSeconds = 0.5;
@@ -30,11 +33,18 @@ constexpr double kCalibrationRoundSeconds = 0.5;
 // faster processor measures the same and keeps the speed near 20; only a slower one counts
 // fewer passes and gets a faster setting.
 constexpr double kCalibrationPassMicroseconds = 237.5;
-constexpr int kSecondsPerDay = 24 * 60 * 60;
 
 volatile double TangentSink = 0;
 
-double ClockOfTheDay() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+// Seconds since local midnight, to the microsecond. A clock of whole milliseconds would often
+// end a round on exactly x.500 s; half of those round down to x, so the next round would end
+// at once and the ten rounds collapse into one or two.
+double ClockOfTheDay() {
+    using namespace std::chrono;
+    const double epoch = duration<double>(system_clock::now().time_since_epoch()).count();
+    const double local = epoch + QDateTime::currentDateTime().offsetFromUtc();
+    return std::fmod(local, double(kSecondsPerDay));
+}
 
 double TimeOfDaySeconds() { return CalibrationTimeOfDay ? CalibrationTimeOfDay() : ClockOfTheDay(); }
 

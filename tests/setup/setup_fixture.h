@@ -17,9 +17,11 @@
 using OptionList = std::vector<std::pair<QString, QString>>;
 
 class SetupDialogTest : public ::testing::Test {
-protected:
+public:
     TempFolder Media;
+    void AddFile(const QString& path) { WriteFixture(path, "x"); }
 
+protected:
     void SetUp() override {
         UseFreshSettingsFolder();
         MediaLists = MediaListsRecord{};
@@ -30,7 +32,6 @@ protected:
     // The background and aircraft folders of the fixture, with their closing "/".
     QString Backgrounds() const { return Media.folder() + "bg/"; }
     QString Aircraft() const { return Media.folder() + "ac/"; }
-    void AddFile(const QString& path) { WriteFixture(path, "x"); }
 
     // Stores the options, loads them as the setup mode does and opens the dialog.
     SetupForm& Load(const OptionList& options = {}) {

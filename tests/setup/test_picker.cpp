@@ -1,0 +1,236 @@
+// The folder and file picker, the picture counters, the map boxes and the cockpit list.
+#include "setup_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList Listed(const QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+}
+
+}  // namespace
+
+class PickerTest : public SetupDialogTest {
+protected:
+    void SetFilter(const QString& text) {
+        auto* field = Find<QLineEdit>("TXfile");
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+};
+
+TEST_F(PickerTest, ListsTheFilesOfTheChosenFolderThatMatchTheFilter) {
+    AddFile(Backgrounds() + "AAone.bmp");
+    AddFile(Backgrounds() + "BBTWO.JPG");
+    AddFile(Backgrounds() + "CCthree.gif");
+    QDir().mkpath(Backgrounds() + "sub.bmp");
+    SetupForm& f = Load({{"Language", "D"}});
+    Click(Find<QPushButton>("BTimage1"));
+    EXPECT_EQ(Find<QLabel>("LFold")->text(), "Auswahl  1. Hintergrund Verzeichnis/Bild");
+    EXPECT_EQ(f.Dir1Path, Backgrounds());
+    EXPECT_EQ(Find<QLineEdit>("TXfile")->text(), "*.bm*;*.jpg");
+    EXPECT_EQ(Listed(f.File1), (QStringList{"AAone.bmp", "BBTWO.JPG"}));
+    // OpenFile counts in the dialog's language, later refreshes always in English.
+    EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 2 Dateien");
+    SetFilter("*.gif");
+    EXPECT_EQ(Listed(f.File1), QStringList{"CCthree.gif"});
+    EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 1 Files");
+    // The tree shows the folder chosen, on the drive it lies on.
+    ASSERT_NE(f.Dir1->currentItem(), nullptr);
+    EXPECT_EQ(f.Dir1->currentItem()->data(0, Qt::UserRole).toString(), Backgrounds());
+    EXPECT_TRUE(Backgrounds().startsWith(f.DriveRoots[f.Drive1->currentIndex()]));
+}
+
+TEST_F(PickerTest, BlankOrStarFilterBecomesTheDefaultOfItsKind) {
+    SetupForm& f = Load();
+    struct Case {
+        int kind;
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, "*", "*.bm*;*.jpg"}, Case{1, "   ", "*.bm*;*.jpg"}, Case{2, " * ", "*.ax*"},
+                          Case{2, "", "*.ax*"}, Case{1, "*.x", "*.x"}}) {
+        ClickDefine(f, int16_t(c.kind), 1);
+        SetFilter(c.typed);
+        EXPECT_EQ(Find<QLineEdit>("TXfile")->text(), c.shown) << c.typed;
+        EXPECT_EQ(f.File1Pattern, c.shown) << c.typed;
+        CancelPicker(f);
+    }
+}
+
+TEST_F(PickerTest, AcceptTakesFolderWithClosingSlashFilterAndFile) {
+    AddFile(Media.folder() + "bg2/ZZa.bmp");
+    AddFile(Media.folder() + "bg2/ZZb.bmp");
+    SetupForm& f = Load();
+    ClickDefine(f, 1, 2);
+    ChangeFolder(f, Media.folder() + "bg2");
+    SetFilter("*.bmp");
+    f.File1->setCurrentRow(1);
+    Click(Find<QPushButton>("BtComm0"));
+    EXPECT_FALSE(f.PickerOpen);
+    EXPECT_FALSE(f.PCard[5]->isVisible());
+    EXPECT_EQ(f.BgPath[2], Media.folder() + "bg2/");
+    EXPECT_EQ(f.BgFilter[2], "*.bmp");
+    EXPECT_EQ(f.BgFile[2], "ZZb.bmp");
+    EXPECT_EQ(Find<QLineEdit>("TActBG2")->text(), Media.folder() + "bg2/*.bmp");
+    EXPECT_EQ(Find<QLabel>("LNrImages1")->text(), " ??? Files");
+    EXPECT_TRUE(Find<QPushButton>("BTcontinue")->isEnabled());
+}
+
+TEST_F(PickerTest, AcceptWithoutChoiceTakesTheFirstFileOrNone) {
+    AddFile(Aircraft() + "QHXB02.AXB");
+    AddFile(Aircraft() + "QHXA01.AXA");
+    QDir().mkpath(Media.folder() + "empty");
+    SetupForm& f = Load({{"Aircraft", Aircraft()}});
+    ClickDefine(f, 2, 1);
+    AcceptPicker(f);
+    EXPECT_EQ(f.AcFile[1], "QHXA01.AXA");
+    ClickDefine(f, 2, 2);
+    ChangeFolder(f, Media.folder() + "empty/");
+    EXPECT_EQ(f.File1->count(), 0);
+    AcceptPicker(f);
+    EXPECT_EQ(f.AcPath[2], Media.folder() + "empty/");
+    EXPECT_EQ(f.AcFile[2], "");
+}
+
+TEST_F(PickerTest, FileInUseIsChosenWhenThePickerOpens) {
+    AddFile(Aircraft() + "QHXA01.AXB");
+    AddFile(Aircraft() + "QHXB02.AXB");
+    SetupForm& f = Load({{"Aircraft", Aircraft() + "QHXB02.AXB"}});
+    ClickDefine(f, 2, 1);
+    AcceptPicker(f);
+    EXPECT_EQ(f.AcFile[1], "QHXB02.AXB");
+}
+
+TEST_F(PickerTest, DoubleClickAcceptsTheFile) {
+    AddFile(Aircraft() + "QHXA01.AXB");
+    AddFile(Aircraft() + "QHXB02.AXB");
+    SetupForm& f = Load();
+    ClickDefine(f, 2, 1);
+    QListWidgetItem* item = f.File1->item(1);
+    const QPoint at = f.File1->visualItemRect(item).center();
+    QTest::mouseClick(f.File1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f.File1->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(f.PickerOpen);
+    EXPECT_EQ(f.AcFile[1], "QHXB02.AXB");
+}
+
+TEST_F(PickerTest, CancelKeepsTheValues) {
+    SetupForm& f = Load();
+    ClickDefine(f, 1, 1);
+    ChangeFolder(f, QDir::tempPath());
+    SetFilter("*.q");
+    Click(Find<QPushButton>("BtComm1"));
+    EXPECT_EQ(f.BgPath[1], Backgrounds());
+    EXPECT_EQ(f.BgFilter[1], "*.bm*;*.jpg");
+    EXPECT_FALSE(f.PCard[5]->isVisible());
+}
+
+TEST_F(PickerTest, MapBoxesAreGreyedWithoutAEuropeMap) {
+    AddFile(Backgrounds() + "EUROMAP1.MAP");
+    AddFile(Media.folder() + "plain/WORLD.MAP");
+    AddFile(Media.folder() + "plain/EUROMAP.JMP");  // a JMP map does not count here
+    SetupForm& f = Load({{"ShowEMap", "-1"}, {"EMapDayNight", "0"}});
+    EXPECT_EQ(Find<QCheckBox>("CHEMap0")->checkState(), Qt::Checked);
+    EXPECT_EQ(Find<QCheckBox>("CHEMap1")->checkState(), Qt::Unchecked);
+    ClickDefine(f, 1, 1);
+    ChangeFolder(f, Media.folder() + "plain/");
+    AcceptPicker(f);
+    EXPECT_EQ(Find<QCheckBox>("CHEMap0")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(Find<QCheckBox>("CHEMap1")->checkState(), Qt::PartiallyChecked);
+    // The dialog keeps the folder texts it was given.
+    EXPECT_EQ(f.BgPath[1], Media.folder() + "plain/");
+}
+
+TEST_F(PickerTest, CockpitListFollowsTheBackgroundFolders) {
+    AddFile(Backgrounds() + "ABCD#One.cpa");
+    AddFile(Media.folder() + "bg2/EFGH#Two.jcp");
+    SetupForm& f = Load({{"Cockpit", "ABCD#ONE.CPAA"}});
+    auto* cockpits = Find<QComboBox>("CBCockpit");
+    EXPECT_TRUE(cockpits->isEnabled());
+    ASSERT_EQ(cockpits->count(), 2);
+    EXPECT_EQ(cockpits->currentText(), "ABCD#ONE.CPAA");
+    ClickDefine(f, 1, 2);
+    ChangeFolder(f, Media.folder() + "bg2/");
+    AcceptPicker(f);
+    EXPECT_EQ(cockpits->count(), 3);
+    EXPECT_EQ(cockpits->itemText(0), " Random");
+    EXPECT_NE(cockpits->findText("EFGH#Two.jcpB"), -1);
+    EXPECT_EQ(cockpits->currentText(), "ABCD#ONE.CPAA");
+    // Without cockpit pictures the list is greyed.
+    ClickDefine(f, 1, 1);
+    ChangeFolder(f, Aircraft());
+    AcceptPicker(f);
+    ClickDefine(f, 1, 2);
+    ChangeFolder(f, Aircraft());
+    AcceptPicker(f);
+    EXPECT_EQ(cockpits->count(), 1);
+    EXPECT_FALSE(cockpits->isEnabled());
+}
+
+TEST_F(PickerTest, CancelPutsTheShowsCockpitListBack) {
+    MediaLists.CockpitList = QStringList{"", "WXYZ#SHOW.CPAA"};
+    MediaLists.CockpitCount = 1;
+    AddFile(Backgrounds() + "ABCD#One.cpa");
+    Load({{"Cockpit", "WXYZ#SHOW.CPAA"}});
+    EXPECT_EQ(Settings.Cockpit, "Random");  // not in the dialog's folders
+    Click(Find<QPushButton>("BTCancel"));
+    EXPECT_EQ(MediaLists.CockpitList, (QStringList{"", "WXYZ#SHOW.CPAA"}));
+    EXPECT_EQ(MediaLists.CockpitCount, 1);
+    EXPECT_EQ(Settings.Cockpit, "WXYZ#SHOW.CPAA");
+}
+
+TEST_F(PickerTest, ClickOnACountRecountsThePictures) {
+    AddFile(Backgrounds() + "AAone.bmp");
+    AddFile(Backgrounds() + "AAtwo.jpg");
+    AddFile(Media.folder() + "bg2/AAone.bmp");  // listed once, from the main folder
+    AddFile(Media.folder() + "bg2/BBthree.BMP");
+    AddFile(Aircraft() + "QHXA01.AXB");
+    SetupForm& f = Load({{"2ndBGPath", Media.folder() + "bg2/"}, {"2ndAcPath", "/nowhere/"}});
+    Click(Find<QLabel>("LNrImages1"));
+    EXPECT_EQ(f.BgFileCount, 3);
+    EXPECT_EQ(Find<QLabel>("LNrImages1")->text(), " 3 Files");
+    Click(Find<QLabel>("LNrImages2"));
+    EXPECT_EQ(Find<QLabel>("LNrImages2")->text(), " 1 Files");
+    // The recount works on copies: a folder that does not exist stays in the dialog.
+    EXPECT_EQ(f.AcPath[2], "/nowhere/");
+    EXPECT_EQ(f.Busy, 0);
+}
+
+TEST_F(PickerTest, DriveListHoldsTheRootAndTheHomeFolder) {
+    const QList<DriveEntry> drives = ListDrives();
+    ASSERT_GE(drives.size(), 1);
+    EXPECT_EQ(drives[0].Root, "/");
+    bool home = false;
+    for (const DriveEntry& d : drives) {
+        EXPECT_TRUE(d.Root.endsWith('/')) << d.Root.toStdString();
+        home = home || d.Root == QDir::homePath() + "/";
+    }
+    EXPECT_TRUE(home || QDir::homePath() == "/");
+    const QList<DriveEntry> sample = {{"/", "System"}, {"/home/pat/", "Home"}, {"/media/pat/STICK/", "STICK"}};
+    EXPECT_EQ(DriveOfFolder(sample, "/media/pat/STICK/pictures/"), 2);
+    EXPECT_EQ(DriveOfFolder(sample, "/home/pat"), 1);
+    EXPECT_EQ(DriveOfFolder(sample, "/home/patrick/"), 0);
+    EXPECT_EQ(DriveOfFolder(sample, "/usr/share/"), 0);
+}
+
+TEST_F(PickerTest, ChoosingADriveShowsItsRoot) {
+    SetupForm& f = Load();
+    ClickDefine(f, 1, 1);
+    ChangeDrive(f, 0);
+    EXPECT_EQ(f.Dir1Path, "/");
+    ASSERT_EQ(f.Dir1->topLevelItemCount(), 1);
+    EXPECT_EQ(f.Dir1->topLevelItem(0)->text(0), "/");
+    EXPECT_GT(f.Dir1->topLevelItem(0)->childCount(), 0);
+}
