@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -861,7 +862,7 @@ SetupForm* LoadSetupForm(QWidget* owner, bool topmost) {
     frmSetup = form;
     f.Window = new QDialog(owner ? owner->window() : nullptr);
     f.Window->setObjectName(QStringLiteral("frmSetup"));
-    f.Window->setWindowTitle(QStringLiteral("Vesper Orvane"));
+    f.Window->setWindowTitle(QStringLiteral("Vesper Orvane - Setup"));
     // No frame, no caption buttons, no entry on the task bar.
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
     if (topmost) flags |= Qt::WindowStaysOnTopHint;
@@ -918,8 +919,23 @@ void FreeSetupForm() {
     delete f;
 }
 
-void RunSetupDialog(QWidget* owner, bool topmost) {
+void RunSetupDialog(QWidget* owner, bool topmost, bool holdInput) {
     SetupForm* f = LoadSetupForm(owner, topmost);
+    if (holdInput) {
+        // Over a locked saver the dialog takes the keyboard and the pointer in its place,
+        // and takes them back after a list's popup has had them.
+        auto* hold = new QTimer(f->Window);
+        hold->setInterval(250);
+        QDialog* window = f->Window;
+        const auto grab = [window] {
+            if (QApplication::activePopupWidget() || !window->isVisible() || !window->windowHandle()) return;
+            window->windowHandle()->setKeyboardGrabEnabled(true);
+            window->windowHandle()->setMouseGrabEnabled(true);
+        };
+        QObject::connect(hold, &QTimer::timeout, window, grab);
+        hold->start();
+        QTimer::singleShot(0, window, grab);
+    }
     f->Window->exec();
     FreeSetupForm();
 }
