@@ -18,6 +18,7 @@
 #include "scene/scene_counters.h"
 #include "scene/sequencer.h"
 #include "settings/settings.h"
+#include "setup/setup_dialog.h"
 #include "worldtime/locations.h"
 
 #include <algorithm>
@@ -142,12 +143,16 @@ void SwitchCockpitsOnly() {
     RecordCycleRestart(11, 1);
 }
 
-// >>> SETUP DIALOG (setup/): the setup dialog is not built yet, so there is nothing to
-// open. When it lands, SetupDialogExists returns true and ShowSetupDialogModally loads
-// frmSetup, makes it topmost where it stands unless RunMode is Demo or Framed, and shows it
-// modally; its Continue and Cancel set ShowRestartPending as they need.
-bool SetupDialogExists() { return false; }
-void ShowSetupDialogModally() {}
+// >>> SETUP DIALOG (setup/): frmSetup over the show, topmost where it stands unless RunMode
+// is Demo or Framed, shown modally; its Continue and Cancel set ShowRestartPending as they
+// need. Over a locked saver the dialog holds the keyboard and the pointer while it is open.
+bool SetupDialogExists() { return true; }
+void ShowSetupDialogModally() {
+    const bool topmost = RunMode != kRunDemo && RunMode != kRunFramed;
+    if (UsePassword) SetSaverInputGrab(false);
+    RunSetupDialog(Display.View, topmost, UsePassword);
+    if (UsePassword) SetSaverInputGrab(true);
+}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
+#include "setup/setup_dialog.h"
 #include "worldtime/locations.h"
 
 #include <QTime>
@@ -38,8 +39,8 @@ void RunConfigure() {
     SetProductDefaults();
     LoadBuiltInLocations();
     LoadSettings();
-    // SETUP DIALOG: the setup dialog (setup/) is shown here modally; the program ends when it
-    // closes. Until it exists "/c" ends at once.
+    // SETUP DIALOG: the setup dialog (setup/), modally; the program ends when it closes.
+    RunSetupDialog(nullptr, false);
 }
 
 void RunPreview(const QString& commandLine) {

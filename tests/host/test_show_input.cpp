@@ -13,6 +13,7 @@
 #include "scene/background.h"
 #include "scene/scene_counters.h"
 #include "settings/settings.h"
+#include "setup/setup_form.h"
 
 #include "common/fixtures.h"
 
@@ -23,9 +24,22 @@
 
 namespace {
 
+// F5 and the right button open the setup dialog modally; it is cancelled as soon as it is
+// up, so that the tests of keys and buttons go on.
+void CancelSetupDialogs() {
+    static QTimer* canceller = nullptr;
+    if (canceller) return;
+    canceller = new QTimer;
+    QObject::connect(canceller, &QTimer::timeout, [] {
+        if (frmSetup && !frmSetup->Closed) ClickCancel(*frmSetup);
+    });
+    canceller->start(10);
+}
+
 // A loaded show window in the given mode, running its cycle, with the defaults of every
 // record the keys touch.
 void PrepareShow(int16_t mode, ShowWindowRef window = frmMain) {
+    CancelSetupDialogs();
     UseFreshSettingsFolder();
     RunMode = mode;
     ShowWindow = window;

@@ -179,7 +179,7 @@ TEST_F(SetupProgram, ConfigureShowsTheDialogAndOkStoresTheOptions) {
     EXPECT_TRUE(text.contains("[Options]"));
     EXPECT_TRUE(text.contains("Language=E"));
     EXPECT_TRUE(text.contains("Speed=20"));
-    EXPECT_TRUE(text.contains("WTimeName=Toulouse"));
+    EXPECT_TRUE(text.contains("WTimeName=\"Toulouse      \"")) << text.toStdString();
 }
 
 TEST_F(SetupProgram, EveryCardInEachLanguage) {
