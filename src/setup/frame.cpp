@@ -173,10 +173,15 @@ QComboBox* MakeCombo(QWidget* parent, const QString& name, int minimumChars) {
     return c;
 }
 
-QButtonGroup* Group(SetupForm& f) {
+// An array of option buttons named name0, name1 ..., one of which is chosen at a time.
+void MakeOptions(SetupForm& f, QWidget* card, const char* name, QRadioButton* array[],
+                 std::initializer_list<int> indexes) {
     auto* g = new QButtonGroup(f.Window);
     g->setExclusive(true);
-    return g;
+    for (int i : indexes) {
+        array[i] = Make<QRadioButton>(card, Indexed(name, i));
+        g->addButton(array[i]);
+    }
 }
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets, int indent = 0, bool stretchEnd = true) {
@@ -220,12 +225,10 @@ void BuildAboutCard(SetupForm& f, QWidget* card) {
 
     auto* langs = new QHBoxLayout;
     langs->addStretch(1);
-    QButtonGroup* g = Group(f);
+    MakeOptions(f, card, "RBlang", f.RBlang, {0, 1, 2});
     const char* names[3] = {"English", "Deutsch", "Français"};
     for (int i = 0; i < 3; ++i) {
-        f.RBlang[i] = Make<QRadioButton>(card, Indexed("RBlang", i));
         f.RBlang[i]->setText(QString::fromUtf8(names[i]));
-        g->addButton(f.RBlang[i]);
         langs->addWidget(f.RBlang[i]);
         langs->addSpacing(18);
     }
@@ -238,20 +241,12 @@ void BuildGeneralCard(SetupForm& f, QWidget* card) {
     v->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
     f.Label2 = MakeLabel(card, QStringLiteral("Label2"));
     v->addWidget(f.Label2);
-    QButtonGroup* associate = Group(f);
-    for (int i = 0; i < 3; ++i) {
-        f.RBAssociate[i] = Make<QRadioButton>(card, Indexed("RBAssociate", i));
-        associate->addButton(f.RBAssociate[i]);
-        v->addLayout(Row({f.RBAssociate[i]}, 16));
-    }
+    MakeOptions(f, card, "RBAssociate", f.RBAssociate, {0, 1, 2});
+    for (QRadioButton* b : f.RBAssociate) v->addLayout(Row({b}, 16));
     v->addSpacing(10);
     f.LSound = MakeLabel(card, QStringLiteral("LSound"));
     v->addWidget(f.LSound);
-    QButtonGroup* sound = Group(f);
-    for (int i = 0; i < 2; ++i) {
-        f.RBSound[i] = Make<QRadioButton>(card, Indexed("RBSound", i));
-        sound->addButton(f.RBSound[i]);
-    }
+    MakeOptions(f, card, "RBSound", f.RBSound, {0, 1});
     auto* soundRow = Row({f.RBSound[0]}, 16, false);
     soundRow->addSpacing(18);
     soundRow->addWidget(f.RBSound[1]);
@@ -275,14 +270,33 @@ void BuildGeneralCard(SetupForm& f, QWidget* card) {
     v->addStretch(1);
 }
 
-// The folder rows shared by the Aircraft and Background cards: the main folder (read only)
-// with its button, then "2nd" with the second folder and its button.
-void AddFolderRows(QGridLayout* g, QLabel* second, QLineEdit* field[3], QPushButton* button[3]) {
+// The grid of the Aircraft and Background cards, beginning with their folder rows: the main
+// folder (read only) with its button, then "2nd" with the second folder and its button.
+QGridLayout* FolderCard(QWidget* card, const char* fieldName, QLineEdit* field[3], const char* buttonName,
+                        QPushButton* button[3], const char* secondName, QLabel*& second) {
+    auto* g = new QGridLayout(card);
+    g->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
+    g->setVerticalSpacing(6);
+    for (int i = 1; i <= 2; ++i) {
+        field[i] = MakeField(card, Indexed(fieldName, i), i == 2);
+        button[i] = MakeButton(card, Indexed(buttonName, i));
+    }
+    second = MakeLabel(card, QString::fromLatin1(secondName), QStringLiteral("2nd"));
     g->addWidget(field[1], 0, 0, 1, 2);
     g->addWidget(button[1], 0, 2);
     g->addWidget(second, 1, 0, Qt::AlignRight);
     g->addWidget(field[2], 1, 1);
     g->addWidget(button[2], 1, 2);
+    return g;
+}
+
+// A scroll bar between the words for its two ends.
+QHBoxLayout* BarRow(QLabel* left, QScrollBar* bar, QLabel* right) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(left);
+    row->addWidget(bar, 1);
+    row->addWidget(right);
+    return row;
 }
 
 QLabel* MakeCountLabel(QWidget* card, int index) {
@@ -294,21 +308,9 @@ QLabel* MakeCountLabel(QWidget* card, int index) {
 }
 
 void BuildAircraftCard(SetupForm& f, QWidget* card) {
-    auto* g = new QGridLayout(card);
-    g->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
-    g->setVerticalSpacing(6);
-    for (int i = 1; i <= 2; ++i) {
-        f.TActAC[i] = MakeField(card, Indexed("TActAC", i), i == 2);
-        f.BTpaircraft[i] = MakeButton(card, Indexed("BTpaircraft", i));
-    }
-    f.Label4 = MakeLabel(card, QStringLiteral("Label4"), QStringLiteral("2nd"));
-    AddFolderRows(g, f.Label4, f.TActAC, f.BTpaircraft);
+    QGridLayout* g = FolderCard(card, "TActAC", f.TActAC, "BTpaircraft", f.BTpaircraft, "Label4", f.Label4);
 
-    QButtonGroup* livery = Group(f);
-    for (int i = 1; i <= 2; ++i) {
-        f.RBlivery[i] = Make<QRadioButton>(card, Indexed("RBlivery", i));
-        livery->addButton(f.RBlivery[i]);
-    }
+    MakeOptions(f, card, "RBlivery", f.RBlivery, {1, 2});
     f.TACSpec = MakeField(card, QStringLiteral("TACSpec"), false);
     f.LNrImages[2] = MakeCountLabel(card, 2);
     g->addWidget(f.RBlivery[1], 2, 0);
@@ -330,9 +332,7 @@ void BuildAircraftCard(SetupForm& f, QWidget* card) {
     f.Label5 = MakeLabel(card, QStringLiteral("Label5"));
     f.LActSpeed = MakeLabel(card, QStringLiteral("LActSpeed"));
     f.LActSpeed->setMinimumWidth(f.LActSpeed->fontMetrics().horizontalAdvance(QStringLiteral(" 50/ ")));
-    auto* speed = Row({f.Label1}, 0, false);
-    speed->addWidget(f.HSreduc, 1);
-    speed->addWidget(f.Label5);
+    QHBoxLayout* speed = BarRow(f.Label1, f.HSreduc, f.Label5);
     speed->addSpacing(8);
     speed->addWidget(f.LActSpeed);
     g->setRowMinimumHeight(6, 6);
@@ -347,21 +347,9 @@ void BuildAircraftCard(SetupForm& f, QWidget* card) {
 }
 
 void BuildBackgroundCard(SetupForm& f, QWidget* card) {
-    auto* g = new QGridLayout(card);
-    g->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
-    g->setVerticalSpacing(6);
-    for (int i = 1; i <= 2; ++i) {
-        f.TActBG[i] = MakeField(card, Indexed("TActBG", i), i == 2);
-        f.BTimage[i] = MakeButton(card, Indexed("BTimage", i));
-    }
-    f.Label3 = MakeLabel(card, QStringLiteral("Label3"), QStringLiteral("2nd"));
-    AddFolderRows(g, f.Label3, f.TActBG, f.BTimage);
+    QGridLayout* g = FolderCard(card, "TActBG", f.TActBG, "BTimage", f.BTimage, "Label3", f.Label3);
 
-    QButtonGroup* mode = Group(f);
-    for (int i : {0, 1, 3}) {
-        f.RBbackmode[i] = Make<QRadioButton>(card, Indexed("RBbackmode", i));
-        mode->addButton(f.RBbackmode[i]);
-    }
+    MakeOptions(f, card, "RBbackmode", f.RBbackmode, {0, 1, 3});
     f.TBgSpec = MakeField(card, QStringLiteral("TBgSpec"), false);
     f.LNrImages[1] = MakeCountLabel(card, 1);
     g->addWidget(f.RBbackmode[1], 2, 0);
@@ -381,10 +369,7 @@ void BuildBackgroundCard(SetupForm& f, QWidget* card) {
     f.LCp1 = MakeLabel(card, QStringLiteral("LCp1"));
     f.HSCp = MakeBar(card, QStringLiteral("HSCp"), 21, 1, 2);
     f.LCp2 = MakeLabel(card, QStringLiteral("LCp2"));
-    auto* bar = Row({f.LCp1}, 0, false);
-    bar->addWidget(f.HSCp, 1);
-    bar->addWidget(f.LCp2);
-    g->addLayout(bar, 8, 0, 1, 3);
+    g->addLayout(BarRow(f.LCp1, f.HSCp, f.LCp2), 8, 0, 1, 3);
     g->setColumnStretch(1, 1);
     g->setRowStretch(9, 1);
 }
@@ -409,11 +394,8 @@ void BuildWorldTimeCard(SetupForm& f, QWidget* card) {
     f.Lfreq1 = MakeLabel(card, QStringLiteral("Lfreq1"));
     f.HSFreq = MakeBar(card, QStringLiteral("HSFreq"), 11, 1, 2);
     f.LFreq2 = MakeLabel(card, QStringLiteral("LFreq2"));
-    auto* freq = Row({f.Lfreq1}, 0, false);
-    freq->addWidget(f.HSFreq, 1);
-    freq->addWidget(f.LFreq2);
     g->addWidget(f.Lab[7], 8, 0);
-    g->addLayout(freq, 8, 1, 1, 2);
+    g->addLayout(BarRow(f.Lfreq1, f.HSFreq, f.LFreq2), 8, 1, 1, 2);
 
     auto* maps = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
