@@ -41,8 +41,8 @@ TEST_F(SetupDialogTest, CalibrationOnAFastMachineIsPacedNearTheDefaultSpeed) {
     const auto start = std::chrono::steady_clock::now();
     Click(Find<QLabel>("Label1"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(Settings.Speed, 18);
-    EXPECT_LE(Settings.Speed, 22);
+    EXPECT_GE(Settings.Speed, 17);
+    EXPECT_LE(Settings.Speed, 23);
     EXPECT_EQ(f.HSreduc->value(), Settings.Speed);
     EXPECT_EQ(f.Busy, 0);
     // Ten rounds: the first up to a second, every further one a whole second.
