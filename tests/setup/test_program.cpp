@@ -45,22 +45,23 @@ public:
         program_path_ = home_.path() + QStringLiteral("/bin/vesper-orvane");
         QDir().mkpath(home_.path() + QStringLiteral("/bin"));
         if (!QFile::copy(built, program_path_)) return false;
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int n = 200 + int((getpid() * 7 + attempt * 53) % 700);
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
-            display_ = QStringLiteral(":%1").arg(n);
-            server_.setStandardOutputFile(QProcess::nullDevice());
-            server_.setStandardErrorFile(QProcess::nullDevice());
-            server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-            server_.start(QStringLiteral("Xvfb"), {display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 5000 && server_.state() != QProcess::NotRunning) {
-                if (Tool("xdotool", {"getdisplaygeometry"}).startsWith(QLatin1String("1024"))) return true;
-                Pause(50);
-            }
-            server_.kill();
-            server_.waitForFinished(1000);
+        // The server picks a free display itself and names it on its standard output, so
+        // that tests starting servers side by side never share one.
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        QElapsedTimer t;
+        t.start();
+        QByteArray number;
+        while (t.elapsed() < 10000 && server_.state() != QProcess::NotRunning && !number.endsWith('\n')) {
+            server_.waitForReadyRead(100);
+            number += server_.readAllStandardOutput();
+        }
+        if (!number.endsWith('\n')) return false;
+        display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        while (t.elapsed() < 10000 && server_.state() != QProcess::NotRunning) {
+            if (Tool("xdotool", {"getdisplaygeometry"}).startsWith(QLatin1String("1024"))) return true;
+            Pause(50);
         }
         return false;
     }
