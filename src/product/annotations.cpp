@@ -125,8 +125,18 @@ QString KeyHelpLine(int16_t language) {
     }
 }
 
-void PrintCentred(Surface& target, const QString& text) {
-    target.CurrentX = (Width(target) - TextWidth(target, text)) / 2.0;
+// One centred line in main at the current row, over a copy of it in shadow one pixel down
+// and right: the logo screen's tile may be as busy as any logo picture, and the shadow keeps
+// the line readable on it. The current row moves to the next line.
+void PrintCentred(Surface& target, const QString& text, Colour main, Colour shadow) {
+    const double left = (Width(target) - TextWidth(target, text)) / 2.0, top = target.CurrentY;
+    target.ForeColor = shadow;
+    target.CurrentX = left + 1;
+    target.CurrentY = top + 1;
+    PrintText(target, text);
+    target.ForeColor = main;
+    target.CurrentX = left;
+    target.CurrentY = top;
     PrintText(target, text);
 }
 
@@ -311,16 +321,14 @@ void DrawIntroTitle(Surface& target, int32_t y) {
     ApplyFont(target, QStringLiteral("Arial"), true, status);
     if (status == 1) return;
     const double top = y + 3;
-    target.ForeColor = main;
     const QString title = IntroLine(Settings.Language) + QStringLiteral(" Version ") + VersionText;
 
     ApplyFont(target, QStringLiteral("MS Sans Serif"), true, status);
     target.FontSize = TwipsPerPixelY < 15 ? 9.75 : 12;
     target.CurrentY = top;
-    PrintCentred(target, title);
+    PrintCentred(target, title, main, shadow);
 
     ApplyFont(target, QStringLiteral("MS Sans Serif"), false, status);
-    target.ForeColor = main;
     target.FontSize = TwipsPerPixelX < 15 ? 8.25 : 9.75;
-    PrintCentred(target, KeyHelpLine(Settings.Language));
+    PrintCentred(target, KeyHelpLine(Settings.Language), main, shadow);
 }

@@ -598,14 +598,16 @@ TEST_F(IntroTitle, TwoCentredLinesUnderTheLogo) {
         inside = row;
     }
     EXPECT_EQ(bands, 2);
-    // Gold on a dark tile? The colour follows the tile; both are one of the two title colours.
-    bool titleColour = false;
-    for (int y = english.top(); y <= english.bottom() && !titleColour; ++y)
-        for (int x = english.left(); x <= english.right() && !titleColour; ++x) {
+    // The built-in tile is dark: gold text over a navy shadow.
+    bool gold = false, navy = false;
+    for (int y = english.top(); y <= english.bottom(); ++y)
+        for (int x = english.left(); x <= english.right(); ++x) {
             const Colour c = GetPixel(Display, x, y);
-            titleColour = c == RGB(255, 220, 63) || c == RGB(0, 0, 128);
+            gold = gold || c == RGB(255, 220, 63);
+            navy = navy || c == RGB(0, 0, 128);
         }
-    EXPECT_TRUE(titleColour);
+    EXPECT_TRUE(gold);
+    EXPECT_TRUE(navy);
 }
 
 TEST_F(IntroTitle, ThreeLanguages) {

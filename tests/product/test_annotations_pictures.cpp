@@ -14,6 +14,7 @@
 #include "resources/builtin_pictures.h"
 #include "resources/emblems.h"
 #include "resources/worldmap.h"
+#include "scene/background.h"
 #include "worldtime/locations.h"
 #include "worldtime/world_scene.h"
 
@@ -147,6 +148,31 @@ TEST_F(AnnotatedMaps, RegionCompassAndItsClockWipe) {
     EXPECT_EQ(cx, pivotX);
     EXPECT_EQ(cy, pivotY);
     EXPECT_GE(StepsSeen, 36);
+}
+
+// The logo screen of the show start with the intro title, on the built-in tile and on the
+// sample pack's busiest logo tile, in English and German.
+TEST_F(AnnotatedMaps, IntroTitleOnTheLogoScreen) {
+    struct Case {
+        const char* Tile;  // a logo file of the pack, or none for the built-in tile
+        int16_t Language;
+        const char* Shot;
+    };
+    for (const Case& c : {Case{nullptr, 1, "annotations-intro.png"}, Case{"ORVANE1.LGO", 2, "annotations-intro-de.png"}}) {
+        LoadBuiltInPictures();
+        if (c.Tile) {
+            ASSERT_TRUE(LoadPicture(tile, Settings.BackFolder + c.Tile));
+        }
+        Settings.Language = c.Language;
+        TileFill(tile, Display);
+        int32_t logoBottom = 0;
+        PaintLogo(Display, 0, logoBottom, 1.0f);
+        Surface before;
+        CopySurface(before, Display);
+        DrawIntroTitle(Display, logoBottom);
+        EXPECT_FALSE(Display.Pixels == before.Pixels);
+        EXPECT_TRUE(SavePicture(Display, ShotPath(c.Shot)));
+    }
 }
 
 }  // namespace
