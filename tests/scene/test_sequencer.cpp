@@ -169,6 +169,17 @@ TEST_F(SceneCycle, ScenesComeInTheirOrderAndEachFlightLeavesThePicture) {
     EXPECT_EQ(Run(11, 9999, 1, 3), "NNN");
 }
 
+TEST_F(SceneCycle, LongRunsKeepTheirOrderWhenTheSceneNumberIsTakenBack) {
+    // Near 30000 scenes the scene numbers go back by a multiple of every frequency, so the
+    // last world-time scene still fits its 16 bits and nothing else changes.
+    SceneCounters.SceneNumber = 29998;
+    SceneCounters.PictureSceneNumber = 100;
+    SceneCounters.LastWorldTimeScene = 29997;
+    EXPECT_EQ(Run(3, 9999, 1, 4), "NNWN");
+    EXPECT_EQ(SceneCounters.SceneNumber, 30002 - 27720);
+    EXPECT_EQ(SceneCounters.LastWorldTimeScene, 30000 - 27720);
+}
+
 TEST_F(SceneCycle, TitleModesInTheFramedCaption) {
     // Mode 1: the background's title; mode 2: the airline part of the aircraft caption.
     Settings.ShowBackName = 1;
