@@ -11,6 +11,7 @@
 #include "product/data_file.h"
 #include "resources/worldmap.h"
 #include "scene/background.h"
+#include "scene/titles.h"
 #include "settings/settings.h"
 
 namespace {
@@ -57,37 +58,14 @@ void LoadMapFile(const Surface& display, int m) {
     ApplyMapBounds(bounds, MapFrame);
 }
 
-// The scene's font with the titles' fallbacks (Arial, then MS Sans Serif); false when none
-// can be set. (The titles module's ApplyFont and DrawShadowText take over here once the
-// scene titles exist; until then these two keep the same rules.)
-bool UseFont(Surface& s, const QString& name, bool bold) {
-    return SetFont(s, name, s.FontSize, bold) || SetFont(s, QStringLiteral("Arial"), s.FontSize, s.FontBold) ||
-           SetFont(s, QStringLiteral("MS Sans Serif"), s.FontSize, s.FontBold);
-}
-
-// Text centred on x with a shadow one pixel down and right; returns the row below it.
-int DrawCentredShadowText(Surface& s, double size, int x, int y, const QString& text) {
-    s.FontSize = size;
-    const int left = RoundHalfEven(x - RoundHalfEven(TextWidth(s, text)) / 2.0);
-    s.ForeColor = kCaptionShadow;
-    s.CurrentX = left + 1;
-    s.CurrentY = y + 1;
-    PrintText(s, text);
-    s.ForeColor = kCaptionGold;
-    s.CurrentX = left;
-    s.CurrentY = y;
-    PrintText(s, text);
-    return RoundHalfEven(s.CurrentY);
-}
-
 void DrawCaption(QString& caption, int32_t& captionBottom) {
     caption = WorldTimeCaption();
     double top = TitleFontSize / 4.0;
     if (RunMode == kRunFramed) top += 0.05 * DisplayHeight;
-    int nextY = RoundHalfEven(top);
-    if (UseFont(Pbox[5], Settings.TitleFont, false))
-        nextY = DrawCentredShadowText(Pbox[5], TitleFontSize, RoundHalfEven(DisplayWidth / 2.0),
-                                      RoundHalfEven(top), caption);
+    int32_t nextY = RoundHalfEven(top);
+    int16_t status = 0;
+    DrawShadowText(Pbox[5], Settings.TitleFont, TitleFontSize, RoundHalfEven(DisplayWidth / 2.0),
+                   RoundHalfEven(top), 1, caption, nextY, kCaptionGold, kCaptionShadow, status);
     captionBottom = RoundHalfEven(nextY + TitleFontSize / 3.0);
     MapFrame.TopPixel = captionBottom;
 }
@@ -158,7 +136,9 @@ bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& caption
 }
 
 void DrawWorldClocks(Surface& surface, double& y, bool marks) {
-    if (!UseFont(surface, QStringLiteral("Arial"), true)) return;
+    int16_t status = 0;
+    ApplyFont(surface, QStringLiteral("Arial"), true, status);
+    if (status == 1) return;
     surface.FontSize = TitleFontSize / (DisplayWidth < 800 ? 1.6 : 1.4);
     const double a = TextHeight(surface, QStringLiteral("A"));
     const double hours = WorldClockHours();
