@@ -36,6 +36,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "common/offscreen_main.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -250,12 +252,4 @@ BENCHMARK(BM_MemoryOver200Scenes)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SeedRandom(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
