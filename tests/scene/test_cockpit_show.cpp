@@ -1,0 +1,256 @@
+// The whole program shows the sample cockpits, on an Xvfb display of the test's own. In a
+// full-screen show of cockpit scenes only, one sample cockpit at a time, the frame stays
+// exactly the picture's own once it is up, while the skies change and the aircraft passes
+// behind it, seen only in the windows. In the default cycle F3 brings cockpit scenes one
+// after another. Screenshots of
+// the aircraft behind the frame go to cockpit-show/ in the build folder for a look by eye.
+#include "scene/cockpit.h"
+
+#include "scene/test_cockpit_fixtures.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <set>
+#include <vector>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kShots = QStringLiteral(VO_BINARY_DIR "/cockpit-show/");
+
+// An Xvfb server of 1024 x 768 on a free display, ended with the test (or with this
+// process, should it die first).
+struct VirtualScreen {
+    QProcess server;
+    QString display;
+    bool Start() {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const int n = 100 + int((getpid() * 11 + attempt * 37 + 400) % 800);
+            if (QFile::exists(QString("/tmp/.X%1-lock").arg(n))) continue;
+            display = QString(":%1").arg(n);
+            server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+            server.setStandardOutputFile(QProcess::nullDevice());
+            server.setStandardErrorFile(QProcess::nullDevice());
+            server.start(QStandardPaths::findExecutable("Xvfb"), {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            server.waitForStarted(5000);
+            for (int i = 0; i < 50 && server.state() == QProcess::Running; ++i) {
+                if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) return true;
+                QThread::msleep(100);
+            }
+            server.kill();
+            server.waitForFinished(2000);
+        }
+        return false;
+    }
+    ~VirtualScreen() {
+        server.terminate();
+        if (!server.waitForFinished(3000)) server.kill();
+    }
+};
+
+QImage Screenshot(const QString& display, const QString& file) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    p.setProcessEnvironment(env);
+    p.start("import", {"-window", "root", file});
+    p.waitForFinished(10000);
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// The pack, a copy of the program and the screen are made once for each suite.
+class CockpitShowBase : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* tool : {"Xvfb", "import", "xdotool"})
+            if (QStandardPaths::findExecutable(tool).isEmpty()) return;
+        const QString built = BuiltProgram("vesper-orvane"), tool = BuiltProgram("vo-make-samples");
+        if (!QFileInfo(built).isExecutable() || !QFileInfo(tool).isExecutable()) return;
+        dir = new QTemporaryDir;
+        QProcess make;
+        make.start(tool, {dir->path() + "/pack"});
+        QDir().mkpath(dir->path() + "/bin");
+        screen = new VirtualScreen;
+        ready = make.waitForFinished(120000) && make.exitCode() == 0 &&
+                QFile::copy(built, dir->path() + "/bin/vesper-orvane") && screen->Start();
+    }
+    static void TearDownTestSuite() {
+        delete screen;
+        delete dir;
+        screen = nullptr;
+        dir = nullptr;
+        ready = false;
+    }
+    static inline QTemporaryDir* dir = nullptr;
+    static inline VirtualScreen* screen = nullptr;
+    static inline bool ready = false;
+
+    void SetUp() override {
+        if (!ready) GTEST_SKIP() << "Xvfb, xdotool, ImageMagick or the built program and pack are missing";
+        QDir().mkpath(kShots);
+        Settings.BackFolder = dir->path() + "/pack/backgrounds/";
+    }
+    void TearDown() override {
+        show.kill();
+        show.waitForFinished(3000);
+    }
+
+    // A cockpit as the show composes it on a 1024 x 768 display, from the same pack: its
+    // scene surface (where the frame is) and its mask (black in the windows).
+    struct Frame {
+        Surface scene, windows;
+    };
+    Frame Prepare(const QString& entry) {
+        int16_t top = 0, horizon = 0, bottom = 0;
+        bool loaded = false;
+        EXPECT_TRUE(PrepareCockpit(entry, top, horizon, bottom, loaded));
+        EXPECT_TRUE(loaded) << entry.toStdString();
+        return {Pbox[5], Pbox[7]};
+    }
+    // Pixels of the frame that are not the cockpit's own.
+    static int OffFrame(const QImage& shot, const Frame& frame) {
+        if (shot.size() != QSize(Width(frame.scene), Height(frame.scene))) return shot.width() * shot.height();
+        int off = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = 0; x < shot.width(); ++x)
+                off += GetPixel(frame.windows, x, y) != RGB(0, 0, 0) && ColourOfPixel(line[x]) != GetPixel(frame.scene, x, y);
+        }
+        return off;
+    }
+
+    // Starts the full-screen show with fresh settings holding these options.
+    void Launch(const QByteArray& options) {
+        QDir().mkpath(home.path() + "/config/vesper-orvane");
+        QDir().mkpath(home.path() + "/tmp");
+        QDir().mkpath(home.path() + "/run");
+        QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteFixture(home.path() + "/config/vesper-orvane/VesperOrvane32.ini", "[Options]\n" + options);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", screen->display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+        env.insert("TMP", home.path() + "/tmp");
+        env.insert("VO_SAMPLES", dir->path() + "/pack");
+        show.setProcessEnvironment(env);
+        show.setStandardOutputFile(QProcess::nullDevice());
+        show.start(dir->path() + "/bin/vesper-orvane", {"/n"});
+        ASSERT_TRUE(show.waitForStarted(5000));
+    }
+    QImage Look(const QString& name) { return Screenshot(screen->display, kShots + name + ".png"); }
+    void Key(const QString& key) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", screen->display);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", {"key", key});
+        p.waitForFinished(5000);
+    }
+
+    CockpitFolders folders;
+    QTemporaryDir home;
+    QProcess show;
+};
+
+struct ShowCase {
+    const char* cockpit;
+    const char* aircraft;  // one of the cockpit's family, on a path across the windows
+};
+
+class CockpitShow : public CockpitShowBase, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(CockpitShow, AircraftPassesBehindTheFrame) {
+    const QString cockpit = GetParam().cockpit, name = cockpit.left(4);
+    const Frame frame = Prepare(cockpit);
+    // Cockpit scenes only, this cockpit and aircraft, no title, flights of about four seconds.
+    Launch("CPFrequency=1\nWTFrequency=11\nShowBackName=0\nSpeed=10\nUseTimer=1\nCockpit=" + cockpit.toUtf8() +
+           "\nLivery=1\nAircraft=" + dir->path().toUtf8() + "/pack/aircraft/" + GetParam().aircraft + "\n");
+
+    QImage previous;
+    int passing = 0, outside = 0;  // looks that saw a flight; frame pixels not the cockpit's
+    QElapsedTimer t;
+    t.start();
+    while (passing < 4 && t.elapsed() < 20000) {
+        QThread::msleep(120);
+        const QImage shot = Look(name + "-latest");
+        const int off = OffFrame(shot, frame);
+        // The first look with the whole frame on screen starts the watch: before it the logo
+        // screen and the first transition are up. From then on the frame never changes.
+        if (previous.isNull()) {
+            if (off == 0) previous = shot;
+            continue;
+        }
+        outside += off;
+        QRect changed;
+        for (int y = 0; y < 768; ++y) {
+            const auto* now = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            const auto* before = reinterpret_cast<const QRgb*>(previous.constScanLine(y));
+            if (std::equal(now, now + 1024, before)) continue;
+            for (int x = 0; x < 1024; ++x)
+                if (now[x] != before[x]) changed |= QRect(x, y, 1, 1);
+        }
+        // A moving aircraft changes a box of its own size, a transition whole windows.
+        if (!changed.isEmpty() && changed.width() < 560) {
+            if (passing == 0 || (changed.left() < 512 && changed.right() > 512)) shot.save(kShots + name + "-passing.png");
+            ++passing;
+        }
+        previous = shot;
+    }
+    EXPECT_EQ(outside, 0) << "something changed on the cockpit frame";
+    EXPECT_GE(passing, 4) << "no aircraft was seen passing";
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleCockpits, CockpitShow,
+                         ::testing::Values(ShowCase{"LK20LARK.CPTA", "QHXV20R3.AXB"},
+                                           ShowCase{"Tern 500 flight deck#116-480.JCPA", "ZNRV50A3.AXB"}));
+
+using CockpitsOnly = CockpitShowBase;
+
+TEST_F(CockpitsOnly, F3ShowsOneCockpitAfterAnother) {
+    const MediaListsRecord& lists = MediaLists;
+    ASSERT_TRUE(BuildMediaLists());
+    ASSERT_EQ(lists.CockpitCount, 3);
+    std::vector<Frame> frames;
+    for (int i = 1; i <= 3; ++i) frames.push_back(Prepare(lists.CockpitList[i]));
+    // The default cycle (world time every third scene, a cockpit every sixth picture scene)
+    // at the fastest pace; F3 switches to cockpits only once the first scene is up.
+    Launch("Speed=0\nUseTimer=1\nShowBackName=0\n");
+    QElapsedTimer t;
+    t.start();
+    QImage shot;
+    while (t.elapsed() < 8000) {
+        QThread::msleep(200);
+        shot = Look("cockpits-only-start");
+        if (!shot.isNull() && shot.pixel(512, 384) != shot.pixel(0, 0)) break;
+    }
+    Key("F3");
+    std::set<int> seen;
+    int lastSeen = -1, changes = 0;
+    while (seen.size() < 2 && t.elapsed() < 26000) {
+        QThread::msleep(150);
+        shot = Look("cockpits-only");
+        for (int i = 0; i < 3; ++i)
+            if (OffFrame(shot, frames[size_t(i)]) == 0) {
+                if (i != lastSeen) ++changes;
+                lastSeen = i;
+                seen.insert(i);
+            }
+    }
+    EXPECT_GE(seen.size(), 2u) << "cockpit scenes did not follow one another";
+    EXPECT_GE(changes, 2);
+}
+
+}  // namespace
