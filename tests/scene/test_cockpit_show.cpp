@@ -170,6 +170,7 @@ struct ShowCase {
     const char* cockpit;
     const char* aircraft;  // one of the cockpit's family, on a path across the windows
 };
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.cockpit << " with " << c.aircraft; }
 
 class CockpitShow : public CockpitShowBase, public ::testing::WithParamInterface<ShowCase> {};
 
