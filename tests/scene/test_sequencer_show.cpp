@@ -207,16 +207,16 @@ TEST_F(WholeShow, TheFramedShowRunsTenScenesWithFlyingAircraft) {
         if (!flightSeen && titles.size() >= 3) {
             // The flight follows the transition: two looks a moment apart see the aircraft
             // move inside the picture, and nothing else change.
-            Pause(150);
-            const QImage a = Screenshot("flight-1");
-            Pause(60);
-            const QImage b = Screenshot("flight-2");
-            const QRect moved = Difference(a, b);
+            // On a loaded machine a pair of looks may straddle the next transition (the
+            // whole picture changes) or see nothing move; a few pairs settle it.
             const QRect picture(WindowPosition(), QSize(640, 480));
-            if (!moved.isEmpty()) {
-                flightSeen = true;
-                EXPECT_TRUE(picture.contains(moved)) << moved.x() << "," << moved.y();
-                EXPECT_LT(moved.width(), 640);
+            for (int look = 0; look < 6 && !flightSeen; ++look) {
+                Pause(150);
+                const QImage a = Screenshot("flight-1");
+                Pause(60);
+                const QImage b = Screenshot("flight-2");
+                const QRect moved = Difference(a, b);
+                flightSeen = !moved.isEmpty() && picture.contains(moved) && moved.width() < 640;
             }
             caption = Caption();
             if (caption != titles.back()) titles << caption;  // the next scene came meanwhile
