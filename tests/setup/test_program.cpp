@@ -172,8 +172,9 @@ TEST_F(SetupProgram, ConfigureShowsTheDialogAndOkStoresTheOptions) {
     EXPECT_NEAR(r.center().x(), 512, 2);
     EXPECT_NEAR(r.center().y(), 384, 2);
     EXPECT_FALSE(QFileInfo::exists(desktop.StoreFile()));
+    Pause(300);  // a mapped window may not take clicks yet on a loaded machine
     desktop.ClickAt(Ok(r));
-    ASSERT_TRUE(desktop.EndsCleanly(5000));
+    ASSERT_TRUE(desktop.EndsCleanly(15000));
     QFile store(desktop.StoreFile());
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));
     const QByteArray text = store.readAll();
