@@ -5,6 +5,7 @@
 #include "media/catalogue.h"
 #include "media/numbers.h"
 #include "media/packed.h"
+#include "platform/embed_window.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
 #include "platform/show_surfaces.h"
@@ -53,14 +54,18 @@ void SizeDisplay(int width, int height) {
     MarkChanged(Display, Display.Pixels.rect());
 }
 
+// Twips per pixel come from the dots per inch of the device pixels, so that on a screen that
+// doubles its desktop units the show draws twice the pixels and titles keep their size.
 void MeasureDisplay() {
-    const double dpi = ScreenDotsPerInch().width() * ScreenDevicePixelRatio();
-    TwipsPerPixelX = 1440.0 / (dpi > 0 ? dpi : 96.0);
-    const double dpiY = ScreenDotsPerInch().height() * ScreenDevicePixelRatio();
-    TwipsPerPixelY = 1440.0 / (dpiY > 0 ? dpiY : 96.0);
+    const QSizeF dpi = ShowDotsPerInch();
+    TwipsPerPixelX = 1440.0 / (dpi.width() > 0 ? dpi.width() : 96.0);
+    TwipsPerPixelY = 1440.0 / (dpi.height() > 0 ? dpi.height() : 96.0);
     DisplayWidth = RoundToInt16(Width(Display));
     DisplayHeight = RoundToInt16(Height(Display));
-    TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, ShowWindow == frmMainFramed);
+    // A window of any size (framed, or a host's window given by its id) has titles in
+    // proportion to its width; the whole screen keeps the lower limit.
+    const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot);
+    TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, anySize);
 }
 
 // frmBuffer: the built-in pictures and the step timer.
@@ -73,6 +78,16 @@ void LoadBuffer() {
 
 void UnloadBuffer() { EnableStepTimer(false); }
 
+// The end of the show once it may end: the options the keys changed are stored, the windows
+// close and the temporary files go.
+void FinishShow() {
+    if (UsePassword) MarkSaverRunning(false);
+    if (!SettingsSaved) SaveSettings();
+    RevealCursor();
+    UnloadBuffer();
+    CloseShowWindow();
+}
+
 void ShowWindowCloseRequested() {
     if (ShowWindow != frmMainFramed) {
         // A saver that the desktop asks to close ends as any other action ends it, so a
@@ -82,9 +97,7 @@ void ShowWindowCloseRequested() {
     }
     // The framed window ends only by closing; what the arrow keys changed is kept then, as
     // at the end of a full-screen show.
-    if (!SettingsSaved) SaveSettings();
-    UnloadBuffer();
-    CloseShowWindow();
+    FinishShow();
 }
 
 // To restart the cycle with (w, c): the scene in progress is abandoned and a cycle that
@@ -172,9 +185,16 @@ void LoadShowWindow() {
     }
     events.KeyDown = HandleShowKey;
     events.CloseRequested = ShowWindowCloseRequested;
-    const QSize screen = ScreenSizePixels();
-    const double ratio = ScreenDevicePixelRatio() > 0 ? ScreenDevicePixelRatio() : 1.0;
-    if (ShowWindow == frmMainFramed) {
+    const QSize screen = OpeningScreenSize(ShowWindow == frmMainFramed ? kShowFramed : kShowFullScreen);
+    const double openingRatio = OpeningScreenRatio(ShowWindow == frmMainFramed ? kShowFramed : kShowFullScreen);
+    const double ratio = openingRatio > 0 ? openingRatio : 1.0;
+    if (EmbedWindowId != 0) {
+        // Another program's window: the show draws into it and its owner keeps the input.
+        if (!CreateEmbeddedShowWindow(EmbedWindowId, events)) {
+            RequestQuit();
+            return;
+        }
+    } else if (ShowWindow == frmMainFramed) {
         // 640 desktop units of client width (600 on a narrow screen) in the screen's
         // proportions, centred.
         const double screenWidth = screen.width() / ratio;
@@ -358,11 +378,15 @@ void EndShow() {
     const bool mayEnd = VerifyPassword() != 0;
     EndingShow = false;
     if (!mayEnd) return;
-    if (UsePassword) MarkSaverRunning(false);
-    if (!SettingsSaved) SaveSettings();
-    RevealCursor();
-    UnloadBuffer();
-    CloseShowWindow();
+    FinishShow();
+}
+
+void EndShowUnasked() {
+    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended) {
+        RequestQuit();
+        return;
+    }
+    FinishShow();
 }
 
 void CloseShowWindow() {

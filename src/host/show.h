@@ -43,5 +43,9 @@ void HandleShowMouseDown(int button);  // 1 left, 2 right, 4 middle
 void HandleShowMouseMove(double x, double y);
 void OpenSetupDuringShow();
 void EndShow();
+// The end of the show without a password: the desktop asked the program to end (SIGTERM or
+// SIGINT, or the daemon whose window the show draws into). Settings changed by keys are
+// stored and the temporary files deleted, as at any end of the show.
+void EndShowUnasked();
 // Closing of the show window: the temporary files go, the program ends.
 void CloseShowWindow();

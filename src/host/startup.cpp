@@ -2,9 +2,11 @@
 // screen saver on this desktop.
 #include "host/startup.h"
 
+#include "host/desktop.h"
 #include "host/show.h"
 #include "media/packed.h"
 #include "media/paths.h"
+#include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
 #include "platform/system.h"
@@ -21,6 +23,8 @@ bool NoMouseMode = false;
 bool ShowRestartPending = false;
 int16_t MouseMoveCountdown = 2;
 ShowWindowRef ShowWindow = frmMain;
+uint32_t EmbedWindowId = 0;
+bool EmbedInRoot = false;
 
 namespace {
 
@@ -52,6 +56,8 @@ void RunPreview(const QString& commandLine) {
 void RunShow(const StartupPlan& plan) {
     RunMode = plan.RunMode;
     ShowWindow = plan.Window;
+    EmbedInRoot = plan.EmbedInRoot;
+    EmbedWindowId = EmbedTargetWindow(plan);
     UsePassword = plan.UsePassword;
     NoMouseMode = plan.NoMouseMode;
     SettingsSaved = true;
@@ -79,6 +85,7 @@ QString NormaliseCommandLine(const QString& commandLine) {
 StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder,
                         bool (*readPasswordFlag)()) {
     StartupPlan plan;
+    if (PlanHackStartup(commandLine, plan)) return plan;
     plan.CommandLine = NormaliseCommandLine(commandLine);
     const QString& line = plan.CommandLine;
     const QChar letter = line.size() > 1 ? line.at(1) : QChar();
@@ -116,6 +123,7 @@ int Main(int argc, char** argv) {
     if (plan.Task == StartupTask::End) return 0;
     if (plan.SingleInstance && IsAnotherInstanceRunning()) return 0;
     StartApplication(argc, argv);
+    CatchEndSignals(plan.Task == StartupTask::Show ? EndShowOnSignal : EndTaskOnSignal);
     switch (plan.Task) {
         case StartupTask::ChangePassword: ChangeSaverPassword(); break;
         case StartupTask::Configure: RunConfigure(); break;
@@ -123,6 +131,7 @@ int Main(int argc, char** argv) {
         case StartupTask::Show: RunShow(plan); break;
         case StartupTask::End: break;
     }
+    ReleaseEndSignals();
     EndApplication();
     return 0;
 }

@@ -21,6 +21,11 @@ extern bool NoMouseMode;          // "/n": mouse moves never end the show, no in
 extern bool ShowRestartPending;   // the next activation of the show window starts the show
 extern int16_t MouseMoveCountdown;
 extern ShowWindowRef ShowWindow;
+// XScreenSaver's hack switches: the X11 window the show draws into (0: a window of its own)
+// and whether that is the whole screen ("-root") rather than a window of any size
+// ("-window-id", such as a settings dialog's preview area).
+extern uint32_t EmbedWindowId;
+extern bool EmbedInRoot;
 
 // What the command line asks for.
 enum class StartupTask { End, ChangePassword, Configure, Preview, Show };
@@ -33,6 +38,8 @@ struct StartupPlan {
     bool NoMouseMode = false;
     bool SingleInstance = false;  // another running copy ends this one
     ShowWindowRef Window = frmMain;
+    bool EmbedInRoot = false;     // "-root": XSCREENSAVER_WINDOW, else the root window
+    uint32_t EmbedWindow = 0;     // "-window-id ID"
 };
 
 // Lower case, blanks trimmed at both ends, "/c" for an empty line, "/" put in front when

@@ -10,6 +10,7 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -32,8 +33,10 @@
 #include <QWindow>
 #undef Display
 
+#include "platform/embed_window.h"
 #include "platform/events.h"
 #include "platform/host_window_x11.h"
+#include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
 #include "platform/store.h"
 #include "platform/system.h"
@@ -62,7 +65,9 @@ QScreen* ShowScreen();
 class ShowWidget;
 QPointer<ShowWidget> Window;
 ShowWindowKind WindowKind = kShowFullScreen;
+ShowWindowEvents WindowEvents;  // what the show window reports (the screen covers too)
 bool PromptOpen = false;
+QEventLoop* PromptLoop = nullptr;
 
 class ShowWidget final : public QWidget {
 public:
@@ -119,15 +124,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
         if (!TakesInput() || !events_.MouseDown) return;
-        int button = 0;
-        switch (e->button()) {
-            case Qt::LeftButton: button = 1; break;
-            case Qt::RightButton: button = 2; break;
-            case Qt::MiddleButton: button = 4; break;
-            default: button = 0; break;
-        }
-        if (button == 0) button = 1;  // extra buttons act like the left one
-        events_.MouseDown(button);
+        events_.MouseDown(ShowButtonNumber(e->button()));
     }
 
     void mouseMoveEvent(QMouseEvent* e) override {
@@ -139,11 +136,20 @@ protected:
 
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
+        ReportSize();
+    }
+
+public:
+    // The client area in device pixels; also when the window moves to a screen with another
+    // pixel ratio, where its size in desktop units stays the same.
+    void ReportSize() {
         Display.ViewScale = devicePixelRatioF();
         if (!events_.Resized || isMinimized()) return;
         const double s = devicePixelRatioF();
         events_.Resized(Rounded(width() * s), Rounded(height() * s));
     }
+
+protected:
 
     void closeEvent(QCloseEvent* e) override {
         // The show decides how it ends (a saver asks for its password first); the window
@@ -164,6 +170,12 @@ private:
 
 QScreen* ShowScreen() {
     if (Window && Window->screen()) return Window->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+QScreen* OpeningScreen(ShowWindowKind kind) {
+    if (kind == kShowFramed)
+        if (QScreen* underMouse = QGuiApplication::screenAt(QCursor::pos())) return underMouse;
     return QGuiApplication::primaryScreen();
 }
 
@@ -261,6 +273,8 @@ void StartApplication(int& argc, char** argv) {
 }
 
 void EndApplication() {
+    RemoveScreenCovers();
+    EndEmbeddedShowWindow();
     ReleaseGrab();
     GrabWanted = false;
     ClosePreviewWatch();
@@ -289,9 +303,11 @@ void CreateShowWindow(ShowWindowKind kind, const ShowWindowEvents& events, int f
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (Window) delete Window.data();
     WindowKind = kind;
+    WindowEvents = events;
     Window = new ShowWidget(kind, events);
     ShowWidget* w = Window.data();
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = OpeningScreen(kind);
+    if (screen) w->setScreen(screen);
     if (kind == kShowFramed) {
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         w->resize(framedWidth, framedHeight);
@@ -338,7 +354,10 @@ void ShowShowWindow(bool topmost) {
         w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
         if (QScreen* screen = ShowScreen()) w->setGeometry(screen->geometry());
         w->showFullScreen();
+        if (WindowKind == kShowFullScreen) CoverOtherScreens(w, WindowEvents, topmost);
     }
+    if (QWindow* handle = w->windowHandle())
+        QObject::connect(handle, &QWindow::screenChanged, w, [w] { w->ReportSize(); });
     w->raise();
     w->activateWindow();
     w->setFocus(Qt::ActiveWindowFocusReason);
@@ -346,6 +365,8 @@ void ShowShowWindow(bool topmost) {
 }
 
 void HideShowWindow() {
+    RemoveScreenCovers();
+    HideEmbeddedShowWindow();
     ReleaseGrab();
     if (Window && !HostGone) Window->hide();
 }
@@ -361,13 +382,38 @@ void UseLogoAsWindowIcon() {
     Window->setWindowIcon(QIcon(logo));
 }
 
-int ShowClientWidth() { return Window ? Rounded(Window->width() * ShowDevicePixelRatio()) : 0; }
-int ShowClientHeight() { return Window ? Rounded(Window->height() * ShowDevicePixelRatio()) : 0; }
+int ShowClientWidth() {
+    if (ShowEmbedded()) return EmbeddedWidth();
+    return Window ? Rounded(Window->width() * ShowDevicePixelRatio()) : 0;
+}
+int ShowClientHeight() {
+    if (ShowEmbedded()) return EmbeddedHeight();
+    return Window ? Rounded(Window->height() * ShowDevicePixelRatio()) : 0;
+}
 bool ShowWindowMinimized() { return Window && Window->isMinimized(); }
 
 double ShowDevicePixelRatio() {
+    if (ShowEmbedded()) return 1.0;
     if (Window && Window->windowHandle()) return Window->devicePixelRatioF();
     QScreen* s = ShowScreen();
+    return s ? s->devicePixelRatio() : 1.0;
+}
+
+QSizeF ShowDotsPerInch() {
+    QScreen* s = ShowScreen();
+    if (!s) return {96, 96};
+    const double ratio = (Window && Window->windowHandle()) ? Window->devicePixelRatioF() : s->devicePixelRatio();
+    return {s->logicalDotsPerInchX() * ratio, s->logicalDotsPerInchY() * ratio};
+}
+
+QSize OpeningScreenSize(ShowWindowKind kind) {
+    QScreen* s = OpeningScreen(kind);
+    if (!s) return {1024, 768};
+    return s->geometry().size() * s->devicePixelRatio();
+}
+
+double OpeningScreenRatio(ShowWindowKind kind) {
+    QScreen* s = OpeningScreen(kind);
     return s ? s->devicePixelRatio() : 1.0;
 }
 
@@ -582,7 +628,9 @@ bool PromptForSaverPassword() {
     panel->raise();
     edit->setFocus(Qt::OtherFocusReason);
     idle.start();
+    PromptLoop = &loop;
     loop.exec();
+    PromptLoop = nullptr;
     PromptOpen = false;
     edit->clear();
     panel->hide();
@@ -592,3 +640,14 @@ bool PromptForSaverPassword() {
 }
 
 bool PasswordPromptOpen() { return PromptOpen; }
+
+// ---- The end of the program -----------------------------------------------------------
+
+void CloseModalWindows() {
+    if (PromptLoop) PromptLoop->quit();
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close()) break;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+}

@@ -7,6 +7,8 @@
 // surface pixel to one screen pixel, also on screens that scale their desktop.
 #pragma once
 #include <QByteArray>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <cstdint>
 
@@ -55,8 +57,17 @@ int ShowClientWidth();
 int ShowClientHeight();
 bool ShowWindowMinimized();
 
-// Device pixels per desktop unit where the show window is.
+// Device pixels per desktop unit where the show window is (1 for a show drawn into another
+// program's window, whose size is given in its pixels).
 double ShowDevicePixelRatio();
+// Dots per inch of the show window's device pixels: a screen that doubles its desktop units
+// has twice the dots per inch of its desktop units.
+QSizeF ShowDotsPerInch();
+// The screen a new show window of `kind` opens on: the primary screen for the full-screen
+// window, the screen under the mouse for the framed one. Its size in device pixels and its
+// device pixels per desktop unit.
+QSize OpeningScreenSize(ShowWindowKind kind);
+double OpeningScreenRatio(ShowWindowKind kind);
 
 // The file-name panel FFiles with its labels LBackground and LAircraft.
 void ShowFileNamesPanel(bool shown);
@@ -101,3 +112,9 @@ void RunPasswordChangeDialog();
 // is set). Escape, or half a minute without typing, gives false.
 bool PromptForSaverPassword();
 bool PasswordPromptOpen();
+
+// ---- The end of the program ------------------------------------------------------------
+
+// Closes whatever modal window is open (dialogs as by Cancel, the password prompt as by
+// Escape, an open popup), so that the program can end from inside their event loops.
+void CloseModalWindows();

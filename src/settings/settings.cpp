@@ -3,6 +3,7 @@
 #include "media/numbers.h"
 #include "media/paths.h"
 #include "platform/files.h"
+#include "platform/host_window.h"
 #include "platform/store.h"
 #include "worldtime/location_store.h"
 
@@ -95,6 +96,14 @@ QString SampleContentFolder() {
     if (!named.isEmpty()) {
         if (!named.startsWith(u'/')) named = WithClosingSlash(CurrentFolder()) + named;
         if (FolderExists(named)) return WithClosingSlash(named);
+    }
+    // An installed program finds the pack beside it (prefix/bin and prefix/share), also when
+    // the prefix was chosen at install time or the tree was moved; then where the build put it.
+    const QString programFolder = ProgramFolder();
+    const qsizetype cut = programFolder.lastIndexOf(u'/');
+    if (cut > 0) {
+        QString beside = programFolder.left(cut) + QStringLiteral("/share/vesper-orvane/samples/");
+        if (FolderExists(beside)) return beside;
     }
     QString installed = QStringLiteral(VO_INSTALL_DATADIR "/samples/");
     if (FolderExists(installed)) return installed;

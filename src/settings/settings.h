@@ -59,8 +59,9 @@ QString GetOption(const QString& key, const QString& defaultText);
 void SaveOption(const QString& key, const QString& text);
 
 // The sample content pack, with its closing "/", or empty when none is found: the folder
-// named by the environment variable VO_SAMPLES when it exists, else the installed pack
-// (VO_INSTALL_DATADIR "/samples"). When "BackImage" or "Aircraft" is not stored, its
+// named by the environment variable VO_SAMPLES when it exists, else the installed pack:
+// "share/vesper-orvane/samples" beside the program's "bin" folder, else the one under the
+// prefix the build was made for (VO_INSTALL_DATADIR "/samples"). When "BackImage" or "Aircraft" is not stored, its
 // default is the pack's "backgrounds/" or "aircraft/" sub-folder, or without a pack the
 // current folder. A stored value is always kept.
 QString SampleContentFolder();

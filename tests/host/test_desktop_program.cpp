@@ -1,0 +1,240 @@
+// The whole program as a good citizen of a Linux desktop, on an X display of its own: the
+// XScreenSaver hack modes, SIGTERM and SIGINT in every mode, several screens, and a screen
+// that doubles its desktop units.
+#include "platform/host_window.h"
+
+#include "common/fixtures.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+#include "host/whole_program.h"
+
+namespace {
+
+constexpr unsigned long kWhite = 0xFFFFFF;
+
+// A plain window of the test's own, as a daemon or a settings dialog would make it.
+::Window MakeHostWindow(::Display* d, int width, int height) {
+    const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, unsigned(width), unsigned(height), 0,
+                                           0, kWhite);
+    XMapWindow(d, w);
+    XSync(d, False);
+    return w;
+}
+
+QString HexId(::Window w) { return QStringLiteral("0x") + QString::number(qulonglong(w), 16); }
+
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (condition()) return true;
+        Pause(50);
+    } while (t.elapsed() < ms);
+    return condition();
+}
+
+// True once the program has drawn over the window's white background at (x, y).
+bool DrawnAt(::Display* d, ::Window w, int x, int y) {
+    const QImage p = WindowPixels(d, w, QRect(x, y, 1, 1));
+    return !p.isNull() && (p.pixel(0, 0) & 0xFFFFFF) != kWhite;
+}
+
+// Every viewable window on the screen, at any depth.
+int ViewableWindows(::Display* d, ::Window from) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, from, &root, &parent, &children, &n)) return 0;
+    int count = 0;
+    for (unsigned int i = 0; i < n; ++i) count += (Viewable(d, children[i]) ? 1 : 0) + ViewableWindows(d, children[i]);
+    if (children) XFree(children);
+    return count;
+}
+
+// The sample pack the build wrote, so that the show has scenes to show.
+QString BuiltSamples() { return QStringLiteral(VO_BINARY_DIR "/samples"); }
+
+// A settings store whose media folders are empty: the show keeps the built-in tile and logo.
+void StoreEmptyMediaFolders(const ProgramRun& run, const QString& emptyFolder) {
+    WriteFixture(run.StoreFile(), QStringLiteral("[Options]\nBackImage=%1/\nAircraft=%1/\n").arg(emptyFolder).toUtf8());
+}
+
+void WriteTempFixtures(const ProgramRun& run) {
+    for (const char* name : {"ScrTmpAB.tmp", "keep.txt"}) WriteFixture(run.Temp() + "/" + name, "x");
+}
+
+void ExpectTempFilesGone(const ProgramRun& run) {
+    EXPECT_FALSE(QFileInfo::exists(run.Temp() + "/ScrTmpAB.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(run.Temp() + "/keep.txt"));
+}
+
+class DesktopProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ProgramCopy().isEmpty()) GTEST_SKIP() << "vesper-orvane is not built";
+        if (!x.Start(Screens())) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+    virtual QStringList Screens() const { return {"-screen", "0", "1024x768x24"}; }
+    XSession x;
+};
+
+TEST_F(DesktopProgram, WindowIdDrawsIntoTheWindowFollowsItsSizeAndEndsOnSigterm) {
+    ::Display* d = x.X();
+    const ::Window host = MakeHostWindow(d, 320, 240);
+    const int viewableBefore = ViewableWindows(d, DefaultRootWindow(d));
+    ProgramRun run(x);
+    run.SetEnvironment("VO_SAMPLES", BuiltSamples());
+    WriteTempFixtures(run);
+    run.Start({"--window-id", HexId(host)});
+    ASSERT_TRUE(WaitUntil([&] { return DrawnAt(d, host, 160, 120) && DrawnAt(d, host, 319, 239); }, 10000));
+    // The show draws into the window it was given and makes none of its own.
+    XSync(d, False);
+    EXPECT_EQ(ViewableWindows(d, DefaultRootWindow(d)), viewableBefore);
+    EXPECT_TRUE(run.Running());
+
+    // What the daemon's server wipes (an exposure) is drawn again.
+    XClearArea(d, host, 0, 0, 0, 0, True);
+    XSync(d, False);
+    EXPECT_TRUE(WaitUntil([&] { return DrawnAt(d, host, 160, 120); }, 5000));
+
+    XResizeWindow(d, host, 480, 360);
+    XSync(d, False);
+    EXPECT_TRUE(WaitUntil([&] { return DrawnAt(d, host, 470, 350); }, 5000));
+
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.EndsCleanly(5000));
+    ExpectTempFilesGone(run);
+}
+
+TEST_F(DesktopProgram, RootDrawsIntoTheDaemonsWindow) {
+    ::Display* d = x.X();
+    const ::Window host = MakeHostWindow(d, 200, 150);
+    ProgramRun run(x);
+    QTemporaryDir empty;
+    StoreEmptyMediaFolders(run, empty.path());
+    run.SetEnvironment("XSCREENSAVER_WINDOW", HexId(host));
+    run.Start({"-root"});
+    // The logo screen's tiles, pixel for pixel and in their colours.
+    const QRect corner(0, 0, 64, 48);
+    const QImage expected = BuiltInTilePattern(200, 150).copy(corner);
+    ASSERT_TRUE(WaitUntil([&] { return WindowPixels(d, host, corner) == expected; }, 10000));
+    // A daemon that takes its window away ends the show as well.
+    XDestroyWindow(d, host);
+    XSync(d, False);
+    EXPECT_TRUE(run.EndsCleanly(5000));
+}
+
+TEST_F(DesktopProgram, HackSwitchesWithoutAWindowEndAtOnce) {
+    for (const QStringList& args : {QStringList{"--window-id"}, QStringList{"-window-id", "0x7ffffe"},
+                                    QStringList{"-window-id", "oops"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        ProgramRun run(x);
+        run.Start(args);
+        EXPECT_TRUE(run.EndsCleanly(5000));
+    }
+}
+
+TEST_F(DesktopProgram, SignalsEndTheSaverWithoutItsPassword) {
+    ProgramRun run(x);
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", run.Config().toLocal8Bit());
+    const QString set = ApplyPasswordChange("", "heron-7", "heron-7", true);
+    qputenv("XDG_CONFIG_HOME", previous);
+    ASSERT_TRUE(set.isEmpty()) << set.toStdString();
+    WriteTempFixtures(run);
+
+    run.Start({"/s"});
+    ASSERT_NE(WaitForWindow(x, QStringLiteral("VesperOrvane")), 0u);
+    ASSERT_TRUE(KeyboardGrabbedElsewhere(x.X(), 3000));
+    // The prompt is up when the signal comes: it goes with the show.
+    Xdotool(x, {"key", "a"});
+    ASSERT_NE(WaitForWindow(x, QStringLiteral("Vesper Orvane password"), 5000), 0u);
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.EndsCleanly(5000));
+    ExpectTempFilesGone(run);
+    EXPECT_FALSE(KeyboardGrabbedElsewhere(x.X(), 0));
+}
+
+TEST_F(DesktopProgram, SigintEndsTheWindowAndKeepsTheChangedSpeed) {
+    ProgramRun run(x);
+    run.Start({"-window"});  // as "/f"
+    const ::Window w = WaitForWindow(x, QStringLiteral(" Vesper Orvane"));
+    ASSERT_NE(w, 0u);
+    Xdotool(x, {"windowfocus", "--sync", QString::number(w)});
+    Xdotool(x, {"key", "Left"});
+    Pause(300);
+    run.Signal(SIGINT);
+    ASSERT_TRUE(run.EndsCleanly(5000));
+    QFile store(run.StoreFile());
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(store.readAll().contains("Speed=21"));
+}
+
+TEST_F(DesktopProgram, SigtermEndsThePreview) {
+    ::Display* d = x.X();
+    const ::Window host = MakeHostWindow(d, 160, 120);
+    ProgramRun run(x);
+    run.Start({"/p", QString::number(host)});
+    ASSERT_TRUE(WaitUntil([&] { return DrawnAt(d, host, 80, 60); }, 10000));
+    run.Signal(SIGTERM);
+    EXPECT_TRUE(run.EndsCleanly(5000));
+}
+
+// Two X screens of one display.
+class TwoScreens : public DesktopProgram {
+protected:
+    QStringList Screens() const override { return {"-screen", "0", "800x600x24", "-screen", "1", "640x480x24"}; }
+};
+
+TEST_F(TwoScreens, TheSaverCoversBothAndAKeyOnTheSecondEndsIt) {
+    ::Display* d = x.X();
+    ASSERT_EQ(ScreenCount(d), 2);
+    ProgramRun run(x);
+    run.Start({"/s"});
+    const ::Window show = WaitForWindow(x, QStringLiteral("VesperOrvane"));
+    ASSERT_NE(show, 0u);
+    EXPECT_EQ(WindowSize(d, show), QSize(800, 600));
+    ::Window cover = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (cover = FindViewable(d, RootWindow(d, 1), "VesperOrvane cover")) != 0; },
+                          10000));
+    EXPECT_EQ(WindowSize(d, cover), QSize(640, 480));
+    ASSERT_TRUE(WaitUntil([&] { return WindowPixels(d, cover, QRect(320, 240, 1, 1)).pixel(0, 0) == 0xFF000000u; },
+                          5000));
+    Xdotool(x, {"windowfocus", "--sync", QString::number(cover)});
+    Xdotool(x, {"key", "a"});
+    EXPECT_TRUE(run.EndsCleanly(5000));
+}
+
+// A 4K screen whose desktop doubles its units.
+class DoubledScreen : public DesktopProgram {
+protected:
+    QStringList Screens() const override { return {"-screen", "0", "3840x2160x24"}; }
+};
+
+TEST_F(DoubledScreen, TheShowDrawsEveryDevicePixel) {
+    ProgramRun run(x);
+    QTemporaryDir empty;
+    StoreEmptyMediaFolders(run, empty.path());
+    run.SetEnvironment("QT_SCALE_FACTOR", "2");
+    run.Start({"/s"});
+    const ::Window w = WaitForWindow(x, QStringLiteral("VesperOrvane"));
+    ASSERT_NE(w, 0u);
+    EXPECT_EQ(WindowSize(x.X(), w), QSize(3840, 2160));
+    // The logo screen's tiles, laid out over 3840 x 2160 pixels and shown one picture pixel
+    // to one screen pixel: a picture of half the size scaled up would show every pixel twice.
+    const QRect corner(0, 0, 256, 128);
+    const QImage expected = BuiltInTilePattern(3840, 2160).copy(corner);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_TRUE(WaitUntil([&] { return WindowPixels(x.X(), w, corner) == expected; }, 10000));
+    Xdotool(x, {"key", "a"});
+    EXPECT_TRUE(run.EndsCleanly(5000));
+}
+
+}  // namespace

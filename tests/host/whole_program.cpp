@@ -1,0 +1,240 @@
+// Helpers of the whole-program tests: the display server, the program's runs, and the
+// questions about windows.
+#include "common/fixtures.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include "host/whole_program.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// Windows of the program vanish when it ends; asking about them then is no failure.
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+void Pause(int ms) { QThread::msleep(ulong(ms)); }
+
+bool XSession::Start(const QStringList& screens) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) return false;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int n = 100 + int((getpid() + attempt * 37) % 800);
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            continue;
+        name_ = QStringLiteral(":%1").arg(n);
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.setStandardOutputFile(QProcess::nullDevice());
+        // The server goes with the test, even when the test dies.
+        server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        server_.start(xvfb, QStringList{name_} + screens + QStringList{"-nolisten", "tcp"});
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && server_.state() != QProcess::NotRunning) {
+            connection_ = XOpenDisplay(name_.toLatin1().constData());
+            if (connection_) {
+                XSetErrorHandler(IgnoreXError);
+                return true;
+            }
+            Pause(50);
+        }
+        Stop();
+    }
+    return false;
+}
+
+void XSession::Stop() {
+    if (connection_) XCloseDisplay(connection_);
+    connection_ = nullptr;
+    if (server_.state() != QProcess::NotRunning) {
+        server_.terminate();
+        if (!server_.waitForFinished(3000)) server_.kill();
+        server_.waitForFinished(1000);
+    }
+}
+
+QString ProgramCopy() {
+    static QTemporaryDir dir;
+    static QString copy;
+    if (copy.isEmpty()) {
+        const QString built = BuiltProgram(QStringLiteral("vesper-orvane"));
+        if (!QFileInfo(built).isExecutable()) return QString();
+        copy = dir.path() + QStringLiteral("/bin/vesper-orvane");
+        QDir().mkpath(dir.path() + QStringLiteral("/bin"));
+        if (!QFile::copy(built, copy)) copy.clear();
+    }
+    return copy;
+}
+
+ProgramRun::ProgramRun(const XSession& x, const ProgramRun* same) : x_(x), base_(same ? same->base_ : root_.path()) {
+    QDir().mkpath(Config());
+    QDir().mkpath(Temp());
+    QDir().mkpath(Runtime());
+    QFile::setPermissions(Runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+ProgramRun::~ProgramRun() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+QProcessEnvironment ProgramRun::Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x_.Name());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
+    env.insert(QStringLiteral("TMP"), Temp());
+    for (auto it = extra_.begin(); it != extra_.end(); ++it) env.insert(it.key(), it.value());
+    return env;
+}
+
+void ProgramRun::Start(const QStringList& args, const QString& program) {
+    process_.setProcessEnvironment(Environment());
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_.start(program, args);
+    process_.waitForStarted(5000);
+}
+
+bool ProgramRun::Running() {
+    if (process_.state() == QProcess::NotRunning) return false;
+    return !process_.waitForFinished(20);
+}
+
+bool ProgramRun::EndsCleanly(int ms) {
+    if (!process_.waitForFinished(ms)) return false;
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+void ProgramRun::Signal(int signalNumber) {
+    if (process_.state() != QProcess::NotRunning) kill(pid_t(Pid()), signalNumber);
+}
+
+void Xdotool(const XSession& x, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.Name());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(5000);
+}
+
+QString WindowName(::Display* d, ::Window w) {
+    for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom atom = XInternAtom(d, property, False);
+        if (XGetWindowProperty(d, w, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+                Success &&
+            data) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
+            XFree(data);
+            if (format == 8 && !name.isEmpty()) return name;
+        }
+    }
+    return QString();
+}
+
+bool Viewable(::Display* d, ::Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+::Window FindViewable(::Display* d, ::Window from, const QString& name) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, from, &root, &parent, &children, &n)) return 0;
+    ::Window found = 0;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+        if (WindowName(d, children[i]) == name && Viewable(d, children[i])) found = children[i];
+        if (!found) found = FindViewable(d, children[i], name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+::Window WaitForWindow(const XSession& x, const QString& name, int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        XSync(x.X(), False);
+        if (::Window w = FindViewable(x.X(), DefaultRootWindow(x.X()), name)) return w;
+        Pause(50);
+    } while (t.elapsed() < ms);
+    return 0;
+}
+
+QSize WindowSize(::Display* d, ::Window w) {
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(d, w, &root, &x, &y, &width, &height, &border, &depth)) return QSize();
+    return QSize(int(width), int(height));
+}
+
+void AskToClose(::Display* d, ::Window w) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
+}
+
+bool KeyboardGrabbedElsewhere(::Display* d, int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        const int r = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (r == GrabSuccess) {
+            XUngrabKeyboard(d, CurrentTime);
+            XSync(d, False);
+        } else if (r == AlreadyGrabbed) {
+            return true;
+        }
+        Pause(50);
+    } while (t.elapsed() < ms);
+    return false;
+}
+
+QImage WindowPixels(::Display* d, ::Window w, QRect area) {
+    if (area.isEmpty()) area = QRect(QPoint(0, 0), WindowSize(d, w));
+    if (area.isEmpty()) return QImage();
+    XImage* image = XGetImage(d, w, area.x(), area.y(), unsigned(area.width()), unsigned(area.height()), AllPlanes,
+                              ZPixmap);
+    if (!image) return QImage();
+    QImage out(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) out.setPixel(x, y, 0xFF000000u | uint32_t(XGetPixel(image, x, y)));
+    XDestroyImage(image);
+    return out;
+}
+
+double CpuSeconds(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
