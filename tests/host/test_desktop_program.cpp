@@ -177,14 +177,21 @@ TEST_F(DesktopProgram, SigintEndsTheWindowAndKeepsTheChangedSpeed) {
     EXPECT_TRUE(store.readAll().contains("Speed=21"));
 }
 
-TEST_F(DesktopProgram, SigtermEndsThePreview) {
+TEST_F(DesktopProgram, SigtermEndsThePreviewAndThePasswordDialog) {
     ::Display* d = x.X();
     const ::Window host = MakeHostWindow(d, 160, 120);
-    ProgramRun run(x);
-    run.Start({"/p", QString::number(host)});
+    ProgramRun preview(x);
+    preview.Start({"/p", QString::number(host)});
     ASSERT_TRUE(WaitUntil([&] { return DrawnAt(d, host, 80, 60); }, 10000));
-    run.Signal(SIGTERM);
-    EXPECT_TRUE(run.EndsCleanly(5000));
+    preview.Signal(SIGTERM);
+    EXPECT_TRUE(preview.EndsCleanly(5000));
+
+    // A modal dialog closes as by Cancel.
+    ProgramRun dialog(x);
+    dialog.Start({"/a"});
+    ASSERT_NE(WaitForWindow(x, QStringLiteral(" Vesper Orvane - screen saver password")), 0u);
+    dialog.Signal(SIGTERM);
+    EXPECT_TRUE(dialog.EndsCleanly(5000));
 }
 
 // Two X screens of one display.
