@@ -177,7 +177,7 @@ TEST_F(DesktopProgram, SigintEndsTheWindowAndKeepsTheChangedSpeed) {
     EXPECT_TRUE(store.readAll().contains("Speed=21"));
 }
 
-TEST_F(DesktopProgram, SigtermEndsThePreviewAndThePasswordDialog) {
+TEST_F(DesktopProgram, SigtermEndsThePreviewAndTheDialogs) {
     ::Display* d = x.X();
     const ::Window host = MakeHostWindow(d, 160, 120);
     ProgramRun preview(x);
@@ -186,12 +186,20 @@ TEST_F(DesktopProgram, SigtermEndsThePreviewAndThePasswordDialog) {
     preview.Signal(SIGTERM);
     EXPECT_TRUE(preview.EndsCleanly(5000));
 
-    // A modal dialog closes as by Cancel.
-    ProgramRun dialog(x);
-    dialog.Start({"/a"});
-    ASSERT_NE(WaitForWindow(x, QStringLiteral(" Vesper Orvane - screen saver password")), 0u);
-    dialog.Signal(SIGTERM);
-    EXPECT_TRUE(dialog.EndsCleanly(5000));
+    // A modal dialog closes as by Cancel: the setup dialog stores nothing.
+    const struct {
+        const char* command;
+        const char* title;
+    } dialogs[] = {{"/a", " Vesper Orvane - screen saver password"}, {"/c", "Vesper Orvane - Setup"}};
+    for (const auto& row : dialogs) {
+        SCOPED_TRACE(row.command);
+        ProgramRun dialog(x);
+        dialog.Start({row.command});
+        ASSERT_NE(WaitForWindow(x, QString::fromLatin1(row.title)), 0u);
+        dialog.Signal(SIGTERM);
+        EXPECT_TRUE(dialog.EndsCleanly(5000));
+        EXPECT_FALSE(QFileInfo::exists(dialog.StoreFile()));
+    }
 }
 
 // Two X screens of one display.
