@@ -110,11 +110,7 @@ TEST_F(Installation, PutsEveryFileInItsPlaceAndTheInstalledProgramShowsTheSample
     ProgramRun run(x);
     run.SetEnvironment("VO_SAMPLES", QString());
     run.Start({"/f"}, Installed("bin/vesper-orvane"));
-    const ::Window w = WaitForWindow(x, QStringLiteral(" Vesper Orvane"));
-    ASSERT_NE(w, 0u);
-    Xdotool(x, {"windowfocus", "--sync", QString::number(w)});
-    Xdotool(x, {"key", "Right"});
-    Pause(300);
+    ASSERT_NE(PressInWindow(x, QStringLiteral(" Vesper Orvane"), "Right"), 0u);
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.EndsCleanly(5000));
     const QString stored = ReadText(run.StoreFile());

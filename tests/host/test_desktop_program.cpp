@@ -1,8 +1,6 @@
 // The whole program as a good citizen of a Linux desktop, on an X display of its own: the
 // XScreenSaver hack modes, SIGTERM and SIGINT in every mode, several screens, and a screen
 // that doubles its desktop units.
-#include "platform/host_window.h"
-
 #include "common/fixtures.h"
 
 #include <QElapsedTimer>
@@ -131,22 +129,9 @@ TEST_F(DesktopProgram, RootDrawsIntoTheDaemonsWindow) {
     EXPECT_TRUE(run.EndsCleanly(5000));
 }
 
-TEST_F(DesktopProgram, HackSwitchesWithoutAWindowEndAtOnce) {
-    for (const QStringList& args : {QStringList{"--window-id"}, QStringList{"-window-id", "0x7ffffe"},
-                                    QStringList{"-window-id", "oops"}}) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        ProgramRun run(x);
-        run.Start(args);
-        EXPECT_TRUE(run.EndsCleanly(5000));
-    }
-}
-
 TEST_F(DesktopProgram, SignalsEndTheSaverWithoutItsPassword) {
     ProgramRun run(x);
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", run.Config().toLocal8Bit());
-    const QString set = ApplyPasswordChange("", "heron-7", "heron-7", true);
-    qputenv("XDG_CONFIG_HOME", previous);
+    const QString set = StoreSaverPasswordFor(run, "heron-7");
     ASSERT_TRUE(set.isEmpty()) << set.toStdString();
     WriteTempFixtures(run);
 
@@ -165,11 +150,7 @@ TEST_F(DesktopProgram, SignalsEndTheSaverWithoutItsPassword) {
 TEST_F(DesktopProgram, SigintEndsTheWindowAndKeepsTheChangedSpeed) {
     ProgramRun run(x);
     run.Start({"-window"});  // as "/f"
-    const ::Window w = WaitForWindow(x, QStringLiteral(" Vesper Orvane"));
-    ASSERT_NE(w, 0u);
-    Xdotool(x, {"windowfocus", "--sync", QString::number(w)});
-    Xdotool(x, {"key", "Left"});
-    Pause(300);
+    ASSERT_NE(PressInWindow(x, QStringLiteral(" Vesper Orvane"), "Left"), 0u);
     run.Signal(SIGINT);
     ASSERT_TRUE(run.EndsCleanly(5000));
     QFile store(run.StoreFile());

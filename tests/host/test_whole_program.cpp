@@ -1,7 +1,5 @@
 // The whole program on a display of its own (Xvfb), driven with xdotool: the saver, the
 // framed window, the preview inside a host window and the password prompt.
-#include "platform/host_window.h"
-
 #include "common/fixtures.h"
 
 #include <QFileInfo>
@@ -97,7 +95,8 @@ TEST_F(WholeProgram, ThePreviewLivesInItsHostAndEndsWithIt) {
 
 TEST_F(WholeProgram, SwitchesWithNothingToShowEndAtOnce) {
     for (const QStringList& args : {QStringList{"/p"}, QStringList{"/p", "0"}, QStringList{"/p", "123456789"},
-                                    QStringList{"/x"}, QStringList{"-s"}}) {
+                                    QStringList{"/x"}, QStringList{"-s"}, QStringList{"--window-id"},
+                                    QStringList{"-window-id", "0x7ffffe"}, QStringList{"-window-id", "oops"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         ProgramRun run(x);
         run.Start(args);
@@ -107,11 +106,7 @@ TEST_F(WholeProgram, SwitchesWithNothingToShowEndAtOnce) {
 
 TEST_F(WholeProgram, APasswordIsAskedForOverTheShow) {
     ProgramRun run(x);
-    // The password is set in the run's own store, as the "/a" dialog would set it.
-    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", run.Config().toLocal8Bit());
-    const QString set = ApplyPasswordChange("", "heron-7", "heron-7", true);
-    qputenv("XDG_CONFIG_HOME", previous);
+    const QString set = StoreSaverPasswordFor(run, "heron-7");
     ASSERT_TRUE(set.isEmpty()) << set.toStdString();
 
     run.Start({"/s"});

@@ -1,6 +1,7 @@
 // Helpers of the whole-program tests: the display server, the program's runs, and the
 // questions about windows.
 #include "common/fixtures.h"
+#include "platform/host_window.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,6 +124,23 @@ bool ProgramRun::EndsCleanly(int ms) {
 
 void ProgramRun::Signal(int signalNumber) {
     if (process_.state() != QProcess::NotRunning) kill(pid_t(Pid()), signalNumber);
+}
+
+QString StoreSaverPasswordFor(const ProgramRun& run, const QByteArray& password) {
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", run.Config().toLocal8Bit());
+    const QString problem = ApplyPasswordChange("", password, password, true);
+    qputenv("XDG_CONFIG_HOME", previous);
+    return problem;
+}
+
+::Window PressInWindow(const XSession& x, const QString& name, const QString& key) {
+    const ::Window w = WaitForWindow(x, name);
+    if (!w) return 0;
+    Xdotool(x, {"windowfocus", "--sync", QString::number(w)});
+    Xdotool(x, {"key", key});
+    Pause(300);
+    return w;
 }
 
 void Xdotool(const XSession& x, const QStringList& args) {

@@ -71,7 +71,14 @@ private:
     QMap<QString, QString> extra_;
 };
 
+// Sets `password` as the saver's password in the run's own store, as the "/a" dialog would;
+// the reason when that fails.
+QString StoreSaverPasswordFor(const ProgramRun& run, const QByteArray& password);
+
 void Xdotool(const XSession& x, const QStringList& args);
+// Waits for the viewable window called `name`, gives it the keyboard and presses `key` in
+// it; the window, or 0 when it did not appear.
+::Window PressInWindow(const XSession& x, const QString& name, const QString& key);
 QString WindowName(::Display* d, ::Window w);
 bool Viewable(::Display* d, ::Window w);
 // The first viewable window called `name` below `from`.
