@@ -137,6 +137,13 @@ QString StoreSaverPasswordFor(const ProgramRun& run, const QByteArray& password)
 ::Window PressInWindow(const XSession& x, const QString& name, const QString& key) {
     const ::Window w = WaitForWindow(x, name);
     if (!w) return 0;
+    const auto started = [&] {
+        const QImage corner = WindowPixels(x.X(), w, QRect(2, 2, 1, 1));
+        return !corner.isNull() && (corner.pixel(0, 0) & 0xFFFFFF) != 0;
+    };
+    QElapsedTimer t;
+    t.start();
+    while (!started() && t.elapsed() < 10000) Pause(50);
     Xdotool(x, {"windowfocus", "--sync", QString::number(w)});
     Xdotool(x, {"key", key});
     Pause(300);

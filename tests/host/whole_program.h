@@ -76,8 +76,9 @@ private:
 QString StoreSaverPasswordFor(const ProgramRun& run, const QByteArray& password);
 
 void Xdotool(const XSession& x, const QStringList& args);
-// Waits for the viewable window called `name`, gives it the keyboard and presses `key` in
-// it; the window, or 0 when it did not appear.
+// Waits for the viewable window called `name` and for the show in it to have started (the
+// logo screen is up, so the options are loaded and a key's change stays), gives it the
+// keyboard and presses `key` in it; the window, or 0 when it did not appear.
 ::Window PressInWindow(const XSession& x, const QString& name, const QString& key);
 QString WindowName(::Display* d, ::Window w);
 bool Viewable(::Display* d, ::Window w);
