@@ -96,6 +96,9 @@ TEST_F(DesktopProgram, WindowIdDrawsIntoTheWindowFollowsItsSizeAndEndsOnSigterm)
     XSync(d, False);
     EXPECT_EQ(ViewableWindows(d, DefaultRootWindow(d)), viewableBefore);
     EXPECT_TRUE(run.Running());
+    // The scenes follow one another in it: the logo screen gives way to the first scene.
+    const QImage first = WindowPixels(d, host);
+    EXPECT_TRUE(WaitUntil([&] { return WindowPixels(d, host) != first; }, 15000));
 
     // What the daemon's server wipes (an exposure) is drawn again.
     XClearArea(d, host, 0, 0, 0, 0, True);
