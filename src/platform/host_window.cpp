@@ -83,6 +83,15 @@ public:
     QFrame* files = nullptr;
     QLabel* labels[2] = {nullptr, nullptr};
 
+    // The client area in device pixels; also when the window moves to a screen with another
+    // pixel ratio, where its size in desktop units stays the same.
+    void ReportSize() {
+        Display.ViewScale = devicePixelRatioF();
+        if (!events_.Resized || isMinimized()) return;
+        const double s = devicePixelRatioF();
+        events_.Resized(Rounded(width() * s), Rounded(height() * s));
+    }
+
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
@@ -138,18 +147,6 @@ protected:
         QWidget::resizeEvent(e);
         ReportSize();
     }
-
-public:
-    // The client area in device pixels; also when the window moves to a screen with another
-    // pixel ratio, where its size in desktop units stays the same.
-    void ReportSize() {
-        Display.ViewScale = devicePixelRatioF();
-        if (!events_.Resized || isMinimized()) return;
-        const double s = devicePixelRatioF();
-        events_.Resized(Rounded(width() * s), Rounded(height() * s));
-    }
-
-protected:
 
     void closeEvent(QCloseEvent* e) override {
         // The show decides how it ends (a saver asks for its password first); the window
