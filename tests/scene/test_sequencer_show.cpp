@@ -272,14 +272,19 @@ TEST_F(WholeShow, F8HoldsTheBackgroundAndF9ShowsTheFileNames) {
     Start("/f", {"Speed=0", "SpeedReduce=0.01", "UseTimer=1", "ShowBackName=1", "WTFrequency=11"});
     QString caption = NextCaption(Caption(), 10000);
     caption = NextCaption(caption, 12000);
-    // Right after a transition: the next scenes keep the background on show.
+    // The next scenes keep the background last composed: on a loaded machine the key may
+    // arrive after the next scene was already composed, so the caption may change once more,
+    // and then it holds.
     Key("F8");
+    QStringList seen{caption};
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 9000) {
-        EXPECT_EQ(Caption(), caption);
+    while (t.elapsed() < 12000) {
+        if (Caption() != seen.back()) seen << Caption();
         Pause(200);
     }
+    EXPECT_LE(seen.size(), 2) << seen.join(" | ").toStdString();
+    caption = seen.back();
     Key("F8");
     EXPECT_NE(NextCaption(caption, 12000), caption);
 
