@@ -120,6 +120,12 @@ bool LoadAircraft(int16_t& index, int32_t& spriteWidth, int32_t& spriteHeight, Q
 
     float s = 1;
     if (DisplayWidth <= 1024 && Settings.ScaleAircraftOn) s = float(DisplayWidth) / 1024.0f;
+    // A picture larger than the screen (a photo dropped into the aircraft folder) would make
+    // every frame copy millions of pixels while it creeps a few pixels on, and the show
+    // would sit on one scene for many minutes: such a picture is shrunk to fit the screen.
+    const int pictureWidth = Width(Pbox[4]), pictureHeight = Height(Pbox[4]);
+    if (DisplayWidth > 0 && DisplayHeight > 0 && pictureWidth > 0 && pictureHeight > 0)
+        s = std::min({s, float(DisplayWidth) / float(pictureWidth), float(DisplayHeight) / float(pictureHeight)});
     BuildSpriteAndMask(s, Pbox[4], Pbox[4], Pbox[2], Pbox[3]);
     CreateSurface(Pbox[0], Width(Pbox[2]), Height(Pbox[2]));
     spriteWidth = Width(Pbox[2]);

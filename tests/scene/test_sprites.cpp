@@ -164,6 +164,30 @@ TEST_F(LoadAircraftTest, ScalesOnlyOnDisplaysUpTo1024PixelsWhenScalingIsOn) {
     EXPECT_EQ(MediaLists.AircraftShown[1], 5);
 }
 
+TEST_F(LoadAircraftTest, APictureLargerThanTheScreenIsShrunkToFitIt) {
+    // Flown at its own size, every frame would copy the whole picture and the flight
+    // would hold the show on one scene for many minutes.
+    AddAircraft("QHXV20UR.AXB", 2400, 600);
+    const int16_t savedHeight = DisplayHeight;
+    DisplayWidth = 1200;
+    DisplayHeight = 900;
+    Settings.ScaleAircraftOn = false;
+    int16_t index = 1;
+    ASSERT_TRUE(LoadAircraft(index, spriteWidth, spriteHeight, pathCode));
+    EXPECT_EQ(spriteWidth, 1200 + 6);
+    EXPECT_EQ(spriteHeight, 300 + 6);
+    // Scaling for a small screen still applies on top, and a tall picture fits the height.
+    AddAircraft("QHXV20DR.AXB", 100, 1800);
+    DisplayWidth = 800;
+    DisplayHeight = 600;
+    Settings.ScaleAircraftOn = true;
+    index = 2;
+    ASSERT_TRUE(LoadAircraft(index, spriteWidth, spriteHeight, pathCode));
+    EXPECT_EQ(spriteHeight, 600 + 6);
+    EXPECT_EQ(spriteWidth, 33 + 6);
+    DisplayHeight = savedHeight;
+}
+
 TEST_F(LoadAircraftTest, CaptionAndPathCodeComeFromTheFileName) {
     const ModelNameRow& row = ModelNameTable[0];
     const QString type = QString::fromLatin1(row.Code).mid(1);
