@@ -105,6 +105,9 @@ protected:
         savedSettings = Settings;
         savedLists = MediaLists;
         savedWidth = DisplayWidth;
+        savedHeight = DisplayHeight;
+        // A screen taller than every picture here, so that only the width rule scales.
+        DisplayHeight = 768;
         savedPath = ProductData.Path;
         ProductData.Path.clear();
         LoadBuiltInPictures();
@@ -117,6 +120,7 @@ protected:
         Settings = savedSettings;
         MediaLists = savedLists;
         DisplayWidth = savedWidth;
+        DisplayHeight = savedHeight;
         ProductData.Path = savedPath;
     }
     // A side view on the key colour, written under name in the aircraft folder and listed.
@@ -134,7 +138,7 @@ protected:
     TempFolder folder;
     SettingsRecord savedSettings;
     MediaListsRecord savedLists;
-    int16_t savedWidth = 0;
+    int16_t savedWidth = 0, savedHeight = 0;
     QString savedPath;
     int32_t spriteWidth = 0, spriteHeight = 0;
     QString pathCode;
@@ -168,7 +172,6 @@ TEST_F(LoadAircraftTest, APictureLargerThanTheScreenIsShrunkToFitIt) {
     // Flown at its own size, every frame would copy the whole picture and the flight
     // would hold the show on one scene for many minutes.
     AddAircraft("QHXV20UR.AXB", 2400, 600);
-    const int16_t savedHeight = DisplayHeight;
     DisplayWidth = 1200;
     DisplayHeight = 900;
     Settings.ScaleAircraftOn = false;
@@ -185,7 +188,6 @@ TEST_F(LoadAircraftTest, APictureLargerThanTheScreenIsShrunkToFitIt) {
     ASSERT_TRUE(LoadAircraft(index, spriteWidth, spriteHeight, pathCode));
     EXPECT_EQ(spriteHeight, 600 + 6);
     EXPECT_EQ(spriteWidth, 33 + 6);
-    DisplayHeight = savedHeight;
 }
 
 TEST_F(LoadAircraftTest, CaptionAndPathCodeComeFromTheFileName) {
