@@ -80,8 +80,10 @@ void SplitColour(Colour colour, int32_t& red, int32_t& green, int32_t& blue) {
 void ApplyFont(Surface& surface, const QString& name, bool bold, int16_t& status) {
     status = 0;
     if (SetFont(surface, name, surface.FontSize, bold)) return;
-    if (SetFont(surface, QStringLiteral("Arial"), surface.FontSize, surface.FontBold)) return;
-    if (SetFont(surface, QStringLiteral("MS Sans Serif"), surface.FontSize, surface.FontBold)) return;
+    // The weight asked for holds for the fallbacks too: a missing title font must not leave
+    // the title in whatever weight the surface last had (the show window's bold label font).
+    if (SetFont(surface, QStringLiteral("Arial"), surface.FontSize, bold)) return;
+    if (SetFont(surface, QStringLiteral("MS Sans Serif"), surface.FontSize, bold)) return;
     status = 1;
 }
 

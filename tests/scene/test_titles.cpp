@@ -183,11 +183,11 @@ TEST_F(Titles, AFontThatIsMissingFallsBackToArial) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(s.FontName, "Times New Roman");
     EXPECT_TRUE(s.FontBold);
-    // The fallback keeps the bold flag the surface had.
+    // The fallback takes the weight asked for, not the one the surface had.
     ApplyFont(s, QStringLiteral("No Such Font 7"), false, st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(s.FontName, "Arial");
-    EXPECT_TRUE(s.FontBold);
+    EXPECT_FALSE(s.FontBold);
     // A title in a missing font is drawn in Arial.
     Settings.TitleFont = QStringLiteral("No Such Font 7");
     const Surface fallback = Drawn("Fjord");
