@@ -1,6 +1,7 @@
 // Helpers of the whole-program tests: the display server, the program's runs, and the
 // questions about windows.
 #include "common/fixtures.h"
+#include "common/xvfb.h"
 #include "platform/host_window.h"
 
 #include <QDir>
@@ -29,31 +30,19 @@ int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
 void Pause(int ms) { QThread::msleep(ulong(ms)); }
 
 bool XSession::Start(const QStringList& screens) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) return false;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int n = 100 + int((getpid() + attempt * 37) % 800);
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-            QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            continue;
-        name_ = QStringLiteral(":%1").arg(n);
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.setStandardOutputFile(QProcess::nullDevice());
-        // The server goes with the test, even when the test dies.
-        server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        server_.start(xvfb, QStringList{name_} + screens + QStringList{"-nolisten", "tcp"});
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000 && server_.state() != QProcess::NotRunning) {
-            connection_ = XOpenDisplay(name_.toLatin1().constData());
-            if (connection_) {
-                XSetErrorHandler(IgnoreXError);
-                return true;
-            }
-            Pause(50);
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) return false;
+    if (!StartVirtualScreen(server_, name_, screens)) return false;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000 && server_.state() != QProcess::NotRunning) {
+        connection_ = XOpenDisplay(name_.toLatin1().constData());
+        if (connection_) {
+            XSetErrorHandler(IgnoreXError);
+            return true;
         }
-        Stop();
+        Pause(50);
     }
+    Stop();
     return false;
 }
 

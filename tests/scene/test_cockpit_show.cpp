@@ -19,6 +19,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "common/xvfb.h"
+
 #include <algorithm>
 #include <csignal>
 #include <string>
@@ -36,29 +38,8 @@ const QString kShots = QStringLiteral(VO_BINARY_DIR "/cockpit-show/");
 struct VirtualScreen {
     QProcess server;
     QString display;
-    bool Start() {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            const int n = 100 + int((getpid() * 11 + attempt * 37 + 400) % 800);
-            if (QFile::exists(QString("/tmp/.X%1-lock").arg(n))) continue;
-            display = QString(":%1").arg(n);
-            server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-            server.setStandardOutputFile(QProcess::nullDevice());
-            server.setStandardErrorFile(QProcess::nullDevice());
-            server.start(QStandardPaths::findExecutable("Xvfb"), {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-            server.waitForStarted(5000);
-            for (int i = 0; i < 50 && server.state() == QProcess::Running; ++i) {
-                if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) return true;
-                QThread::msleep(100);
-            }
-            server.kill();
-            server.waitForFinished(2000);
-        }
-        return false;
-    }
-    ~VirtualScreen() {
-        server.terminate();
-        if (!server.waitForFinished(3000)) server.kill();
-    }
+    bool Start() { return StartVirtualScreen(server, display); }
+    ~VirtualScreen() { StopVirtualScreen(server); }
 };
 
 QImage Screenshot(const QString& display, const QString& file) {

@@ -18,6 +18,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "common/xvfb.h"
+
 #include <csignal>
 #include <memory>
 #include <sys/prctl.h>
@@ -148,28 +150,9 @@ protected:
             QProcess make;
             make.start(tool, {pack});
             if (!make.waitForFinished(120000) || make.exitCode() != 0) return false;
-            for (int attempt = 0; attempt < 20; ++attempt) {
-                const int n = 100 + int((getpid() * 7 + attempt * 53) % 800);
-                if (QFile::exists(QString("/tmp/.X%1-lock").arg(n))) continue;
-                display = QString(":%1").arg(n);
-                server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-                server.setStandardOutputFile(QProcess::nullDevice());
-                server.setStandardErrorFile(QProcess::nullDevice());
-                server.start(QStandardPaths::findExecutable("Xvfb"), {display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-                server.waitForStarted(5000);
-                for (int i = 0; i < 50 && server.state() == QProcess::Running; ++i) {
-                    if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) return true;
-                    Pause(100);
-                }
-                server.kill();
-                server.waitForFinished(2000);
-            }
-            return false;
+            return StartVirtualScreen(server, display);
         }
-        ~Shared() {
-            server.terminate();
-            if (!server.waitForFinished(3000)) server.kill();
-        }
+        ~Shared() { StopVirtualScreen(server); }
     };
     static std::unique_ptr<Shared> shared;
 

@@ -15,6 +15,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "common/xvfb.h"
+
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -45,20 +47,9 @@ public:
         program_path_ = home_.path() + QStringLiteral("/bin/vesper-orvane");
         QDir().mkpath(home_.path() + QStringLiteral("/bin"));
         if (!QFile::copy(built, program_path_)) return false;
-        // The server picks a free display itself and names it on its standard output, so
-        // that tests starting servers side by side never share one.
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        server_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!StartVirtualScreen(server_, display_)) return false;
         QElapsedTimer t;
         t.start();
-        QByteArray number;
-        while (t.elapsed() < 10000 && server_.state() != QProcess::NotRunning && !number.endsWith('\n')) {
-            server_.waitForReadyRead(100);
-            number += server_.readAllStandardOutput();
-        }
-        if (!number.endsWith('\n')) return false;
-        display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
         while (t.elapsed() < 10000 && server_.state() != QProcess::NotRunning) {
             if (Tool("xdotool", {"getdisplaygeometry"}).startsWith(QLatin1String("1024"))) return true;
             Pause(50);
