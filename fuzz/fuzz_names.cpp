@@ -1,13 +1,18 @@
 // File names that carry codes and the texts in them: the media name rules, wildcard
 // filters, path splitting, the title of a JPEG name, and the bounds text of a map (in a
 // ".JMP" name after "#", or as the title of a bitmap map) with the map rotation.
-// Input: a file name, then (after a byte 0) a filter list.
+// The codes of cockpit names (the sky band after "#", the family and caption), the model
+// name of an aircraft name's type field, and the choice of a list entry by codes.
+// Input: a file name, then (after a byte 0) a filter list or codes.
 #include "support.h"
 
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "media/paths.h"
 #include "platform/files.h"
+#include "scene/choosers.h"
+#include "scene/cockpit.h"
+#include "scene/sprites.h"
 #include "worldtime/world_scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,6 +48,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int position = ChooseMapPosition(maps, europe);
         FuzzCheck(position >= 0 && position <= maps.size(), "the chosen map is in the list");
         FuzzCheck(maps.isEmpty() || position >= 1, "a map is chosen when there are maps");
+    }
+    int16_t top = 7, bottom = 9;
+    if (!BandFromCockpitName(name, top, bottom)) FuzzCheck(top == 7 && bottom == 9, "no band leaves the band alone");
+    QString caption, codes;
+    CockpitCaption(name, caption, codes);
+    (void)ModelNameFor(name.mid(3, 3));
+
+    // The list entries are the name's parts; codes come from the second text.
+    QStringList list = listed.split(QLatin1Char(' '));
+    list.prepend(QString());
+    const auto count = int16_t(std::min<qsizetype>(list.size() - 1, 200));
+    for (int16_t mode = 1; mode <= 2; ++mode) {
+        std::vector<int16_t> shown(size_t(count) + 1, 0);
+        QString wanted = patterns;
+        int16_t chosen = -1;
+        ChooseByAssociation(mode, wanted, chosen, count, list, shown);
+        FuzzCheck(count == 0 ? chosen == -1 : chosen >= 1 && chosen <= count, "the choice is in the list");
     }
     return 0;
 }

@@ -1,9 +1,14 @@
 // The readers of the product data file "orvane.dat" on arbitrary contents: the loader,
 // airline names, data cards for every model code, the slogan rotation, the model captions
-// and the Europe test of an airline's base.
+// the Europe test of an airline's base, and the map annotations drawn from the records
+// (routes, networks, operators, support sites, the region compass) on a small map.
 #include "support.h"
 
+#include "platform/show_surfaces.h"
+#include "product/annotations.h"
 #include "product/captions.h"
+#include "resources/builtin_pictures.h"
+#include "resources/emblems.h"
 #include "product/content.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
@@ -42,5 +47,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)DataCardText(QStringLiteral("???"), 0);
     for (int i = 0; i < 3; ++i) (void)NextSlogan();
+
+    static const bool pictures = [] {
+        LoadBuiltInPictures();
+        LoadEmblemPictures();
+        CreateSurface(Display, 120, 80);
+        DisplayWidth = 120;
+        DisplayHeight = 80;
+        return true;
+    }();
+    (void)pictures;
+    Surface map;
+    CreateSurface(map, 120, 60);
+    MapFrame = MapFrameRecord();
+    ApplyMapBounds(size & 1 ? QStringLiteral("*90,180,-180,360,0") : QStringLiteral("70,40,-20,60,0"), MapFrame);
+    MapFrame.HeightPixels = 60;
+    QString caption;
+    for (const QString& code : codes) {
+        const QString entry = code + QStringLiteral("V20UR.AXB");
+        DrawRouteToBase(map, code, entry);
+        QString model = entry.mid(3, 3);
+        DrawRouteNetwork(map, model, caption);
+        DrawOperatorMap(map, model, caption);
+        AnnotateMap(map, entry, caption);
+        int32_t x = 0, y = 0;
+        DrawRegionCompass(code.left(2), x, y);
+    }
+    DrawSupportSites(map, caption);
     return 0;
 }

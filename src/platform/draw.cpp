@@ -22,6 +22,14 @@ bool OutlineVisible(const Surface& s) { return s.DrawStyle != DrawInvisible; }
 
 int PenWidth(const Surface& s) { return std::max(s.DrawWidth, 1); }
 
+// Whether the square of half-width `reach` around (x, y) can touch the surface. In 64
+// bits: a centre anywhere in the int range (a point projected far off a map) must neither
+// overflow the loops and rectangles below nor draw.
+bool Reaches(const Surface& s, int x, int y, int64_t reach) {
+    return int64_t(x) + reach >= 0 && int64_t(x) - reach < Width(s) && int64_t(y) + reach >= 0 &&
+           int64_t(y) - reach < Height(s);
+}
+
 QColor PenColour(const Surface& s, Colour c) { return QColor::fromRgb(WordFor(s, c)); }
 
 // A painter for outlines: aliased, the surface's draw width, round ends as wide pens have.
@@ -147,6 +155,7 @@ void DrawDot(Surface& s, int x, int y, Colour c) {
         SetPixel(s, x, y, c);
         return;
     }
+    if (!Reaches(s, x, y, w)) return;
     // A disc as wide as the pen, centred on the point.
     const uint32_t word = WordFor(s, c);
     const double r = w / 2.0;
@@ -179,7 +188,7 @@ void DrawBox(Surface& s, int x1, int y1, int x2, int y2, Colour c, bool filled) 
 }
 
 void DrawCircle(Surface& s, int cx, int cy, int r, Colour c) {
-    if (s.Pixels.isNull() || r < 0 || !OutlineVisible(s)) return;
+    if (s.Pixels.isNull() || r < 0 || !OutlineVisible(s) || !Reaches(s, cx, cy, int64_t(r) + PenWidth(s))) return;
     QPainter p(&s.Pixels);
     BeginOutline(p, s, c);
     p.drawEllipse(QPoint(cx, cy), r, r);
@@ -188,7 +197,7 @@ void DrawCircle(Surface& s, int cx, int cy, int r, Colour c) {
 }
 
 void FillCircle(Surface& s, int cx, int cy, int r, Colour c) {
-    if (s.Pixels.isNull() || r < 0) return;
+    if (s.Pixels.isNull() || r < 0 || !Reaches(s, cx, cy, r)) return;
     // Every pixel whose distance from the centre pixel is at most r.
     const uint32_t word = WordFor(s, c);
     const int64_t rr = int64_t(r) * r;
@@ -203,7 +212,7 @@ void FillCircle(Surface& s, int cx, int cy, int r, Colour c) {
 }
 
 void DrawArc(Surface& s, int cx, int cy, int r, double start, double end, Colour c) {
-    if (s.Pixels.isNull() || r < 0 || !OutlineVisible(s)) return;
+    if (s.Pixels.isNull() || r < 0 || !OutlineVisible(s) || !Reaches(s, cx, cy, int64_t(r) + PenWidth(s))) return;
     if (!std::isfinite(start) || !std::isfinite(end)) return;
     constexpr double kTurn = 2 * M_PI;
     double span = std::fmod(end - start, kTurn);

@@ -81,11 +81,16 @@ struct Span {
 
 // Clips like GDI: the part of the rectangle that lies inside both the target and the source.
 bool ClipBlt(Span& r, int dstW, int dstH, int srcW, int srcH) {
+    // In 64 bits: callers may pass any int (a point projected far off a map), and the
+    // differences of two such coordinates do not fit in an int.
     auto clipAxis = [](int& d, int& s, int& n, int dLimit, int sLimit) {
-        if (d < 0) { s -= d; n += d; d = 0; }
-        if (s < 0) { d -= s; n += s; s = 0; }
-        n = std::min({n, dLimit - d, sLimit - s});
-        return n > 0;
+        int64_t d64 = d, s64 = s, n64 = n;
+        if (d64 < 0) { s64 -= d64; n64 += d64; d64 = 0; }
+        if (s64 < 0) { d64 -= s64; n64 += s64; s64 = 0; }
+        n64 = std::min({n64, int64_t(dLimit) - d64, int64_t(sLimit) - s64});
+        if (n64 <= 0) return false;
+        d = int(d64), s = int(s64), n = int(n64);
+        return true;
     };
     if (r.w <= 0 || r.h <= 0) return false;
     return clipAxis(r.x, r.sx, r.w, dstW, srcW) && clipAxis(r.y, r.sy, r.h, dstH, srcH);

@@ -1,4 +1,5 @@
-// Pictures found by fuzzing the loader; each once failed a sanitizer build.
+// Inputs found by fuzzing the picture loader and the readers that draw; each once failed
+// a sanitizer build.
 #include "platform/surface.h"
 
 #include "common/fixtures.h"
@@ -6,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <climits>
 
 namespace {
 
@@ -47,4 +49,49 @@ TEST(LoadPictureRegressions, HugeDeclaredRowsDoNotOverflowTheCompletenessCheck) 
         EXPECT_FALSE(LoadPicture(s, WriteFixture(tmp.file("huge.bmp"), b))) << std::hex << c.width;
         EXPECT_EQ(s.Pixels, before);
     }
+}
+
+// A map annotation placed a picture at a point projected far off the map: the clipping of
+// BitBlt subtracted coordinates near INT_MIN in int.
+TEST(BitBltRegressions, CoordinatesAnywhereInTheIntRangeClipCleanly) {
+    Surface src, dst;
+    ASSERT_TRUE(CreateSurface(src, 5, 4));
+    ASSERT_TRUE(CreateSurface(dst, 6, 3));
+    SetPixel(src, 0, 0, RGB(1, 2, 3));
+    struct Case { int x, y, w, h, sx, sy; };
+    const Case nothing[] = {
+        {INT_MIN, 0, 5, 4, 0, 0},         {0, INT_MIN, 5, 4, 0, 0},
+        {0, 0, 5, 4, INT_MIN, INT_MIN},   {INT_MAX, INT_MAX, 5, 4, 0, 0},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+        {-3, 0, INT_MAX, 4, INT_MAX, 0},  {0, 0, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+    };
+    const QImage before = dst.Pixels;
+    for (const Case& c : nothing) {
+        BitBlt(dst, c.x, c.y, c.w, c.h, src, c.sx, c.sy, SRCCOPY);
+        EXPECT_EQ(dst.Pixels, before) << c.x << "," << c.y << " from " << c.sx << "," << c.sy;
+    }
+    // A huge extent from inside still copies the part both pictures hold.
+    BitBlt(dst, 1, 1, INT_MAX, INT_MAX, src, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(dst, 1, 1), RGB(1, 2, 3));
+}
+
+// Marks of bases that a damaged data file puts far off the map: the round shapes computed
+// their spans from centres near INT_MIN in int.
+TEST(DrawRegressions, RoundShapesFarOffTheSurfaceDrawNothing) {
+    Surface s;
+    ASSERT_TRUE(CreateSurface(s, 8, 6));
+    s.DrawWidth = 3;
+    const QImage before = s.Pixels;
+    const int far[] = {INT_MIN, INT_MIN + 1, -100, 100, INT_MAX - 1, INT_MAX};
+    for (int x : far)
+        for (int y : {INT_MIN, 2, INT_MAX}) {
+            FillCircle(s, x, y, 7, RGB(200, 0, 0));
+            DrawCircle(s, x, y, 7, RGB(200, 0, 0));
+            DrawArc(s, x, y, 7, 0, 1, RGB(200, 0, 0));
+            DrawDot(s, x, y, RGB(200, 0, 0));
+        }
+    EXPECT_EQ(s.Pixels, before);
+    // A disc whose centre lies just off the edge still shows its part.
+    FillCircle(s, -2, 2, 3, RGB(200, 0, 0));
+    EXPECT_EQ(GetPixel(s, 0, 2), RGB(200, 0, 0));
 }
