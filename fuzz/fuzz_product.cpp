@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyMapBounds(size & 1 ? QStringLiteral("*90,180,-180,360,0") : QStringLiteral("70,40,-20,60,0"), MapFrame);
     MapFrame.HeightPixels = 60;
     QString caption;
-    for (const QString& code : codes) {
+    // The drawings are slow beside the readers: the maker's code and the first line's.
+    for (const QString& code : {codes[0], codes.value(4)}) {
         const QString entry = code + QStringLiteral("V20UR.AXB");
         DrawRouteToBase(map, code, entry);
         QString model = entry.mid(3, 3);

@@ -46,10 +46,16 @@ QRect Corners(int x1, int y1, int x2, int y2) {
     return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
 }
 
-// The changed area of an outline through the given bounds.
-QRect Grown(const Surface& s, const QRect& bounds) {
-    int g = PenWidth(s) / 2 + 2;
-    return bounds.adjusted(-g, -g, g, g);
+// The changed area of an outline through the corners (x1, y1) and (x2, y2), cut to the
+// surface. In 64 bits, as corners may lie anywhere in the int range.
+QRect Grown(const Surface& s, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    const int64_t g = PenWidth(s) / 2 + 2;
+    const int64_t left = std::max<int64_t>(std::min(x1, x2) - g, 0);
+    const int64_t top = std::max<int64_t>(std::min(y1, y2) - g, 0);
+    const int64_t right = std::min<int64_t>(std::max(x1, x2) + g, Width(s) - 1);
+    const int64_t bottom = std::min<int64_t>(std::max(y1, y2) + g, Height(s) - 1);
+    if (left > right || top > bottom) return QRect();
+    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
 }
 
 // Even-odd fill of a polygon: a pixel is inside when its centre is. Integer vertices
@@ -129,8 +135,12 @@ void Polygon(Surface& s, std::span<const QPoint> points) {
         BeginOutline(p, s, s.ForeColor);
         p.drawPolygon(points.data(), int(points.size()));
         p.end();
-        QRect bounds = QPolygon(QList<QPoint>(points.begin(), points.end())).boundingRect();
-        changed |= Grown(s, bounds);
+        int64_t left = points[0].x(), top = points[0].y(), right = left, bottom = top;
+        for (const QPoint& q : points) {
+            left = std::min<int64_t>(left, q.x()), right = std::max<int64_t>(right, q.x());
+            top = std::min<int64_t>(top, q.y()), bottom = std::max<int64_t>(bottom, q.y());
+        }
+        changed |= Grown(s, left, top, right, bottom);
     }
     MarkChanged(s, changed);
 }
@@ -141,11 +151,14 @@ void DrawLine(Surface& s, int x1, int y1, int x2, int y2, Colour c) {
         DrawDot(s, x1, y1, c);
         return;
     }
+    // A line lies inside the box of its ends: far off the surface nothing can show.
+    const QRect changed = Grown(s, x1, y1, x2, y2);
+    if (changed.isEmpty()) return;
     QPainter p(&s.Pixels);
     BeginOutline(p, s, c);
     p.drawLine(x1, y1, x2, y2);
     p.end();
-    MarkChanged(s, Grown(s, Corners(x1, y1, x2, y2)));
+    MarkChanged(s, changed);
 }
 
 void DrawDot(Surface& s, int x, int y, Colour c) {
@@ -184,7 +197,7 @@ void DrawBox(Surface& s, int x1, int y1, int x2, int y2, Colour c, bool filled) 
     const QPoint corners[] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
     p.drawPolygon(corners, 4);
     p.end();
-    MarkChanged(s, Grown(s, box));
+    MarkChanged(s, Grown(s, x1, y1, x2, y2));
 }
 
 void DrawCircle(Surface& s, int cx, int cy, int r, Colour c) {
@@ -193,7 +206,7 @@ void DrawCircle(Surface& s, int cx, int cy, int r, Colour c) {
     BeginOutline(p, s, c);
     p.drawEllipse(QPoint(cx, cy), r, r);
     p.end();
-    MarkChanged(s, Grown(s, QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1)));
+    MarkChanged(s, Grown(s, int64_t(cx) - r, int64_t(cy) - r, int64_t(cx) + r, int64_t(cy) + r));
 }
 
 void FillCircle(Surface& s, int cx, int cy, int r, Colour c) {
@@ -225,7 +238,7 @@ void DrawArc(Surface& s, int cx, int cy, int r, double start, double end, Colour
     BeginOutline(p, s, c);
     p.drawArc(QRect(cx - r, cy - r, 2 * r, 2 * r), a16, s16);
     p.end();
-    MarkChanged(s, Grown(s, QRect(cx - r, cy - r, 2 * r + 1, 2 * r + 1)));
+    MarkChanged(s, Grown(s, int64_t(cx) - r, int64_t(cy) - r, int64_t(cx) + r, int64_t(cy) + r));
 }
 
 bool SetFont(Surface& s, const QString& name, double size, bool bold) {

@@ -75,9 +75,9 @@ TEST(BitBltRegressions, CoordinatesAnywhereInTheIntRangeClipCleanly) {
     EXPECT_EQ(GetPixel(dst, 1, 1), RGB(1, 2, 3));
 }
 
-// Marks of bases that a damaged data file puts far off the map: the round shapes computed
-// their spans from centres near INT_MIN in int.
-TEST(DrawRegressions, RoundShapesFarOffTheSurfaceDrawNothing) {
+// Marks and routes of bases that a damaged data file puts far off the map: the round shapes
+// computed their spans from centres near INT_MIN in int, the outlines their changed areas.
+TEST(DrawRegressions, ShapesFarOffTheSurfaceDrawNothing) {
     Surface s;
     ASSERT_TRUE(CreateSurface(s, 8, 6));
     s.DrawWidth = 3;
@@ -91,6 +91,16 @@ TEST(DrawRegressions, RoundShapesFarOffTheSurfaceDrawNothing) {
             DrawDot(s, x, y, RGB(200, 0, 0));
         }
     EXPECT_EQ(s.Pixels, before);
+    for (int x : far) {
+        DrawLine(s, x, INT_MIN, x, INT_MIN + 5, RGB(200, 0, 0));
+        DrawBox(s, x, x, INT_MAX, INT_MAX, RGB(200, 0, 0), false);
+        const QPoint corners[] = {{x, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MIN + 4}};
+        Polygon(s, corners);
+    }
+    EXPECT_EQ(s.Pixels, before);
+    // Outlines from far off that cross the surface still show their part.
+    DrawLine(s, INT_MIN, 1, INT_MAX, 1, RGB(0, 200, 0));
+    EXPECT_EQ(GetPixel(s, 4, 1), RGB(0, 200, 0));
     // A disc whose centre lies just off the edge still shows its part.
     FillCircle(s, -2, 2, 3, RGB(200, 0, 0));
     EXPECT_EQ(GetPixel(s, 0, 2), RGB(200, 0, 0));
