@@ -24,24 +24,24 @@ vo_session() {
   unset TMP VO_SOAK_LOG VO_SOAK_SCENES VO_SOAK_MINIMUM_MS VO_SOAK_ALL_KINDS
   mkdir -p "$XDG_CONFIG_HOME/vesper-orvane" "$TMPDIR"; mkdir -m 700 -p "$XDG_RUNTIME_DIR"
   xvfb_pid=""; program_pid=""
+  unset QT_QPA_PLATFORM
   trap vo_cleanup EXIT
-  local n
-  for n in $(seq $(( 100 + $$ % 700 )) 999); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 & xvfb_pid=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then export DISPLAY=":$n"; return 0; fi
-    xvfb_pid=""
+  trap 'exit 143' TERM; trap 'exit 130' INT; trap 'exit 129' HUP
+  # The server picks a free display itself and writes its number.
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 & xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && { export DISPLAY=":$(head -1 "$work/display")"; return 0; }
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
   echo "no display could be started" >&2; exit 2
 }
 
 vo_cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && sleep 0.5; [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+  set +e  # every step runs, whatever went before
+  if [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; then
+    sleep 0.5; kill -0 "$program_pid" 2>/dev/null && kill -9 "$program_pid" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null || true
   [ -n "${VO_KEEP_RUN:-}" ] && { echo "run folder kept: $work"; return 0; }

@@ -1,6 +1,7 @@
 // The show windows, the show start, the input during the show and the end of the show.
 #include "host/show.h"
 
+#include "host/soak.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
 #include "media/numbers.h"
@@ -264,6 +265,7 @@ void StartShow() {
     SetProductDefaults();
     LoadBuiltInLocations();
     LoadSettings();
+    InstallSoakObserver();  // long test runs only: off unless VO_SOAK_* is set
     PickRandomLogo();
     if (!CycleCurrent()) return;
     // The logo screen stays up while the first scene is prepared.
