@@ -41,7 +41,7 @@ fmt() { awk -v v="$1" -v d="${2:-3}" 'BEGIN { if (v == "") print "n/a"; else pri
 bench raster
 bench effects --benchmark_filter='StepCost'
 bench worldtime
-[ -x build/bench_scene ] && bench scene
+[ -x build/bench_scene ] && bench scene --benchmark_filter='BM_StepFlight|BM_ComposeSceneFrom4000x3000Jpeg'
 
 # The whole program at default settings on the sample pack: CPU over one minute, after the
 # first scenes have settled.
@@ -69,9 +69,10 @@ steps=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) h[$i] = i; next }
   END { if (c) printf "%.4f %.4f %s", s / c, m, w }' "$out/effects.csv" 2>/dev/null || true)
 step_mean=${steps%% *}; rest=${steps#* }; step_max=${rest%% *}; step_worst=${rest#* }
 wt=$(col worldtime WorldTimeScene real_time); xp=$(col worldtime XplanetDayNightMap real_time)
-frame=""; jpeg=""
+frame=""; cockpit_frame=""; jpeg=""
 if [ -f "$out/scene.csv" ]; then
-  frame=$(col scene FlightFrame real_time); jpeg=$(col scene SceneFromJpeg real_time)
+  frame=$(col scene BM_StepFlight/0 real_time); cockpit_frame=$(col scene BM_StepFlight/3 real_time)
+  jpeg=$(col scene BM_ComposeSceneFrom4000x3000Jpeg real_time)
 fi
 
 {
@@ -89,7 +90,8 @@ printf '  world-time scene / xplanet, 1920x1080           %6s x   < 1\n' "$(rati
 echo
 echo "Times                                             measured   goal"
 printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$memcpy")"
-printf '  flight frame incl. presentation                 %8s ms  < 0.5 ms\n' "$(fmt "$frame")"
+printf '  flight frame, ordinary scene (4 copies)         %8s ms  < 0.5 ms\n' "$(fmt "$frame" 4)"
+printf '  flight frame, cockpit scene (6 copies)          %8s ms  < 0.5 ms\n' "$(fmt "$cockpit_frame" 4)"
 printf '  transition step, mean of 18 (copies + present)  %8s ms\n' "$(fmt "$step_mean" 4)"
 printf '  transition step, slowest (%s)\n' "${step_worst:-n/a}"
 printf '                                                  %8s ms\n' "$(fmt "$step_max" 4)"
