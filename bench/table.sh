@@ -30,7 +30,7 @@ bench() {
 # for the time columns, as the programs print them).
 col() {
   awk -F, -v b="$2" -v c="$3" '
-    NR == 1 || !header { for (i = 1; i <= NF; ++i) h[$i] = i; if ($1 == "name") { header = 1; next } }
+    !header { for (i = 1; i <= NF; ++i) { f = $i; gsub(/"/, "", f); h[f] = i } if ($1 == "name") { header = 1; next } }
     header { n = $1; gsub(/"/, "", n); if (index(n, b) == 1 && !done) { v = $(h[c]); u = $(h["time_unit"]);
       if (c == "real_time" || c == "cpu_time") { if (u == "ns") v /= 1e6; else if (u == "us") v /= 1e3; else if (u == "s") v *= 1e3 }
       print v; done = 1 } }' "$out/$1.csv" 2>/dev/null
@@ -41,7 +41,12 @@ fmt() { awk -v v="$1" -v d="${2:-3}" 'BEGIN { if (v == "") print "n/a"; else pri
 bench raster
 bench effects --benchmark_filter='StepCost'
 bench worldtime
-[ -x build/bench_scene ] && bench scene --benchmark_filter='BM_StepFlight|BM_ComposeSceneFrom4000x3000Jpeg'
+# One program run per benchmark whose counters differ: the CSV output needs the same ones
+# in every row.
+if [ -x build/bench_scene ]; then
+  bench scene --benchmark_filter='BM_StepFlight'; mv "$out/scene.csv" "$out/flight.csv"
+  bench scene --benchmark_filter='BM_ComposeSceneFrom4000x3000Jpeg'; mv "$out/scene.csv" "$out/jpeg.csv"
+fi
 
 # The whole program at default settings on the sample pack: CPU over one minute, after the
 # first scenes have settled.
@@ -64,15 +69,15 @@ bor=$(col raster BM_BitBlt/SRCPAINT real_time); bxor=$(col raster BM_BitBlt/SRCI
 str1=$(col raster BM_StretchBlt/1920/1080 real_time); str2=$(col raster BM_StretchBlt/1280/720 real_time)
 str4=$(col raster BM_StretchBlt/3840/2160 real_time)
 # Transition steps: the mean and the worst of the eighteen transitions, per step.
-steps=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) h[$i] = i; next }
+steps=$(awk -F, '!header { for (i = 1; i <= NF; ++i) { f = $i; gsub(/"/, "", f); h[f] = i } if ($1 == "name") header = 1; next }
   { n = $1; gsub(/"/, "", n); if (index(n, "StepCost/") == 1 && h["per_step"]) { v = $(h["per_step"]) * 1e3; s += v; c += 1; if (v > m) { m = v; w = n } } }
   END { if (c) printf "%.4f %.4f %s", s / c, m, w }' "$out/effects.csv" 2>/dev/null || true)
 step_mean=${steps%% *}; rest=${steps#* }; step_max=${rest%% *}; step_worst=${rest#* }
 wt=$(col worldtime WorldTimeScene real_time); xp=$(col worldtime XplanetDayNightMap real_time)
 frame=""; cockpit_frame=""; jpeg=""
-if [ -f "$out/scene.csv" ]; then
-  frame=$(col scene BM_StepFlight/0 real_time); cockpit_frame=$(col scene BM_StepFlight/3 real_time)
-  jpeg=$(col scene BM_ComposeSceneFrom4000x3000Jpeg real_time)
+if [ -f "$out/flight.csv" ]; then
+  frame=$(col flight BM_StepFlight/0 real_time); cockpit_frame=$(col flight BM_StepFlight/3 real_time)
+  jpeg=$(col jpeg BM_ComposeSceneFrom4000x3000Jpeg real_time)
 fi
 
 {
