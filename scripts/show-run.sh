@@ -61,11 +61,13 @@ vo_start() {
   started=$(date +%s)
 }
 
-vo_alive() { kill -0 "$program_pid" 2>/dev/null; }
+# Running, and not a zombie that has ended but is not yet waited for.
+vo_alive() { kill -0 "$program_pid" 2>/dev/null && ! grep -q '^State:.*Z' "/proc/$program_pid/status" 2>/dev/null; }
 vo_scenes() { grep -c '^vo-soak scene' "$work/program.log" 2>/dev/null || true; }
 # Resident memory (kB) and open descriptors of the program.
-vo_rss() { awk '/^VmRSS/ {print $2}' "/proc/$program_pid/status" 2>/dev/null; }
-vo_fds() { ls "/proc/$program_pid/fd" 2>/dev/null | wc -l; }
+# Both give nothing (and succeed) once the program has gone.
+vo_rss() { awk '/^VmRSS/ {print $2}' "/proc/$program_pid/status" 2>/dev/null || true; }
+vo_fds() { { ls "/proc/$program_pid/fd" 2>/dev/null || true; } | wc -l; }
 # The temporary folder of the show (a private folder in the system temporary folder).
 vo_tempfolder() { echo "$TMPDIR/vesper-orvane-$(id -u)"; }
 # Files in the temporary folder other than the one ScrTmp file and "tempex.tmp"; also

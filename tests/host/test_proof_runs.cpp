@@ -54,8 +54,13 @@ TEST(ProofRuns, ShowOverTheBadMediaCorpusForAMinute) {
 
 TEST(ProofRuns, SixtyScenesOfTheSoakRunStayFlat) {
     if (const QString missing = Missing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString() << " is missing";
+    QStringList environment = {QStringLiteral("VO_SOAK_SIZE=640x480")};
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's quarantine of freed memory grows the resident size by design.
+    environment << QStringLiteral("VO_SOAK_MEMORY_CHECK=0");
+#endif
     QString output;
-    EXPECT_EQ(RunScript(QStringLiteral("soak"), {QStringLiteral("60")}, {QStringLiteral("VO_SOAK_SIZE=640x480")}, output), 0)
+    EXPECT_EQ(RunScript(QStringLiteral("soak"), {QStringLiteral("60")}, environment, output), 0)
         << output.toStdString();
     std::printf("%s", output.toLocal8Bit().constData());
 }
