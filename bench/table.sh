@@ -26,10 +26,13 @@ bench() {
   echo "running bench_$name ..." >&2
   "build/bench_$name" --benchmark_out="$out/$name.csv" --benchmark_out_format=csv "$@" >"$out/$name.txt" 2>&1 || true
 }
-# col NAME BENCH COLUMN: a column of the row whose name starts with BENCH (real_time in ms
-# for the time columns, as the programs print them).
+# col NAME BENCH COLUMN: a column of the row BENCH_median when the program repeated its
+# runs, else of the first row whose name starts with BENCH (real_time in ms for the time
+# columns, as the programs print them).
 col() {
-  awk -F, -v b="$2" -v c="$3" '
+  local b=$2
+  grep -q "^\"$b[^,]*_median\"," "$out/$1.csv" 2>/dev/null && b=$(grep -o "^\"$b[^,]*_median\"" "$out/$1.csv" | head -1 | tr -d '"')
+  awk -F, -v b="$b" -v c="$3" '
     !header { for (i = 1; i <= NF; ++i) { f = $i; gsub(/"/, "", f); h[f] = i } if ($1 == "name") { header = 1; next } }
     header { n = $1; gsub(/"/, "", n); if (index(n, b) == 1 && !done) { v = $(h[c]); u = $(h["time_unit"]);
       if (c == "real_time" || c == "cpu_time") { if (u == "ns") v /= 1e6; else if (u == "us") v /= 1e3; else if (u == "s") v *= 1e3 }
@@ -38,7 +41,9 @@ col() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "n/a"; else printf "%.2f", a / b }'; }
 fmt() { awk -v v="$1" -v d="${2:-3}" 'BEGIN { if (v == "") print "n/a"; else printf "%.*f", d, v }'; }
 
-bench raster
+# The raster loops are short and bound by memory, which other work on the machine shares:
+# the median of five runs.
+bench raster --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench effects --benchmark_filter='StepCost'
 bench worldtime
 # One program run per benchmark whose counters differ: the CSV output needs the same ones
