@@ -100,8 +100,8 @@ printf '  world-time scene / xplanet, 1920x1080           %6s x   < 1\n' "$(rati
 echo
 echo "Times                                             measured   goal"
 printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$memcpy")"
-printf '  flight frame, ordinary scene (4 copies)         %8s ms  < 0.5 ms\n' "$(fmt "$frame" 4)"
-printf '  flight frame, cockpit scene (6 copies)          %8s ms  < 0.5 ms\n' "$(fmt "$cockpit_frame" 4)"
+printf '  flight frame, ordinary scene (4 copies)         %8s ms  < 0.5 ms (offscreen: presenting\n' "$(fmt "$frame" 4)"
+printf '  flight frame, cockpit scene (6 copies)          %8s ms   its box is part of a step below)\n' "$(fmt "$cockpit_frame" 4)"
 printf '  transition step, mean of 18 (copies + present)  %8s ms\n' "$(fmt "$step_mean" 4)"
 printf '  transition step, slowest (%s)\n' "${step_worst:-n/a}"
 printf '                                                  %8s ms\n' "$(fmt "$step_max" 4)"
