@@ -6,7 +6,7 @@ pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev li
       libx11-dev fonts-liberation fonts-dejavu-core)
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
-         clang libclang-rt-14-dev locales)
+         clang libclang-rt-14-dev locales xplanet)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
