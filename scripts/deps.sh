@@ -7,6 +7,11 @@ pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev li
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
          clang libclang-rt-14-dev locales xplanet)
+  pkgs+=(appstream groff-base desktop-file-utils)   # checking the manual page, AppStream and desktop entries
+fi
+if [ "${1:-}" = package ]; then
+  pkgs+=(dpkg-dev debhelper fakeroot lintian appstream groff-base man-db desktop-file-utils libxml2-utils
+         xscreensaver xvfb x11-utils xdotool imagemagick)   # building, checking and trying the Debian package
 fi
 missing=()
 for p in "${pkgs[@]}"; do
