@@ -75,6 +75,8 @@ TEST_F(Installation, PutsEveryFileInItsPlaceAndTheInstalledProgramShowsTheSample
         }
     }
     EXPECT_TRUE(QFileInfo(Installed("share/icons/hicolor/scalable/apps/vesper-orvane.svg")).isFile());
+    EXPECT_TRUE(QFileInfo(Installed("share/man/man1/vesper-orvane.1")).isFile());
+    EXPECT_TRUE(QFileInfo(Installed("share/metainfo/org.example.VesperOrvane.metainfo.xml")).isFile());
 
     // XScreenSaver's description of the hack: its name is the program's, its command draws
     // into the daemon's window.
