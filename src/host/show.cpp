@@ -321,8 +321,8 @@ void HandleShowKey(int keyCode) {
             return;
         case kKeyF5: OpenSetupDuringShow(); return;
         case kKeyF6:
-            Settings.ShowBackName = int16_t(Settings.ShowBackName + 1);
-            if (Settings.ShowBackName > 4) Settings.ShowBackName = 1;
+            // Counted in int: a stored 32767 must wrap to 1, not overflow to -32768.
+            Settings.ShowBackName = Settings.ShowBackName + 1 > 4 ? int16_t(1) : int16_t(Settings.ShowBackName + 1);
             return;
         case kKeyF8: HoldBackground = !HoldBackground; return;
         case kKeyF9:

@@ -31,7 +31,9 @@ QStringList EmptyList() { return QStringList(3); }  // slots 0..2, so entry 1 re
 
 QString NormaliseMediaName(const QString& name) {
     QString upper = name.toUpper();
-    if (upper.contains(QLatin1String(".JPG"))) return upper.left(2) + name.mid(2);
+    // Only the region code is upper-cased; it may grow ("ß" gives "SS"), so it is cut from
+    // the name itself, not from the upper-cased text.
+    if (upper.contains(QLatin1String(".JPG"))) return name.left(2).toUpper() + name.mid(2);
     if (upper.contains(QLatin1String(".JCP"))) return name;
     return upper;
 }

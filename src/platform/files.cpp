@@ -14,6 +14,13 @@ namespace {
 
 bool Exists(const QString& path) { return QFileInfo::exists(path); }
 
+// True when two names differ in letter case only. Upper-casing may lengthen a name ("ß"
+// becomes "SS"), which the letter-by-letter comparison never matches; the catalogue lists
+// names upper-cased, so those must still find their file.
+bool SameIgnoringCase(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0 || a.toUpper() == b.toUpper();
+}
+
 // The entry of `folder` (which exists) spelled like `name` ignoring letter case; empty when
 // there is none. When several match, the first in case-sensitive order wins, so the answer
 // does not depend on the order the file system lists them in.
@@ -22,7 +29,7 @@ QString FindEntryIgnoringCase(const QString& folder, const QString& name) {
     QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                         QDir::Name);
     for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
+        if (SameIgnoringCase(e, name)) return e;
     return {};
 }
 

@@ -1,6 +1,7 @@
 // Desktop services: fonts, sound, step timer, cursor, single-instance lock, keys, screen.
 #include "platform/system.h"
 
+#include "platform/audio_messages.h"
 #include "platform/files.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,10 @@ void PlayWaveAsync(const QString& path) {
     if (path.isEmpty() || !QCoreApplication::instance()) return;
     const QString file = ResolvePath(path);
     if (!IsReadableFile(file)) return;
-    if (!Sound) Sound = new QSoundEffect(QCoreApplication::instance());
+    if (!Sound) {
+        QuietAudioMessages();  // before the back end starts and finds no device
+        Sound = new QSoundEffect(QCoreApplication::instance());
+    }
     Sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     Sound->play();  // starts once loaded; a file that does not decode stays silent
 }

@@ -7,6 +7,7 @@
 #include "product/content.h"
 #include "product/data_file.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cfloat>
@@ -116,7 +117,12 @@ QString CardText(const QString& card, int16_t kind, int16_t units) {
 
 QString CardNumberText(float v) {
     if (v == 0.0f) v = 0.0f;  // no "-0"
-    return QString::number(double(v), 'g', 7);
+    QString text = QString::number(double(v), 'g', 7);
+    // Only the separator follows the desktop: digits, sign and the absence of grouping stay
+    // as they are, and the file's figures are read with "." whatever the desktop says.
+    const QString point = QLocale::system().decimalPoint();
+    if (point != QLatin1String(".")) text.replace(QLatin1Char('.'), point);
+    return text;
 }
 
 QString NextSlogan() {

@@ -33,5 +33,6 @@ QString CardCodeFor(const QString& modelCode);
 // data file or no card.
 QString DataCardText(const QString& modelCode, int16_t units);
 // The number form of data cards: no thousands separator, at most seven significant
-// digits, no trailing zeros, "." as the decimal point in every locale.
+// digits, no trailing zeros, the decimal separator of the desktop's own locale (the system
+// locale, not the program's default locale nor the C library's).
 QString CardNumberText(float v);

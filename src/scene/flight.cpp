@@ -12,6 +12,9 @@
 #include "scene/sprites.h"
 #include "settings/settings.h"
 
+#include <QRect>
+#include <QRegion>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +38,10 @@ int16_t FlightDisplayHeight = 0;
 
 // The step timer draws only for the flight that enabled it, and only while its cycle runs.
 bool TimerFlightActive = false;
+
+// The sprite's box of the frame last drawn on the Display; empty before a flight's first
+// frame.
+QRect LastFlightBox;
 
 int DigitValue(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0; }
 
@@ -158,6 +165,7 @@ float FlightSpeedFactor(int16_t speed) {
 
 void SetUpFlight(const QString& pathCode, int32_t xOffset, int32_t yOffset, float& r, int16_t& baseLine) {
     r = FlightSpeedFactor(Settings.Speed);
+    LastFlightBox = QRect();
     LeftLimit = RoundToInt16(xOffset);
     RightLimit = RoundToInt16(DisplayWidth - double(xOffset));
     FlightDisplayHeight = DisplayHeight;
@@ -220,7 +228,15 @@ void StepFlight() {
     // Only the part of the box that lies on the scene picture goes onto the Display: the
     // rest of the scratch holds no picture (and the Display may have grown in a framed
     // window since the scene was composed).
-    const QRect box = QRect(x, y, w, h) & Pbox[5].Pixels.rect();
+    const QRect picture = Pbox[5].Pixels.rect();
+    const QRect whole(x, y, w, h);
+    // The box's margin covers the last frame only for steps no larger than the margin; at
+    // the fastest speeds a step goes down by up to 3 rows past the 2 above the aircraft.
+    // What the new box leaves of the last one gets its picture back.
+    for (const QRect& left : QRegion(LastFlightBox & picture).subtracted(QRegion(whole)))
+        BitBlt(Display, left.x(), left.y(), left.width(), left.height(), Pbox[5], left.x(), left.y(), SRCCOPY);
+    LastFlightBox = whole;
+    const QRect box = whole & picture;
     if (!box.isEmpty())
         BitBlt(Display, box.x(), box.y(), box.width(), box.height(), scratch, box.x() - x, box.y() - y, SRCCOPY);
     FlightX += StepX;

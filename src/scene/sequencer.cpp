@@ -35,7 +35,7 @@ namespace {
 struct CycleStateRecord {
     QString BackgroundEntry;  // what ComposeBackground is handed in ordinary scenes
     QString CodeText;         // codes for the association choosers
-    QString SoundCode;        // region code of the last ordinary scene's background
+    QString SoundCode;        // region code of the last picture scene's background
     int32_t PictureX = 0;     // left and top of the scene's picture on the Display
     int32_t PictureY = 0;
     int16_t BaseLine = 0;     // vertical reference of the flight path
@@ -108,6 +108,7 @@ bool ComposeAircraftChoosesScene(CycleStateRecord& c) {
     QString unusedCode;
     if (!ComposeBackground(c.CodeText, Display, unusedCode, c.PictureX, c.PictureY)) return false;
     const QString region = c.CodeText.left(2);
+    c.SoundCode = region;
     if (compass) {
         if (!DrawCompassAfterWorldTime(region)) return false;
         if (!LoadSceneAircraft()) return false;

@@ -117,7 +117,7 @@ TEST_F(ShowInput, WithoutArrowKeysTheEndStoresNothing) {
 }
 
 TEST_F(ShowInput, FunctionKeysSwitchTheirModes) {
-    for (auto [from, to] : {std::pair{5, 1}, {0, 1}, {1, 2}, {3, 4}, {4, 1}}) {
+    for (auto [from, to] : {std::pair{5, 1}, {0, 1}, {1, 2}, {3, 4}, {4, 1}, {6, 1}, {32767, 1}}) {
         Settings.ShowBackName = int16_t(from);
         HandleShowKey(117);
         EXPECT_EQ(Settings.ShowBackName, to) << from;

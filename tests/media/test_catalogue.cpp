@@ -1,6 +1,7 @@
 // The media catalogue: listing, de-duplication, markers, the shuffle, the six lists.
 #include "media/catalogue.h"
 #include "media/media_fixtures.h"
+#include "media/packed.h"
 #include "media/paths.h"
 #include "media/shuffle.h"
 #include "platform/events.h"
@@ -8,6 +9,7 @@
 #include "settings/settings.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -29,6 +31,8 @@ TEST(NormaliseMediaName, KeepsTheCaseOnlyWhereTitlesAndCaptionsLive) {
         {"abc.bmp", "ABC.BMP"},
         {"qhxt01ur.axb", "QHXT01UR.AXB"},
         {"ab_", "AB_"},
+        {"Straße.bmp", "STRASSE.BMP"},  // upper case may be longer than the name
+        {"aßen Bay.jpg", "ASSen Bay.jpg"},
     };
     for (const Case& c : cases) EXPECT_EQ(NormaliseMediaName(c.name), QString(c.listed)) << c.name;
 }
@@ -87,6 +91,31 @@ TEST_F(BuildFileListTest, ANameInBothFoldersIsListedOnceFromTheMainFolder) {
     EXPECT_EQ(counters, std::vector<int16_t>(5, 0));
     EXPECT_EQ(main, f.back.folder());
     EXPECT_EQ(second, f.back2.folder());
+}
+
+TEST_F(BuildFileListTest, EveryListedNameLoadsItsOwnFile) {
+    // Names whose upper case differs in length ("ß" to "SS", the "ﬁ" ligature to "FI"),
+    // in either folder of the pair: each entry loads its own file, told apart by width.
+    QMap<QString, int> widths;  // by list entry
+    int width = 10;
+    const auto write = [&](const TempFolder& folder, const char* marker, const QStringList& names) {
+        for (const QString& name : names) {
+            WriteFixture(folder.file(name), BmpBytes(++width, 4, Qt::red));
+            widths[NormaliseMediaName(name) + marker] = width;
+        }
+    };
+    write(f.back, "A", {"Straße.bmp", "aßen Bay.jpg", "ﬁord.bmp", "nesea.bmp"});
+    write(f.back2, "B", {"Große Brücke.BMP", "ßeaside.jpg"});
+    QString folder1 = f.back.folder(), folder2 = f.back2.folder();
+    const int16_t n = BuildFileList(folder1, "*.bm*;*.jpg", folder2, "*.bm*;*.jpg", entries, counters);
+    ASSERT_EQ(n, 6);
+    for (int i = 1; i <= n; ++i) {
+        QString folder, file, path;
+        ResolveListEntry(1, entries[i], folder, file);
+        Surface target;
+        LoadMediaPicture(folder, file, target, path);
+        EXPECT_EQ(Width(target), widths.value(entries[i], -1)) << entries[i].toStdString();
+    }
 }
 
 TEST_F(BuildFileListTest, AMissingSecondFolderIsEmptiedInTheCallersVariable) {

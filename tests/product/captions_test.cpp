@@ -3,14 +3,19 @@
 #include "product/content.h"
 #include "product_fixtures.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A card text as the desktop's locale writes it: its decimal separator in place of ".".
+QString OnThisDesktop(QString text) { return text.replace('.', QLocale::system().decimalPoint()); }
 
 const QStringList kCardFile = {
     "#Orvane Aircraft for the airlines of the world",
@@ -59,7 +64,7 @@ TEST_F(CaptionsTest, CardFiguresInMetricAndUsUnits) {
         {"VXA", 4, 0, "Whale - "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CardOfKind(c.model, c.kind, c.units), c.text) << c.model << " kind " << c.kind;
+        EXPECT_EQ(CardOfKind(c.model, c.kind, c.units), OnThisDesktop(c.text)) << c.model << " kind " << c.kind;
 }
 
 TEST_F(CaptionsTest, EmptyFiguresReadAsZero) {
@@ -81,12 +86,12 @@ TEST_F(CaptionsTest, FourSuccessiveCardsCycleThroughTheKinds) {
         "Lark 200 - Range 5700 km", "Lark 200 - The best-selling Orvane",
     };
     for (int round = 0; round < 2; ++round)
-        for (const QString& text : expected) EXPECT_EQ(DataCardText("V20", 0), text);
+        for (const QString& text : expected) EXPECT_EQ(DataCardText("V20", 0), OnThisDesktop(text));
     // The kind is shared by every caller: a card made for a caption moves it on as well.
     int16_t family = 0;
     for (int i = 0; i < 3; ++i) ModelCaption("V20", family);
     EXPECT_EQ(AnnotationState.CardKind, 3);
-    EXPECT_EQ(DataCardText("V20", 0), expected[3]);
+    EXPECT_EQ(DataCardText("V20", 0), OnThisDesktop(expected[3]));
 }
 
 TEST_F(CaptionsTest, NoCardGivesASlogan) {
@@ -127,9 +132,9 @@ TEST_F(CaptionsTest, ModelCaptionsGiveTheFamilyAndEachCandidate) {
     EXPECT_EQ(family, 7);
 }
 
-TEST(CardNumberText, GeneralFormInEveryLocale) {
-    // A German locale for Qt and for the C library (made in a temporary folder when the
-    // system has none), so no part of the format may follow the locale.
+// The card number forms and a card read from a file, with the desktop's decimal separator
+// `point`; neither the program's default locale nor the C library's changes them.
+void CheckCardForms(const QString& point) {
     QTemporaryDir locales;
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
     if (!german) {
@@ -142,30 +147,56 @@ TEST(CardNumberText, GeneralFormInEveryLocale) {
         std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);
         EXPECT_STREQ(buffer, "1,5");  // the C library's locale is live
     } else {
-        std::printf("note: no German C locale could be made; only Qt's locale is German\n");
+        std::printf("note: no German C locale could be made; only Qt's default locale is German\n");
     }
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));  // other digits and separator
 
     struct Case { float v; const char* text; } cases[] = {
         {73.5f, "73.5"}, {77.0f, "77"}, {162000.0f, "162000"}, {1234567.0f, "1234567"},
         {0.0001f, "0.0001"}, {0.1f, "0.1"}, {1.25f, "1.25"}, {-0.0f, "0"}, {0.0f, "0"},
-        {-3.5f, "-3.5"}, {5700.0f, "5700"}, {1234.5678f, "1234.568"},
+        {-3.5f, "-3.5"}, {5700.0f, "5700"}, {1234.5678f, "1234.568"}, {1.5e10f, "1.5e+10"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CardNumberText(c.v), c.text) << c.v;
+    for (const Case& c : cases) EXPECT_EQ(CardNumberText(c.v), QString(c.text).replace('.', point)) << c.v;
 
     ResetProductState();
     TempFolder folder;
     WriteDataFile(folder.folder(), kCardFile);
     LoadFrom(folder.folder());
-    EXPECT_EQ(DataCardText("V20", 0), "Lark 200 - MTOW 73.5 to 77 tonnes");
+    EXPECT_EQ(DataCardText("V20", 0), "Lark 200 - MTOW 73" + point + "5 to 77 tonnes");
     WriteDataFile(folder.folder(), {"+1V20;;Lark 200;73500,5"});
     EXPECT_EQ(DataCardText("V20", 0), "Lark 200 - Typical capacity 0 seats");
     AnnotationState.CardKind = 0;
-    EXPECT_EQ(DataCardText("V20", 0), "Lark 200 - MTOW 73.5 tonnes");  // "," is no decimal point
+    // The file's "," is no decimal point, on any desktop.
+    EXPECT_EQ(DataCardText("V20", 0), "Lark 200 - MTOW 73" + point + "5 tonnes");
 
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_ALL, "C");
     qunsetenv("LOCPATH");
+}
+
+TEST(CardNumberText, GeneralFormWithTheDesktopsDecimalSeparator) {
+    CheckCardForms(QLocale::system().decimalPoint());
+}
+
+TEST(CardNumberText, AGermanDesktopWritesDecimalCommas) {
+    // Qt reads the desktop's locale once per process, so the program runs this test again
+    // in a German session (the variables a German desktop sets).
+    if (QLocale::system().language() == QLocale::German) {
+        EXPECT_EQ(QLocale::system().decimalPoint(), ",");
+        CheckCardForms(",");
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LANG", "de_DE.UTF-8");
+    env.insert("LC_ALL", "de_DE.UTF-8");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CardNumberText.AGermanDesktopWritesDecimalCommas"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
 }
 
 // The texts that the rotation gives after its first, collected over one round.

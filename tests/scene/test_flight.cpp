@@ -282,11 +282,18 @@ void CheckFrames(bool cockpit) {
 }
 
 TEST_F(Flight, EveryFrameRestoresThePictureAroundTheAircraft) {
-    for (const char* code : {"T5", "T0", "R9", "A4", "U9", "D1"}) {
-        MakeSmallScene(60, 40);
-        SetUp(code, 0, 0, 12);
-        SCOPED_TRACE(code);
-        CheckFrames(false);
+    // The aircraft fills its picture up to every edge of the margin. At speeds 0..2 a step
+    // goes down by up to 3 rows (2.5 straight down, 2.16 on the steepest descents), more
+    // than the two transparent rows above the picture.
+    for (int16_t speed : {0, 2, 3, 20, 40}) {
+        for (const char* code : {"T5", "T0", "Z5", "R9", "L9", "A4", "A9", "B9", "U0", "U9", "D1", "D5", "D9"}) {
+            Settings.Speed = speed;
+            MakeSmallScene(60, 40);
+            SetUp(code, 0, 0, 12);
+            SCOPED_TRACE(std::string(code) + " at speed " + std::to_string(speed));
+            CheckFrames(false);
+            EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");  // nothing left after the flight
+        }
     }
 }
 

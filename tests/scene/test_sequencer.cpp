@@ -8,9 +8,11 @@
 #include "effects/pacing.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
+#include "media/packed.h"
 #include "media/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
+#include "platform/system.h"
 #include "product/data_file.h"
 #include "resources/builtin_pictures.h"
 #include "resources/worldmap.h"
@@ -194,6 +196,36 @@ TEST_F(SceneCycle, TitleModesInTheFramedCaption) {
     Run(11, 9999, 0, 2, [] { EXPECT_EQ(FramedCaption, BackTitle + "  "); });
     Settings.ShowBackName = 0;
     Run(11, 9999, 0, 2, [] { EXPECT_EQ(FramedCaption, " Vesper Orvane"); });
+}
+
+TEST_F(SceneCycle, BothPictureSceneKindsPlayTheSoundOfTheirBackgroundsRegion) {
+    // The pack has sounds for the regions AL, ME, NA and NE; a background of another region
+    // stops whatever plays. Whoever chooses (the background or the aircraft), the sound
+    // follows the background on show. Packed backgrounds are expanded, so that every
+    // background is shown.
+    TempFolder temp;
+    Settings.TempFolder = temp.folder();
+    TempFileName = "ScrTmpQZ.tmp";
+    Settings.SoundOn = true;
+    for (int16_t associate : {0, 2}) {
+        Settings.Associate = associate;
+        SeedRandom(11);
+        int played = 0;
+        const QString kinds = Run(11, 9999, 0, 12, [&] {
+            const QString region = CurrentBackground.left(2);
+            const QString sound = QFileInfo(LastSoundRequest).fileName();
+            if (QStringList{"AL", "ME", "NA", "NE"}.contains(region)) {
+                EXPECT_TRUE(sound.startsWith(region + "-")) << CurrentBackground.toStdString() << ": " << sound.toStdString();
+                ++played;
+            } else {
+                EXPECT_EQ(sound, "") << CurrentBackground.toStdString();
+            }
+        });
+        EXPECT_EQ(kinds, QString(12, associate == 2 ? 'A' : 'N'));
+        EXPECT_GT(played, 0) << "associate " << associate;
+    }
+    PlayWaveAsync(QString());
+    TempFileName.clear();
 }
 
 TEST_F(SceneCycle, TheTransitionWaitsForTheScenesMinimumTime) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,8 +90,10 @@ protected:
         env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
         env.insert("TMP", home.path() + "/tmp");
         env.insert("VO_SAMPLES", shared->pack);
+        for (const QString& name : unset) env.remove(name);
+        for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
         show.setProcessEnvironment(env);
-        show.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        show.setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         show.setStandardOutputFile(QProcess::nullDevice());
         show.start(shared->program, {command});
         ASSERT_TRUE(show.waitForStarted(5000));
@@ -159,6 +162,11 @@ protected:
     QTemporaryDir home;
     QProcess show;
     QString window;
+    // Set before Start: variables taken out of or added to the program's environment, and
+    // whether its standard error is kept for the test to read.
+    QStringList unset;
+    QMap<QString, QString> extra;
+    bool keepErrors = false;
 };
 std::unique_ptr<WholeShow::Shared> WholeShow::shared;
 
@@ -282,6 +290,25 @@ TEST_F(WholeShow, F8HoldsTheBackgroundAndF9ShowsTheFileNames) {
     Pause(300);
     shot = Screenshot("file-names-hidden");
     EXPECT_FALSE(shot.pixel(at + QPoint(2, 2)) == kPanelGrey && shot.pixel(at + QPoint(254, 33)) == kPanelGrey);
+}
+
+TEST_F(WholeShow, WithoutAnAudioDeviceTheSaverSaysSoInOneLine) {
+    // Sound on, no sound server to be reached, no runtime folder: the saver's standard error
+    // (its host's log) gets one line saying what is missing, however many sounds the scenes
+    // ask for, and the show goes on to its end.
+    unset = {"XDG_RUNTIME_DIR"};
+    extra = {{"PULSE_SERVER", "unix:" + home.path() + "/no-sound-server"},
+             {"VO_SOAK_SCENES", "8"},
+             {"VO_SOAK_MINIMUM_MS", "300"}};
+    keepErrors = true;
+    Start("/s", {"PlaySound=-1", "Speed=0", "SpeedReduce=0.01", "UseTimer=1", "WTFrequency=11"});
+    ASSERT_TRUE(show.waitForFinished(120000)) << "the show did not end after its scenes";
+    EXPECT_EQ(show.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(show.exitCode(), 0);
+    QStringList lines = QString::fromLocal8Bit(show.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    // The runtime folder's own warning is not about sound.
+    lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths: XDG_RUNTIME_DIR"); });
+    EXPECT_EQ(lines, QStringList{"vesper-orvane: no audio device, the show goes on without sound"});
 }
 
 TEST_F(WholeShow, EscapeEndsTheSaver) {
