@@ -38,7 +38,10 @@ void SetDefaultReferenceLocation() {
 void LoadStoredReferenceLocation() {
     ReferenceStored = false;
     const QString name = ReadKey("WTimeName");
-    if (name.trimmed().isEmpty()) return;
+    if (name.trimmed().isEmpty()) {
+        UseSystemZoneReference();
+        return;
+    }
     ReferenceStored = true;
     LocationRecord& r = LocationTable[0];
     SetName(r, name);

@@ -15,9 +15,11 @@ namespace {
 
 int Px(double v) { return RoundHalfEven(v); }
 
-// Hours of a "hh:mm:ss" clock text: characters 1-2 plus characters 4-5 over 60.
+// Hours of a "hh:mm:ss" clock text, to the second: the sun moves a quarter of a degree in
+// a minute, which the clock faces may drop but the terminator should not.
 double ClockHours(const QString& timeText) {
-    return ReadNumber(timeText.mid(0, 2)) + ReadNumber(timeText.mid(3, 2)) / 60;
+    return ReadNumber(timeText.mid(0, 2)) + ReadNumber(timeText.mid(3, 2)) / 60 +
+           ReadNumber(timeText.mid(6, 2)) / 3600;
 }
 
 void DrawPolyline(Surface& s, const std::vector<QPoint>& p, int width, Colour c) {
@@ -81,11 +83,11 @@ void DrawDayNight(Surface& layer) {
     MapFrame.TopPixel = 0;
     const double hours = ClockHours(WorldClock.TimeText);
     const float offset = LocationTable[0].CurrentOffset;
-    const GeoPoint sun = SubsolarPoint(WorldClock.Year, WorldClock.Month, WorldClock.Day, offset);
+    const GeoPoint sun = SubsolarPoint(WorldClock.Year, WorldClock.Month, WorldClock.Day, offset, hours);
     std::array<GeoPoint, 300> polygon;
     int count = 0;
     TerminatorPolygon(5400, sun, polygon, count);
-    // The clock shows the reference location's time: 12 + offset - hours until GMT noon.
+    // The clock text is the reference location's time: 12 + offset - hours until GMT noon.
     const double shift = (12 + double(offset) - hours) * 15;
     std::vector<QPoint> points(count);
     for (int i = 0; i < count; ++i) {
