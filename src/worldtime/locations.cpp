@@ -194,7 +194,8 @@ void UseSystemZoneReference() {
     if (system.isEmpty()) return;
     for (const BuiltInCity& c : kCities) {
         if (system != c.zone) continue;
-        LocationTable[0] = LocationTable[18] = CityRecord(c);
+        LocationTable[18] = CityRecord(c);
+        if (!ReferenceStored) LocationTable[0] = LocationTable[18];
         return;
     }
 }

@@ -54,8 +54,9 @@ void UpdateOffsetAt(LocationRecord& r, const QDateTime& utc);
 // An offset in hours as whole seconds; one beyond any clock on Earth (more than 48 hours,
 // or not a number: a damaged file) counts as 0.
 int64_t OffsetSeconds(float hours);
-// When no reference location is stored: the built-in city whose zone is the system's zone
-// becomes the reference location and the default reference entry (slots 0 and 18).
+// The built-in city whose zone is the system's zone, when there is one, becomes the default
+// reference entry (slot 18) and, unless a reference location is stored, the reference
+// location (slot 0).
 void UseSystemZoneReference();
 
 // Five comma-separated fields; missing ones consist of one space each.
