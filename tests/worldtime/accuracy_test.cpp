@@ -1,6 +1,5 @@
-// The subsolar point against a reference written here from the almanac's published
-// low-precision solar coordinates, reached another way: the Julian date from the civil
-// calendar, the right ascension against Greenwich mean sidereal time for the longitude.
+// The subsolar point against the reference of almanac.h.
+#include "almanac.h"
 #include "worldtime/solar.h"
 
 #include <QDateTime>
@@ -11,37 +10,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr double kRad = M_PI / 180;
-
-double Wrap180(double deg) {
-    deg = std::fmod(deg + 180, 360);
-    if (deg < 0) deg += 360;
-    return deg - 180;
-}
-
-// Julian date of a Gregorian calendar instant (GMT).
-double JulianDate(int y, int m, int d, double hours) {
-    if (m <= 2) {
-        y -= 1;
-        m += 12;
-    }
-    const int a = y / 100, b = 2 - a + a / 4;
-    return std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + d + b - 1524.5 + hours / 24;
-}
-
-// Declination and the longitude where the sun stands overhead at Julian date jd.
-void AlmanacSubsolar(double jd, double& lat, double& lon) {
-    const double n = jd - 2451545.0;
-    const double meanLongitude = 280.460 + 0.9856474 * n;
-    const double anomaly = (357.528 + 0.9856003 * n) * kRad;
-    const double ecliptic = (meanLongitude + 1.915 * std::sin(anomaly) + 0.020 * std::sin(2 * anomaly)) * kRad;
-    const double obliquity = (23.439 - 0.0000004 * n) * kRad;
-    const double ra = std::atan2(std::cos(obliquity) * std::sin(ecliptic), std::cos(ecliptic)) / kRad;
-    lat = std::asin(std::sin(obliquity) * std::sin(ecliptic)) / kRad;
-    const double gmst = 280.46061837 + 360.98564736629 * n;  // degrees
-    lon = Wrap180(ra - gmst);
-}
 
 // The subsolar point as the map places it: the point for the clock's date and time, its
 // longitude shifted by the hours until GMT noon.
