@@ -13,7 +13,10 @@
 #include "settings/settings.h"
 #include "time_zone.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -223,6 +226,41 @@ TEST(LocationFile, TheDaylightEndMayNameAZone) {
     EXPECT_EQ(LocationTable[1].Zone, QByteArray("Africa/Cairo"));
     EXPECT_EQ(LocationTable[3].Zone, QByteArray());  // replaced cities lose the built-in zone
     EXPECT_EQ(LocationTable[3].DaylightTo, QStringLiteral("     "));
+}
+
+// The sample pack's places name their zones, and their fixed offsets and windows are the
+// zones' law of 2027 as near as fixed dates come: standard and summer offsets as the
+// database has them, a window exactly where the zone changes its clocks, and the window's
+// dates within the week of the real switches.
+TEST(LocationFile, TheSamplePackFollowsTodaysRules) {
+    const QString tool = BuiltProgram("vo-make-samples");
+    if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "vo-make-samples is not built";
+    TempFolder pack;
+    QProcess run;
+    run.start(tool, {pack.path()});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    QFile file(pack.file("backgrounds/wtloc.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto records = ParseLocationFile(file.readAll());
+    ASSERT_EQ(records.size(), 18u);
+    const QDateTime from(QDate(2027, 1, 1), QTime(0, 0), QTimeZone::utc());
+    for (const LocationFileRecord& r : records) {
+        const QTimeZone zone(r.Zone);
+        ASSERT_TRUE(zone.isValid()) << r.Name.toStdString();
+        const auto switches = zone.transitions(from, from.addYears(1));
+        const QDateTime winter = switches.empty() ? from : switches.front().atUtc.addDays(-1);
+        EXPECT_EQ(r.StandardOffset * 3600, zone.standardTimeOffset(winter)) << r.Name.toStdString();
+        EXPECT_EQ(r.DaylightFrom.trimmed().isEmpty(), switches.empty()) << r.Name.toStdString();
+        for (const QTimeZone::OffsetData& t : switches) {
+            if (t.daylightTimeOffset) {
+                EXPECT_EQ(r.DaylightOffset * 3600, t.offsetFromUtc) << r.Name.toStdString();
+            }
+            const QString date = t.daylightTimeOffset ? r.DaylightFrom : r.DaylightTo;
+            const QDate fixed(2027, date.mid(3, 2).toInt(), date.left(2).toInt());
+            EXPECT_LE(std::abs(fixed.daysTo(t.atUtc.toTimeZone(zone).date())), 6) << r.Name.toStdString();
+        }
+    }
 }
 
 // The same instant under two machine zones draws the same map, shadow, clocks and marks.
