@@ -89,7 +89,8 @@ void DrawRoute(Surface& surface, const GeoPoint& from, const GeoPoint& to, int w
 
 void DrawDayNight(Surface& layer) {
     const double hours = ClockHours(WorldClock.TimeText);
-    const float offset = LocationTable[0].CurrentOffset;
+    // The offset as the clock text was made with it (a damaged one counts as 0 there too).
+    const float offset = float(OffsetSeconds(LocationTable[0].CurrentOffset) / 3600.0);
     const GeoPoint sun = SubsolarPoint(WorldClock.Year, WorldClock.Month, WorldClock.Day, offset, hours);
     // The clock text is the reference location's time: 12 + offset - hours until GMT noon.
     const double sunLon = sun.Lon + (12 + double(offset) - hours) * 15;
