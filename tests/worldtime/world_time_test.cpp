@@ -14,9 +14,7 @@
 #include "time_zone.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -233,13 +231,10 @@ TEST(LocationFile, TheDaylightEndMayNameAZone) {
 // database has them, a window exactly where the zone changes its clocks, and the window's
 // dates within the week of the real switches.
 TEST(LocationFile, TheSamplePackFollowsTodaysRules) {
-    const QString tool = BuiltProgram("vo-make-samples");
-    if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "vo-make-samples is not built";
     TempFolder pack;
-    QProcess run;
-    run.start(tool, {pack.path()});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QString failure = MakeSamplePack(pack.path());
+    if (failure == QStringLiteral("not built")) GTEST_SKIP() << "vo-make-samples is not built";
+    ASSERT_EQ(failure, QString());
     QFile file(pack.file("backgrounds/wtloc.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto records = ParseLocationFile(file.readAll());
