@@ -26,9 +26,10 @@ struct BuiltInCity {
     const char* zone;
 };
 
-// Coordinates in degrees.minutes; the zone gives the clock time wherever the system knows
-// it, the fixed offsets and window only where it does not. Several rows hold their summer time as the standard
-// offset and their winter months as the window, which the offset rule handles either way.
+// Coordinates in degrees.minutes. The zone gives the clock time wherever the system knows
+// it, the fixed offsets and window only where it does not. Several rows hold their summer
+// time as the standard offset and their winter months as the window, which the offset rule
+// handles either way.
 const BuiltInCity kCities[17] = {
     {"Anchorage", 61.1f, -150, -8, "27.10", -9, "07.04", "America/Anchorage"},
     {"Los Angeles", 33.57f, -118.24f, -8, "07.04", -7, "26.10", "America/Los_Angeles"},
