@@ -38,8 +38,9 @@ void SetDefaultReferenceLocation() {
 void LoadStoredReferenceLocation() {
     ReferenceStored = false;
     const QString name = ReadKey("WTimeName");
-    if (name.trimmed().isEmpty()) return;
-    ReferenceStored = true;
+    ReferenceStored = !name.trimmed().isEmpty();
+    UseSystemZoneReference();
+    if (!ReferenceStored) return;
     LocationRecord& r = LocationTable[0];
     SetName(r, name);
     const QString loc = StoredValue("WTimeLoc");

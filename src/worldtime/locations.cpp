@@ -3,6 +3,11 @@
 #include "media/numbers.h"
 #include "platform/files.h"
 #include "worldtime/map_render.h"
+#include "worldtime/solar.h"
+
+#include <QTimeZone>
+
+#include <cmath>
 
 LocationRecord LocationTable[kLocationSlots];
 int16_t LocationCount = kLocationSlots - 1 - 2;
@@ -18,28 +23,31 @@ struct BuiltInCity {
     const char* from;
     float daylight;
     const char* to;
+    const char* zone;
 };
 
-// Coordinates in degrees.minutes; several rows hold their summer time as the standard
-// offset and their winter months as the window, which the offset rule handles either way.
+// Coordinates in degrees.minutes. The zone gives the clock time wherever the system knows
+// it, the fixed offsets and window only where it does not. Several rows hold their summer
+// time as the standard offset and their winter months as the window, which the offset rule
+// handles either way.
 const BuiltInCity kCities[17] = {
-    {"Anchorage", 61.1f, -150, -8, "27.10", -9, "07.04"},
-    {"Los Angeles", 33.57f, -118.24f, -8, "07.04", -7, "26.10"},
-    {"Edmonton", 53.19f, -113.35f, -6, "27.10", -7, "05.04"},
-    {"Mexico", 19.26f, -99.04f, -6, "07.04", -5, "26.10"},
-    {"New York", 40.38f, -73.47f, -5, "07.04", -4, "26.10"},
-    {"Santiago", -33.23f, -70.47f, -4, "13.10", -3, "08.03"},
-    {"Rio de Janeiro", -22.49f, -43.15f, -2, "16.02", -3, "12.10"},
-    {"Dakar", 14.45f, -17.3f, 0, "", 0, ""},
-    {"London", 51.3f, 0.03f, 0, "31.03", 1, "26.10"},
-    {"Johannesburg", -26.08f, 28.15f, 2, "", 0, ""},
-    {"Moscow", 55.24f, 37.53f, 4, "27.10", 3, "29.03"},
-    {"Dubai", 25.15f, 55.22f, 4, "", 0, ""},
-    {"Delhi", 28.43f, 77.07f, 5.5f, "", 0, ""},
-    {"Bangkok", 13.55f, 100.36f, 7, "", 0, ""},
-    {"Beijing", 40.04f, 116.36f, 8, "", 0, ""},
-    {"Sydney", -33.57f, 151.11f, 10, "27.10", 11, "29.03"},
-    {"Tokyo", 35.46f, 140.23f, 9, "", 0, ""},
+    {"Anchorage", 61.1f, -150, -8, "27.10", -9, "07.04", "America/Anchorage"},
+    {"Los Angeles", 33.57f, -118.24f, -8, "07.04", -7, "26.10", "America/Los_Angeles"},
+    {"Edmonton", 53.19f, -113.35f, -6, "27.10", -7, "05.04", "America/Edmonton"},
+    {"Mexico", 19.26f, -99.04f, -6, "07.04", -5, "26.10", "America/Mexico_City"},
+    {"New York", 40.38f, -73.47f, -5, "07.04", -4, "26.10", "America/New_York"},
+    {"Santiago", -33.23f, -70.47f, -4, "13.10", -3, "08.03", "America/Santiago"},
+    {"Rio de Janeiro", -22.49f, -43.15f, -2, "16.02", -3, "12.10", "America/Sao_Paulo"},
+    {"Dakar", 14.45f, -17.3f, 0, "", 0, "", "Africa/Dakar"},
+    {"London", 51.3f, 0.03f, 0, "31.03", 1, "26.10", "Europe/London"},
+    {"Johannesburg", -26.08f, 28.15f, 2, "", 0, "", "Africa/Johannesburg"},
+    {"Moscow", 55.24f, 37.53f, 4, "27.10", 3, "29.03", "Europe/Moscow"},
+    {"Dubai", 25.15f, 55.22f, 4, "", 0, "", "Asia/Dubai"},
+    {"Delhi", 28.43f, 77.07f, 5.5f, "", 0, "", "Asia/Kolkata"},
+    {"Bangkok", 13.55f, 100.36f, 7, "", 0, "", "Asia/Bangkok"},
+    {"Beijing", 40.04f, 116.36f, 8, "", 0, "", "Asia/Shanghai"},
+    {"Sydney", -33.57f, 151.11f, 10, "27.10", 11, "29.03", "Australia/Sydney"},
+    {"Tokyo", 35.46f, 140.23f, 9, "", 0, "", "Asia/Tokyo"},
 };
 
 // Receiving a record sets everything but CurrentOffset.
@@ -50,6 +58,27 @@ void Receive(LocationRecord& slot, const LocationFileRecord& r, const QString& n
     slot.StandardOffset = r.StandardOffset;
     slot.DaylightOffset = r.DaylightOffset;
     SetDaylightWindow(slot, r.DaylightFrom, r.DaylightTo);
+    slot.Zone = r.Zone;
+}
+
+LocationRecord CityRecord(const BuiltInCity& c) {
+    LocationRecord r;
+    SetName(r, QString::fromLatin1(c.name));
+    r.Latitude = c.lat;
+    r.Longitude = c.lon;
+    r.StandardOffset = c.standard;
+    r.DaylightOffset = c.daylight;
+    SetDaylightWindow(r, QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+    r.Zone = c.zone;
+    return r;
+}
+
+bool SamePlace(const LocationRecord& a, const LocationRecord& b) {
+    return a.Name.trimmed() == b.Name.trimmed() && a.Latitude == b.Latitude && a.Longitude == b.Longitude;
+}
+
+bool IsZoneWord(const QString& word) {
+    return !word.isEmpty() && word[0].isLetter() && word.contains('/');
 }
 
 // Reads the fields of "wtloc.txt" as the classic comma-separated input does: a field ends
@@ -116,25 +145,71 @@ LocationRecord MakeDefaultReference() {
     r.DaylightOffset = 2;
     SetDaylightWindow(r, QStringLiteral("31.03"), QStringLiteral("27.10"));
     r.CurrentOffset = 0;
+    r.Zone = "Europe/Paris";
     return r;
 }
 
 void LoadBuiltInLocations() {
     for (int i = 0; i < 17; ++i) {
-        const BuiltInCity& c = kCities[i];
         LocationRecord& r = LocationTable[i + 1];
-        SetName(r, QString::fromLatin1(c.name));
-        r.Latitude = c.lat;
-        r.Longitude = c.lon;
-        r.StandardOffset = c.standard;
-        r.DaylightOffset = c.daylight;
-        SetDaylightWindow(r, QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        const float current = r.CurrentOffset;
+        r = CityRecord(kCities[i]);
+        r.CurrentOffset = current;
     }
     // A map from 90 N to 60 S in the stretched projection, until a scene loads a map.
     MapFrame.Top = 119;
     MapFrame.LatSpan = 188;
     MapFrame.Left = -180;
     MapFrame.LonSpan = 360;
+}
+
+QByteArray MatchingZone(const LocationRecord& r) {
+    for (int slot = 1; slot < kLocationSlots; ++slot)
+        if (!LocationTable[slot].Zone.isEmpty() && SamePlace(r, LocationTable[slot])) return LocationTable[slot].Zone;
+    for (const BuiltInCity& c : kCities)
+        if (SamePlace(r, CityRecord(c))) return c.zone;
+    if (SamePlace(r, MakeDefaultReference())) return MakeDefaultReference().Zone;
+    return QByteArray();
+}
+
+void UpdateOffsetAt(LocationRecord& r, const QDateTime& utc) {
+    if (!r.Zone.isEmpty()) {
+        const QTimeZone zone(r.Zone);
+        if (zone.isValid()) {
+            r.CurrentOffset = float(zone.offsetFromUtc(utc) / 3600.0);
+            return;
+        }
+    }
+    // The window's dates are the place's own: its clock changes at its midnight.
+    const QDate date = utc.addSecs(OffsetSeconds(r.StandardOffset)).date();
+    UpdateCurrentOffset(r, date.day(), date.month());
+}
+
+int64_t OffsetSeconds(float hours) {
+    if (!(std::fabs(hours) <= 48)) return 0;
+    return std::llround(double(hours) * 3600);
+}
+
+void UseSystemZoneReference() {
+    const QByteArray system = QTimeZone::systemTimeZoneId();
+    if (system.isEmpty()) return;
+    for (const BuiltInCity& c : kCities) {
+        if (system != c.zone) continue;
+        LocationTable[18] = CityRecord(c);
+        if (!ReferenceStored) LocationTable[0] = LocationTable[18];
+        return;
+    }
+}
+
+void SplitDaylightEnd(const QString& field, QString& date, QByteArray& zone) {
+    const QString t = field.trimmed();
+    const qsizetype blank = t.lastIndexOf(' ');
+    const QString last = t.mid(blank + 1);
+    zone.clear();
+    date = t;
+    if (!IsZoneWord(last)) return;
+    zone = last.toLatin1();
+    date = t.left(std::max<qsizetype>(blank, 0)).trimmed();
 }
 
 std::array<QString, 5> SplitCommaFields(const QString& text) {
@@ -165,7 +240,7 @@ std::vector<LocationFileRecord> ParseLocationFile(const QByteArray& bytes) {
         r.StandardOffset = float(ReadNumber(f[3]));
         r.DaylightFrom = f[4];
         r.DaylightOffset = float(ReadNumber(f[5]));
-        r.DaylightTo = f[6];
+        SplitDaylightEnd(f[6], r.DaylightTo, r.Zone);
         records.push_back(r);
     }
     return records;

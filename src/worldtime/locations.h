@@ -3,6 +3,7 @@
 // "wtloc.txt" (slot 18) and the built-in default reference, Toulouse (slot 19).
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -21,6 +22,10 @@ struct LocationRecord {
     float CurrentOffset = 0;                      // hours fast of GMT on the current day
     float StandardOffset = 0;
     float DaylightOffset = 0;
+    // IANA time zone ("Europe/Paris") whose rules, as the system's time-zone database knows
+    // them, give the place's offset; empty, or unknown to the system: the fixed offsets and
+    // window above.
+    QByteArray Zone;
 };
 
 extern LocationRecord LocationTable[kLocationSlots];
@@ -39,6 +44,21 @@ LocationRecord MakeDefaultReference();  // Toulouse
 // Slots 1 to 17 from the built-in cities, and the first map bounds.
 void LoadBuiltInLocations();
 
+// The zone of the built-in city or table entry (slots 1 to 19) that has the record's name
+// and coordinates; empty when none has. The reference location keeps no zone of its own:
+// it is whatever place the user chose, and this finds that place's zone again.
+QByteArray MatchingZone(const LocationRecord& r);
+// Sets CurrentOffset for the instant `utc`: from the record's zone when the system knows it,
+// else by the fixed window on the place's own date (at its standard offset).
+void UpdateOffsetAt(LocationRecord& r, const QDateTime& utc);
+// An offset in hours as whole seconds; one beyond any clock on Earth (more than 48 hours,
+// or not a number: a damaged file) counts as 0.
+int64_t OffsetSeconds(float hours);
+// The built-in city whose zone is the system's zone, when there is one, becomes the default
+// reference entry (slot 18) and, unless a reference location is stored, the reference
+// location (slot 0).
+void UseSystemZoneReference();
+
 // Five comma-separated fields; missing ones consist of one space each.
 std::array<QString, 5> SplitCommaFields(const QString& text);
 
@@ -47,7 +67,13 @@ struct LocationFileRecord {
     QString Name;
     float Latitude = 0, Longitude = 0, StandardOffset = 0, DaylightOffset = 0;
     QString DaylightFrom, DaylightTo;
+    QByteArray Zone;  // the word after the daylight-saving end, when it names a zone
 };
+// Splits the last field of a "wtloc.txt" record, "26.10 Europe/London" or "Asia/Tokyo",
+// into the day.month text and the zone. A zone is a last word that begins with a letter
+// and holds a "/"; a reader that keeps only the field's first five characters sees the
+// date alone.
+void SplitDaylightEnd(const QString& field, QString& date, QByteArray& zone);
 // The complete records of a "wtloc.txt" (Windows-1252 text): seven fields each, separated
 // by commas or line ends, text fields optionally in double quotes. A last record with
 // fewer than seven fields is dropped; the records before it stand.

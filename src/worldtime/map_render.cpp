@@ -9,15 +9,18 @@
 
 #include <QPoint>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
 
 int Px(double v) { return RoundHalfEven(v); }
 
-// Hours of a "hh:mm:ss" clock text: characters 1-2 plus characters 4-5 over 60.
+// Hours of a "hh:mm:ss" clock text, to the second: the sun moves a quarter of a degree in
+// a minute, which the clock faces may drop but the terminator should not.
 double ClockHours(const QString& timeText) {
-    return ReadNumber(timeText.mid(0, 2)) + ReadNumber(timeText.mid(3, 2)) / 60;
+    return ReadNumber(timeText.mid(0, 2)) + ReadNumber(timeText.mid(3, 2)) / 60 +
+           ReadNumber(timeText.mid(6, 2)) / 3600;
 }
 
 void DrawPolyline(Surface& s, const std::vector<QPoint>& p, int width, Colour c) {
@@ -29,6 +32,14 @@ void DrawPolyline(Surface& s, const std::vector<QPoint>& p, int width, Colour c)
 }  // namespace
 
 double StretchedLatitude(double lat) { return StretchLatitude(lat); }
+
+double UnstretchedLatitude(double a) {
+    if (std::fabs(a) <= 0.01) return a;
+    // a = lat + lat^3 / 25000 rises steadily with lat: a few Newton steps from lat = a.
+    double lat = a;
+    for (int i = 0; i < 8; ++i) lat -= (lat + lat * lat * lat / 25000 - a) / (1 + 3 * lat * lat / 25000);
+    return lat;
+}
 
 void ProjectToMap(const Surface& surface, double lat, double lon, double& y, double& x) {
     const double a = MapFrame.Projection == 1 ? lat : StretchedLatitude(lat);
@@ -77,28 +88,31 @@ void DrawRoute(Surface& surface, const GeoPoint& from, const GeoPoint& to, int w
 }
 
 void DrawDayNight(Surface& layer) {
-    const int32_t savedTop = MapFrame.TopPixel;
-    MapFrame.TopPixel = 0;
     const double hours = ClockHours(WorldClock.TimeText);
-    const float offset = LocationTable[0].CurrentOffset;
-    const GeoPoint sun = SubsolarPoint(WorldClock.Year, WorldClock.Month, WorldClock.Day, offset);
-    std::array<GeoPoint, 300> polygon;
-    int count = 0;
-    TerminatorPolygon(5400, sun, polygon, count);
-    // The clock shows the reference location's time: 12 + offset - hours until GMT noon.
-    const double shift = (12 + double(offset) - hours) * 15;
-    std::vector<QPoint> points(count);
-    for (int i = 0; i < count; ++i) {
-        double x = 0, y = 0;
-        ProjectToMap(layer, polygon[i].Lat, polygon[i].Lon + shift, y, x);
-        points[i] = QPoint(Px(x), Px(y));
+    // The offset as the clock text was made with it (a damaged one counts as 0 there too).
+    const float offset = float(OffsetSeconds(LocationTable[0].CurrentOffset) / 3600.0);
+    const GeoPoint sun = SubsolarPoint(WorldClock.Year, WorldClock.Month, WorldClock.Day, offset, hours);
+    // The clock text is the reference location's time: 12 + offset - hours until GMT noon.
+    const double sunLon = sun.Lon + (12 + double(offset) - hours) * 15;
+    // A pixel is day when the sun stands above its horizon at the pixel's centre:
+    // sin(lat) sin(dec) + cos(lat) cos(dec) cos(lon - sunLon) > 0. Near the poles and the
+    // equinoxes the boundary bends sharply on the map, which this follows exactly.
+    const int w = Width(layer), h = Height(layer);
+    if (w <= 0 || h <= 0 || MapFrame.LatSpan == 0 || MapFrame.LonSpan == 0) return;
+    const double rad = M_PI / 180, dec = double(sun.Lat) * rad;
+    std::vector<double> cosHour(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        cosHour[size_t(x)] = std::cos((MapFrame.Left + (x + 0.5) * MapFrame.LonSpan / w - sunLon) * rad);
+    const uint32_t key = PixelFromColour(kKeyColour);
+    for (int y = 0; y < h; ++y) {
+        const double a = MapFrame.Top - (y + 0.5) * MapFrame.LatSpan / double(MapFrame.HeightPixels);
+        const double lat = (MapFrame.Projection == 1 ? a : UnstretchedLatitude(a)) * rad;
+        const double north = std::sin(lat) * std::sin(dec), across = std::cos(lat) * std::cos(dec);
+        auto* row = reinterpret_cast<uint32_t*>(layer.Pixels.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            if (north + across * cosHour[size_t(x)] > 0) row[x] = key;
     }
-    layer.FillStyle = FillSolid;
-    layer.FillColor = kKeyColour;
-    layer.DrawStyle = DrawInvisible;
-    Polygon(layer, points);
     DrawBox(layer, 0, 0, 2, 2, kKeyColour, true);  // the key colour is read from (0, 0)
-    MapFrame.TopPixel = savedTop;
 }
 
 void OverlayNightShadow(Surface& surface, int width, int height) {

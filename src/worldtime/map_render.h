@@ -23,6 +23,8 @@ constexpr Colour kKeyColour = RGB(255, 0, 255);
 
 // Latitude as the stretched projection places it: 90 gives 119.16, -60 gives -68.64.
 double StretchedLatitude(double lat);
+// The latitude that the stretched projection places at `a`: StretchedLatitude's inverse.
+double UnstretchedLatitude(double a);
 // The pixel point of (lat, lon) on the map of the current frame; nothing is clipped.
 void ProjectToMap(const Surface& surface, double lat, double lon, double& y, double& x);
 // A disc of radius 7 with a small white highlight.
@@ -30,7 +32,8 @@ void DrawLocationMark(Surface& surface, double x, double y, Colour colour);
 // Great-circle line from `from` to `to` with a location mark at one end; under 50 nautical
 // miles nothing is drawn.
 void DrawRoute(Surface& surface, const GeoPoint& from, const GeoPoint& to, int wide, bool markAtEnd);
-// Paints the daylit region of a layer the size of the map in the key colour.
+// Paints the daylit region of a layer the size of the map in the key colour: every pixel
+// whose centre has the sun above its horizon at the world clock's instant.
 void DrawDayNight(Surface& layer);
 // Darkens the night side of the map (width x height at TopPixel) with the night pattern.
 void OverlayNightShadow(Surface& surface, int width, int height);

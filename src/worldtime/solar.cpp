@@ -2,23 +2,18 @@
 
 #include "media/numbers.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
-
-const float EquationOfTimeTable[39] = {
-    0,     -1.68f, 2.73f,  7.02f,  10.5f,   12.94f,  14.1f,   14.1f,   12.35f, 10.03f,
-    7.37f, 4.35f,  1.68f,  -0.75f, -2.61f,  -3.54f,  -3.54f,  -2.61f,  -1.22f, 0.99f,
-    3.07f, 5.05f,  6.32f,  6.55f,  5.39f,   3.77f,   1.1f,    -1.68f,  -4.93f, -8.53f,
-    -11.89f, -14.56f, -15.95f, -15.95f, -15.37f, -13.05f, -9.57f, -4.35f, 1.33f};
-const float DeclinationTable[39] = {
-    0,      -22.62f, -22.3f, -21.4f, -20.24f, -17.81f, -15.01f, -11.66f, -7.6f,  -3.54f,
-    0.06f,  4.23f,   7.71f,  11.31f, 14.68f,  17.46f,  20.01f,  21.75f,  22.91f, 23.38f,
-    23.26f, 22.45f,  20.82f, 18.85f, 15.72f,  12.7f,   9.34f,   5.97f,   2.25f,  -1.57f,
-    -5.51f, -9.22f,  -12.7f, -15.95f, -18.74f, -20.76f, -22.33f, -23.14f, -23.61f};
 
 namespace {
 
 // Degrees to radians, rounded to a 32-bit real before any formula uses it.
+// The solar formulas work in full double precision: their own error (0.01 degree) is the
+// budget, and the subsystem's rounded pi would spend part of it.
+constexpr double kSolarRadian = M_PI / 180;
+
 float Radians(double degrees) { return float(degrees / 180 * kWorldPi); }
 float Degrees(double radians) { return float(radians * 180 / kWorldPi); }
 double ClampUnit(double v) { return v > 1 ? 1 : (v < -1 ? -1 : v); }
@@ -90,25 +85,30 @@ void DistanceAndBearing(float& bearing, float& distance, float lat1, float lon1,
     distance = float(delta * kMilesPerRadian);
 }
 
-GeoPoint SubsolarPoint(int year, int month, int day, float offset) {
-    static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    float v = 10;
-    for (int m = 1; m < month && m <= 12; ++m)
-        v += (m == 2 && (year - 1996) % 4 == 0) ? 29 : kMonthDays[m - 1];
-    v = float(double(v) + day - 0.5 + (12 + double(offset)) / 24);
-    if (v > 365) v -= 365;
-    // Only an offset or a date far outside the calendar leaves the year here; fold it back
-    // so the table lookup stays inside the tables.
-    if (!(v > 0 && v <= 365)) v = float(std::fmod(std::fmod(double(v), 365) + 365, 365));
-    int e = RoundHalfEven(v) / 10 + 1;
-    if (e < 1) e = 1;
-    if (e > 37) e = 37;
-    const float w = float(double(v) - 10.0 * (e - 1));
-    const float E = float(EquationOfTimeTable[e] +
-                          double(EquationOfTimeTable[e + 1] - EquationOfTimeTable[e]) * w / 10);
-    const float dec = float(DeclinationTable[e] +
-                            double(DeclinationTable[e + 1] - DeclinationTable[e]) * w / 10);
-    return {dec, float(15.0 * E / 60)};
+GeoPoint SubsolarPoint(int year, int month, int day, float offset, double hours) {
+    // Days from 2000 January 1.5 (GMT) to the instant; a day or month outside the calendar
+    // counts on from the month's start, as the clock arithmetic of the callers does.
+    const QDate first(year, 1, 1);
+    double n = double(first.toJulianDay()) - 2451545.0;
+    for (int m = 1; m < month && m <= 12; ++m) n += QDate(year, m, 1).daysInMonth();
+    n += day - 1 + (hours - double(offset)) / 24 - 0.5;
+    if (!std::isfinite(n)) n = 0;
+    // Mean longitude and mean anomaly of the sun, its ecliptic longitude and the obliquity
+    // of the ecliptic, all in degrees; then right ascension and declination.
+    const double L = 280.460 + 0.9856474 * n;
+    const double g = 357.528 + 0.9856003 * n;
+    const double lambda = L + 1.915 * std::sin(g * kSolarRadian) + 0.020 * std::sin(2 * g * kSolarRadian);
+    const double epsilon = 23.439 - 0.0000004 * n;
+    const double sinLambda = std::sin(lambda * kSolarRadian);
+    const double alpha =
+        std::atan2(std::cos(epsilon * kSolarRadian) * sinLambda, std::cos(lambda * kSolarRadian)) / kSolarRadian;
+    const double delta = std::asin(std::sin(epsilon * kSolarRadian) * sinLambda) / kSolarRadian;
+    // The true sun stands alpha - L east of the mean sun (the equation of time with its sign
+    // turned, in degrees), folded into -180..180.
+    double east = std::fmod(alpha - L, 360.0);
+    if (east > 180) east -= 360;
+    if (east < -180) east += 360;
+    return {float(delta), float(east)};
 }
 
 void TerminatorPolygon(float distance, const GeoPoint& centre, std::array<GeoPoint, 300>& points,

@@ -19,11 +19,6 @@ struct GeoPoint {
     float Lon = 0;
 };
 
-// Minutes by which the true sun lags behind the mean sun, and the sun's declination in
-// degrees, for the day values 0, 10, ... 370 (entries 1..38; entry 0 is unused).
-extern const float EquationOfTimeTable[39];
-extern const float DeclinationTable[39];
-
 float ArcSin(double x);  // radians; |x| >= 1 gives +-pi/2
 float ArcCos(double x);
 // 43.37 (43 degrees 37 minutes) becomes 43.6167, in place.
@@ -33,9 +28,15 @@ void DestinationPoint(float bearing, float distance, const GeoPoint& start, GeoP
 // Initial bearing (due north gives about 360) and distance from point 1 to point 2.
 void DistanceAndBearing(float& bearing, float& distance, float lat1, float lon1, float lat2,
                         float lon2);
-// Latitude and longitude (from the mean sun's meridian) of the sun at GMT noon of the date,
-// seen from a clock running `offset` hours fast of GMT.
-GeoPoint SubsolarPoint(int year, int month, int day, float offset);
+// The point where the sun stands overhead when a clock running `offset` hours fast of GMT
+// shows `hours` on the given date (by default 12 + offset, that is GMT noon): latitude is
+// the sun's declination, longitude is measured from the mean sun's meridian (the true sun
+// stands that far east of it). The almanac's low-precision solar coordinates, good to
+// about 0.01 degree from 1950 to 2050.
+GeoPoint SubsolarPoint(int year, int month, int day, float offset, double hours);
+inline GeoPoint SubsolarPoint(int year, int month, int day, float offset) {
+    return SubsolarPoint(year, month, day, offset, 12.0 + offset);
+}
 // The circle of `distance` around centre as 97 points in three copies 360 degrees apart,
 // closed over the pole on the centre's side: always kTerminatorPointCount points.
 void TerminatorPolygon(float distance, const GeoPoint& centre, std::array<GeoPoint, 300>& points,

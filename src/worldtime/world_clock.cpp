@@ -12,6 +12,7 @@
 WorldClockRecord WorldClock;
 MapFrameRecord MapFrame;
 int16_t MapRotation = 0;
+QDateTime WorldTimeInstant;
 
 namespace {
 
@@ -29,7 +30,16 @@ QString ShortTimeFormat() {
     return format;
 }
 
-void ReadWorldClock(const QDateTime& now) {
+QDateTime WorldTimeNow() {
+    return WorldTimeInstant.isValid() ? WorldTimeInstant.toUTC() : QDateTime::currentDateTimeUtc();
+}
+
+void ReadWorldClock(const QDateTime& utc) {
+    LocationRecord& reference = LocationTable[0];
+    reference.Zone = MatchingZone(reference);
+    WorldClock.Utc = utc.toUTC();
+    UpdateOffsetAt(reference, WorldClock.Utc);
+    const QDateTime now = WorldClock.Utc.addSecs(OffsetSeconds(reference.CurrentOffset));
     WorldClock.Year = int16_t(now.date().year());
     WorldClock.Month = int16_t(now.date().month());
     WorldClock.Day = int16_t(now.date().day());

@@ -109,8 +109,7 @@ bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& caption
         LoadMapFile(display, m);
     }
 
-    ReadWorldClock(QDateTime::currentDateTime());
-    UpdateCurrentOffset(LocationTable[0], WorldClock.Day, WorldClock.Month);
+    ReadWorldClock(WorldTimeNow());
     if (MapFrame.Layout < 1) DrawCaption(caption, captionBottom);
     else MapFrame.TopPixel = 0;
     if (!ProcessPendingEvents()) return false;
@@ -148,7 +147,7 @@ void DrawWorldClocks(Surface& surface, double& y, bool marks) {
     double x = 0;
     for (int i = 1; i <= LocationCount; ++i) {
         LocationRecord& place = LocationTable[i];
-        UpdateCurrentOffset(place, WorldClock.Day, WorldClock.Month);
+        UpdateOffsetAt(place, WorldClock.Utc);
         const Colour colour = i % 2 ? RGB(255, 0, 0) : RGB(255, 128, 0);
         const double dy = i % 2 ? 0 : 2.2 * a;
         float lat = place.Latitude, lon = place.Longitude;

@@ -17,6 +17,9 @@ struct WorldClockRecord {
     int16_t Month = 0;
     int16_t Day = 0;
     QString TimeText;  // "hh:mm:ss", 24-hour
+    // The instant read from the system's clock (UTC). Year, Month, Day and TimeText are the
+    // reference location's date and time of day at that instant.
+    QDateTime Utc;
 };
 extern WorldClockRecord WorldClock;
 extern int16_t MapRotation;  // list position of the map last taken in rotation
@@ -31,8 +34,14 @@ bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& caption
 // the map when `marks`, and the cross-hair on the reference location.
 void DrawWorldClocks(Surface& surface, double& y, bool marks);
 
+// Where the scene reads "now": the system's clock in UTC, or the instant a test or a
+// measurement fixes here (an invalid value: the clock).
+extern QDateTime WorldTimeInstant;
+QDateTime WorldTimeNow();
+
 // Steps of the scene, each usable on its own.
-void ReadWorldClock(const QDateTime& now);
+// The reference location's zone and offset at `utc`, and its date and time of day from them.
+void ReadWorldClock(const QDateTime& utc);
 // Hours of WorldClock.TimeText.
 double WorldClockHours();
 // The map frame of a bounds text ("*90, 180, -180, 360, 0"); a text without bounds, or
@@ -50,7 +59,8 @@ bool AirlineBasedInEurope(const QString& productDataPath, const QString& aircraf
 QString ShortTimeFormat();
 // A time of day in the system's short time format ("h:m" as ClockText gives it).
 QString ShortTimeText(const QString& clockText);
-// The local time shown for slot i at reference clock hours, with "*" on another day.
+// The local time shown for slot i at reference clock hours, with "*" on another day;
+// slot i's CurrentOffset must be up to date (UpdateOffsetAt).
 QString CityTimeText(double hours, int slot);
 // "Toulouse, <long date>, <short time>".
 QString WorldTimeCaption();

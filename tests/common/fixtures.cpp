@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QProcess>
 
 QString WriteFixture(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -26,4 +27,14 @@ QString BuiltProgram(const QString& name) {
         if (QFileInfo(p).isExecutable()) return p;
     }
     return QStringLiteral(VO_BINARY_DIR "/") + name;
+}
+
+QString MakeSamplePack(const QString& folder) {
+    const QString tool = BuiltProgram(QStringLiteral("vo-make-samples"));
+    if (!QFileInfo(tool).isExecutable()) return QStringLiteral("not built");
+    QProcess run;
+    run.start(tool, {folder});
+    if (!run.waitForFinished(120000) || run.exitCode() != 0)
+        return QStringLiteral("vo-make-samples failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
+    return QString();
 }

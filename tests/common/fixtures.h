@@ -21,3 +21,6 @@ QString WriteFixture(const QString& path, const QByteArray& bytes);
 void UseFreshSettingsFolder();
 // Path of a program built beside the tests (tools, the main executable).
 QString BuiltProgram(const QString& name);
+// Writes the sample pack into `folder` with the built tool: an empty text when it did,
+// "not built" when the tool is missing, else the tool's complaint.
+QString MakeSamplePack(const QString& folder);

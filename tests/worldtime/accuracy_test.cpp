@@ -1,9 +1,9 @@
-// How well the two built-in tables place the sun: the subsolar point as the day/night map
-// uses it (table point shifted by the clock) against the USNO approximate solar
-// coordinates (good to about 0.01 degree), for every hour of 2027 on a GMT clock.
+// The subsolar point against the reference of almanac.h.
+#include "almanac.h"
 #include "worldtime/solar.h"
 
-#include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,56 +11,47 @@
 
 namespace {
 
-constexpr double kRad = M_PI / 180;
-
-double Wrap180(double deg) {
-    deg = std::fmod(deg + 180, 360);
-    if (deg < 0) deg += 360;
-    return deg - 180;
+// The subsolar point as the map places it: the point for the clock's date and time, its
+// longitude shifted by the hours until GMT noon.
+void MapSubsolar(const QDateTime& utc, float offset, double& lat, double& lon) {
+    const QDateTime local = utc.addSecs(qint64(offset * 3600));
+    const QTime t = local.time();
+    const double hours = t.hour() + t.minute() / 60.0 + t.second() / 3600.0;
+    const GeoPoint p = SubsolarPoint(local.date().year(), local.date().month(), local.date().day(), offset, hours);
+    lat = p.Lat;
+    lon = Wrap180(p.Lon + (12 + offset - hours) * 15);
 }
 
-// USNO approximate solar coordinates at Julian date jd: declination and the longitude
-// where the sun stands overhead.
-void UsnoSubsolar(double jd, double& lat, double& lon) {
-    const double d = jd - 2451545.0;
-    const double g = (357.529 + 0.98560028 * d) * kRad;
-    const double q = 280.459 + 0.98564736 * d;
-    const double l = (q + 1.915 * std::sin(g) + 0.020 * std::sin(2 * g)) * kRad;
-    const double e = (23.439 - 0.00000036 * d) * kRad;
-    const double ra = std::atan2(std::cos(e) * std::sin(l), std::cos(l)) / kRad;  // degrees
-    lat = std::asin(std::sin(e) * std::sin(l)) / kRad;
-    const double gmst = 18.697374558 + 24.06570982441908 * d;  // hours
-    lon = Wrap180(ra - gmst * 15);
-}
-
-TEST(SubsolarAccuracy, EveryHourOf2027AgainstUsno) {
-    double maxLat = 0, maxLon = 0, sumLat = 0, sumLon = 0;
-    int n = 0;
-    for (QDate date(2027, 1, 1); date.year() == 2027; date = date.addDays(1)) {
-        for (int hour = 0; hour < 24; ++hour) {
-            // The map: table point for the date, shifted by the hours until GMT noon.
-            const GeoPoint sun = SubsolarPoint(date.year(), date.month(), date.day(), 0);
-            const double lon = Wrap180(sun.Lon + (12.0 - hour) * 15);
-            double refLat = 0, refLon = 0;
-            UsnoSubsolar(date.toJulianDay() - 0.5 + hour / 24.0, refLat, refLon);
-            const double dLat = std::fabs(sun.Lat - refLat), dLon = std::fabs(Wrap180(lon - refLon));
-            maxLat = std::max(maxLat, dLat);
-            maxLon = std::max(maxLon, dLon);
-            sumLat += dLat;
-            sumLon += dLon;
-            ++n;
+TEST(SubsolarAccuracy, TwoHundredInstantsFrom2000To2050WithinTwoHundredthsOfADegree) {
+    const QDateTime start(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime end(QDate(2050, 12, 31), QTime(23, 59), QTimeZone::utc());
+    const qint64 span = start.secsTo(end);
+    std::vector<QDateTime> instants;
+    // 196 instants at an irregular step (every hour of the day and season comes up), and
+    // the year ends where a table once went past the Earth's tilt.
+    for (int i = 0; i < 196; ++i) instants.push_back(start.addSecs(span / 196 * i + i * 7919));
+    for (int year : {2026, 2027})
+        for (int day : {24, 25})
+            instants.push_back(QDateTime(QDate(year, 12, day), QTime(18, 30), QTimeZone::utc()));
+    ASSERT_EQ(instants.size(), 200u);
+    double maxLat = 0, maxLon = 0;
+    for (const QDateTime& t : instants) {
+        const QDate d = t.date();
+        const QTime c = t.time();
+        double refLat = 0, refLon = 0;
+        AlmanacSubsolar(JulianDate(d.year(), d.month(), d.day(), c.hour() + c.minute() / 60.0 + c.second() / 3600.0),
+                        refLat, refLon);
+        for (float offset : {0.0f, 2.0f, -9.5f}) {
+            double lat = 0, lon = 0;
+            MapSubsolar(t, offset, lat, lon);
+            maxLat = std::max(maxLat, std::fabs(lat - refLat));
+            maxLon = std::max(maxLon, std::fabs(Wrap180(lon - refLon)));
+            EXPECT_NEAR(lat, refLat, 0.02) << t.toString(Qt::ISODate).toStdString() << " offset " << offset;
+            EXPECT_NEAR(Wrap180(lon - refLon), 0, 0.02) << t.toString(Qt::ISODate).toStdString() << " offset " << offset;
         }
     }
-    std::printf("subsolar point over %d hours of 2027: latitude error max %.3f mean %.3f degrees, "
-                "longitude error max %.3f mean %.3f degrees\n",
-                n, maxLat, sumLat / n, maxLon, sumLon / n);
-    EXPECT_EQ(n, 8760);
-    // The tables are coarse (ten-day steps, the declination held for a whole day); these
-    // bounds catch a broken lookup or a shifted day value, not the tables' own error.
-    EXPECT_LT(maxLat, 1.0);
-    EXPECT_LT(sumLat / n, 0.3);
-    EXPECT_LT(maxLon, 1.0);
-    EXPECT_LT(sumLon / n, 0.3);
+    std::printf("subsolar point at 200 instants 2000-2050: latitude within %.4f, longitude within %.4f degrees\n",
+                maxLat, maxLon);
 }
 
 }  // namespace

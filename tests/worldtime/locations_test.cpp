@@ -1,6 +1,7 @@
 #include "worldtime/locations.h"
 
 #include "common/fixtures.h"
+#include "time_zone.h"
 #include "platform/store.h"
 #include "settings/settings.h"
 #include "worldtime/location_store.h"
@@ -20,6 +21,7 @@ QString Stored(const char* key) {
 // Runs the start-up order of the location steps on a fresh settings store, with
 // "wtloc.txt" (when given) in the background folder.
 struct LocationStartup : ::testing::Test {
+    ScopedTimeZone zone{"UTC"};  // no built-in city's zone: Toulouse stays the default
     TempFolder backgrounds;
     void SetUp() override {
         UseFreshSettingsFolder();

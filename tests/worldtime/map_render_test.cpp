@@ -1,5 +1,6 @@
 #include "worldtime/map_render.h"
 
+#include "almanac.h"
 #include "night_pattern.h"
 #include "platform/show_surfaces.h"
 #include "resources/worldmap.h"
@@ -130,6 +131,50 @@ TEST_F(ShadowTest, InJuneTheNorthPoleStaysLitAtEveryHour) {
         EXPECT_EQ(ShadedShare(s, 0, 1024, 0, 25), 0.0) << hour;       // north of 81 N
         EXPECT_GT(ShadedShare(s, 0, 1024, 490, 512), 0.6) << hour;    // the south pole is dark
     }
+}
+
+// Every pixel of the day/night layer lies on the side of the terminator where the sun
+// stands at its centre, by the reference position of the sun, in both projections; only
+// pixels within a hundredth of a degree of the horizon may go either way. Around the
+// equinoxes the boundary bends hard near the poles, where a coarse outline cuts corners.
+TEST(DrawDayNight, EveryPixelOnTheSunsSideOfTheTerminator) {
+    struct Instant { int year, month, day, hour, minute; float offset; };
+    const Instant instants[] = {
+        {2027, 3, 21, 13, 5, 1}, {2027, 9, 23, 17, 41, 2}, {2027, 6, 21, 4, 0, 0},
+        {2026, 12, 24, 23, 30, -5}, {2030, 3, 20, 9, 15, 9},
+    };
+    struct Frame { int top, latSpan, left, lonSpan, projection; };
+    for (const Frame& f : {Frame{90, 180, -180, 360, 1}, Frame{92, 161, -165, 345, 2}}) {
+        for (const Instant& t : instants) {
+            SetFrame(f.top, f.latSpan, f.left, f.lonSpan, f.projection, 0, 360);
+            LocationTable[0].CurrentOffset = t.offset;
+            WorldClock.Year = int16_t(t.year);
+            WorldClock.Month = int16_t(t.month);
+            WorldClock.Day = int16_t(t.day);
+            WorldClock.TimeText = QStringLiteral("%1:%2:00").arg(t.hour, 2, 10, QLatin1Char('0')).arg(t.minute, 2, 10, QLatin1Char('0'));
+            Surface layer = Filled(720, 360, RGB(0, 0, 0));
+            DrawDayNight(layer);
+            double sunLat = 0, sunLon = 0;
+            AlmanacSubsolar(JulianDate(t.year, t.month, t.day, t.hour + t.minute / 60.0 - t.offset), sunLat, sunLon);
+            int wrong = 0;
+            for (int y = 0; y < 360; ++y) {
+                const double a = f.top - (y + 0.5) * f.latSpan / 360.0;
+                const double lat = f.projection == 1 ? a : UnstretchedLatitude(a);
+                for (int x = 3; x < 720; ++x) {
+                    const double lon = f.left + (x + 0.5) * f.lonSpan / 720.0;
+                    const double altitude = std::asin(std::sin(lat * kRad) * std::sin(sunLat * kRad) +
+                                                      std::cos(lat * kRad) * std::cos(sunLat * kRad) *
+                                                          std::cos((lon - sunLon) * kRad)) / kRad;
+                    if (std::fabs(altitude) < 0.01) continue;
+                    wrong += (GetPixel(layer, x, y) == kKeyColour) != (altitude > 0);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute
+                                << " projection " << f.projection;
+        }
+    }
+    EXPECT_NEAR(UnstretchedLatitude(StretchedLatitude(75)), 75, 1e-9);
+    EXPECT_NEAR(UnstretchedLatitude(StretchedLatitude(-60)), -60, 1e-9);
 }
 
 TEST(DrawMapBorder, LinesAndCellsOfFifteenOrOneDegrees) {

@@ -105,28 +105,33 @@ TEST(DestinationPoint, PolesGiveFiniteLimitValues) {
     }
 }
 
-TEST(SubsolarPoint, TableDaysAroundTheEquinoxAndTheYearEnd) {
-    // 21 March of a non-leap year, offset 1: day value 90.04, entry 10.
-    GeoPoint p = SubsolarPoint(2027, 3, 21, 1);
-    EXPECT_NEAR(p.Lat, 0.0767, 1e-3);
-    EXPECT_NEAR(p.Lon, 1.8395, 1e-3);
-    // 31 December, offset 0: 375 wraps to 10, exactly entry 2.
-    p = SubsolarPoint(2027, 12, 31, 0);
-    EXPECT_FLOAT_EQ(p.Lat, -22.3f);
-    EXPECT_FLOAT_EQ(p.Lon, float(15.0 * 2.73f / 60));
-    // Leap years are the years 1996 + 4k only: 29 February shifts March 2028 by a day.
-    EXPECT_EQ(SubsolarPoint(2028, 3, 20, 1).Lat, SubsolarPoint(2027, 3, 21, 1).Lat);
-    EXPECT_EQ(SubsolarPoint(2100, 3, 20, 1).Lat, SubsolarPoint(2027, 3, 21, 1).Lat);
-    // Around 19 June the declination is the table's summer maximum.
-    EXPECT_NEAR(SubsolarPoint(2027, 6, 21, 2).Lat, 23.4, 0.1);
+TEST(SubsolarPoint, SeasonsAndTheClockOfTheDate) {
+    // The instants of the 2027 equinox (20 March 20:25 GMT) and solstices (21 June 14:11,
+    // 22 December 02:42), read on a clock 2 hours fast of GMT.
+    EXPECT_NEAR(SubsolarPoint(2027, 3, 20, 2, 22 + 25 / 60.0).Lat, 0, 0.01);
+    EXPECT_NEAR(SubsolarPoint(2027, 6, 21, 2, 16 + 11 / 60.0).Lat, 23.436, 0.01);
+    EXPECT_NEAR(SubsolarPoint(2027, 12, 22, 2, 4 + 42 / 60.0).Lat, -23.436, 0.01);
+    // Without the time of day: GMT noon, whatever the clock's offset.
+    const GeoPoint noon = SubsolarPoint(2027, 3, 21, 0, 12);
+    for (float offset : {0.0f, 1.0f, -5.0f, 9.5f}) {
+        const GeoPoint p = SubsolarPoint(2027, 3, 21, offset);
+        EXPECT_FLOAT_EQ(p.Lat, noon.Lat) << offset;
+        EXPECT_FLOAT_EQ(p.Lon, noon.Lon) << offset;
+    }
+    // A clock time past midnight or before it runs into the next or previous day.
+    EXPECT_FLOAT_EQ(SubsolarPoint(2027, 2, 28, 0, 30).Lat, SubsolarPoint(2027, 3, 1, 0, 6).Lat);
+    EXPECT_FLOAT_EQ(SubsolarPoint(2028, 1, 1, 0, -6).Lat, SubsolarPoint(2027, 12, 31, 0, 18).Lat);
+    // Early February the true sun is about 14 minutes behind the mean sun: 3.5 degrees east.
+    EXPECT_NEAR(SubsolarPoint(2027, 2, 11, 0).Lon, 3.55, 0.05);
+    EXPECT_NEAR(SubsolarPoint(2027, 11, 3, 0).Lon, -4.1, 0.05);
 }
 
-TEST(SubsolarPoint, OffsetsFarOutsideTheClockStayInsideTheTables) {
+TEST(SubsolarPoint, OffsetsFarOutsideTheClockStayOnTheEarth) {
     for (float offset : {-1000.0f, -40.0f, 40.0f, 5000.0f})
         for (int month : {1, 12}) {
             GeoPoint p = SubsolarPoint(2027, month, month == 1 ? 1 : 31, offset);
-            EXPECT_TRUE(std::fabs(p.Lat) <= 23.7f) << offset;
-            EXPECT_TRUE(std::fabs(p.Lon) <= 4.1f) << offset;
+            EXPECT_TRUE(std::fabs(p.Lat) <= 23.45f) << offset;
+            EXPECT_TRUE(std::fabs(p.Lon) <= 4.2f) << offset;
         }
 }
 

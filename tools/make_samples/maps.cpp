@@ -22,27 +22,29 @@ QImage PaintMap(int w, int h, const MapView& view, int gridStep) {
 }
 
 // Name, latitude and longitude (degrees.minutes), standard offset, daylight saving from,
-// its offset, to. The first seventeen replace the built-in cities; the star marks the
-// default reference.
+// its offset, to, and after that the place's time zone. The clocks follow the zone's law
+// wherever the system knows the zone; the dates are today's switches as near as fixed dates
+// come, for a system without it. The first seventeen replace the built-in cities; the star
+// marks the default reference.
 const char kLocations[] =
-    "Honolulu, 21.19, -157.55, -10, , -10, \r\n"
-    "Vancouver, 49.11, -123.1, -8, 07.04, -7, 26.10\r\n"
-    "Denver, 39.51, -104.4, -7, 07.04, -6, 26.10\r\n"
-    "Chicago, 41.59, -87.54, -6, 07.04, -5, 26.10\r\n"
-    "\"Montreal, QC\", 45.28, -73.45, -5, 07.04, -4, 26.10\r\n"
-    "Lima, -12.01, -77.07, -5, , -5, \r\n"
-    "Sao Paulo, -23.26, -46.28, -3, , -3, \r\n"
-    "Reykjavik, 64.08, -21.56, 0, , 0, \r\n"
-    "Lisbon, 38.47, -9.08, 0, 31.03, 1, 27.10\r\n"
-    "Cairo, 30.07, 31.24, 2, , 2, \r\n"
-    "Nairobi, -1.19, 36.55, 3, , 3, \r\n"
-    "Karachi, 24.54, 67.09, 5, , 5, \r\n"
-    "Singapore, 1.21, 103.59, 8, , 8, \r\n"
-    "Hong Kong, 22.19, 113.55, 8, , 8, \r\n"
-    "Seoul, 37.28, 126.26, 9, , 9, \r\n"
-    "Perth, -31.56, 115.58, 8, , 8, \r\n"
-    "Auckland, -37.01, 174.47, 12, 29.09, 13, 05.04\r\n"
-    "*Hamburg, 53.38, 9.59, 1, 31.03, 2, 27.10\r\n";
+    "Honolulu, 21.19, -157.55, -10, , -10, Pacific/Honolulu\r\n"
+    "Vancouver, 49.11, -123.1, -8, 11.03, -7, 04.11 America/Vancouver\r\n"
+    "Denver, 39.51, -104.4, -7, 11.03, -6, 04.11 America/Denver\r\n"
+    "Chicago, 41.59, -87.54, -6, 11.03, -5, 04.11 America/Chicago\r\n"
+    "\"Montreal, QC\", 45.28, -73.45, -5, 11.03, -4, 04.11 America/Toronto\r\n"
+    "Lima, -12.01, -77.07, -5, , -5, America/Lima\r\n"
+    "Sao Paulo, -23.26, -46.28, -3, , -3, America/Sao_Paulo\r\n"
+    "Reykjavik, 64.08, -21.56, 0, , 0, Atlantic/Reykjavik\r\n"
+    "Lisbon, 38.47, -9.08, 0, 28.03, 1, 28.10 Europe/Lisbon\r\n"
+    "Cairo, 30.07, 31.24, 2, 26.04, 3, 30.10 Africa/Cairo\r\n"
+    "Nairobi, -1.19, 36.55, 3, , 3, Africa/Nairobi\r\n"
+    "Karachi, 24.54, 67.09, 5, , 5, Asia/Karachi\r\n"
+    "Singapore, 1.21, 103.59, 8, , 8, Asia/Singapore\r\n"
+    "Hong Kong, 22.19, 113.55, 8, , 8, Asia/Hong_Kong\r\n"
+    "Seoul, 37.28, 126.26, 9, , 9, Asia/Seoul\r\n"
+    "Perth, -31.56, 115.58, 8, , 8, Australia/Perth\r\n"
+    "Auckland, -37.01, 174.47, 12, 27.09, 13, 05.04 Pacific/Auckland\r\n"
+    "*Hamburg, 53.38, 9.59, 1, 28.03, 2, 28.10 Europe/Berlin\r\n";
 
 void WriteMaps(const QString& back, const QString&) {
     const QByteArray world =
