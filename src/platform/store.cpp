@@ -185,7 +185,9 @@ QString PrivateTempFolder(const QString& base) {
     // in a folder of our own inside it.
     // A refusal is said once: the fresh folder made for it serves the rest of the run.
     static QHash<QString, QString> refused;
-    const QString folder = base + u'/' + OwnName();
+    QString parent = base;
+    while (parent.size() > 1 && parent.endsWith(u'/')) parent.chop(1);
+    const QString folder = parent + u'/' + OwnName();
     const QString refusal = RefusalOf(folder);
     if (refusal.isEmpty()) return folder;
     if (auto it = refused.constFind(folder); it != refused.constEnd()) return *it;
