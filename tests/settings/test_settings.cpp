@@ -264,7 +264,9 @@ TEST_F(SettingsStore, ARefusedTemporaryFolderIsNeverUsedAndTheOptionsStillLoad) 
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         EXPECT_EQ(WindowsFolder() + u'/', fresh);
         // Nothing was written through the planted name.
-        if (!planted.isEmpty()) EXPECT_EQ(FileBytes(own), planted);
+        if (!planted.isEmpty()) {
+            EXPECT_EQ(FileBytes(own), planted);
+        }
         EXPECT_EQ(ListFolder(shared.path() + "/", "*").size(), QFileInfo(own).isFile() ? 1 : 0);
     }
 }
