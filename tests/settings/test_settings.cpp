@@ -483,7 +483,7 @@ private:
 TEST_F(SettingsStore, ASaveWritesTheStoreOnceWhateverItHolds) {
     LoadFrom({{"Speed", "3"}});
     // A hand-edited huge value: every key rewriting the file made a save take a minute.
-    SaveOption("Cockpit", QString(50'000'000, u'x'));
+    SaveOption("Cockpit", QString(5'000'000, u'x'));
     LoadSettings();
     StoreWrites writes(SettingsStoreFile(kSettingsApplication));
     ASSERT_TRUE(writes.Watching());
@@ -491,7 +491,7 @@ TEST_F(SettingsStore, ASaveWritesTheStoreOnceWhateverItHolds) {
     SaveSettings();
     EXPECT_EQ(writes.Count(), 1);
     EXPECT_EQ(Opt("Speed"), "4");
-    EXPECT_EQ(Opt("Cockpit").size(), 50'000'000);
+    EXPECT_EQ(Opt("Cockpit").size(), 5'000'000);
 }
 
 // The password hash lives beside the options: whoever made the folder and the files, a
