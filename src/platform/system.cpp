@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,9 @@ bool AcquireSingleInstance() {
         return runUnlocked("it cannot be made");
     }
     InstanceLock = std::move(lock);
+    // Released before the private temporary folder that may hold it is removed at exit.
+    static const bool releasedAtExit = std::atexit(ReleaseSingleInstance) == 0;
+    (void)releasedAtExit;
     return true;
 }
 
