@@ -44,17 +44,6 @@ QByteArray PackedLiterally(const QByteArray& plain) {
     return b;
 }
 
-// SZDD data declaring `declared` bytes that expands to 144 blanks per 17 bytes of body.
-QByteArray Bomb(uint32_t declared, int groups) {
-    QByteArray b("SZDD\x88\xF0\x27\x33" "A", 9);
-    b.append('\0');
-    for (int i = 0; i < 4; ++i) b.append(char((declared >> (8 * i)) & 0xFF));
-    QByteArray group(1, '\0');
-    for (int i = 0; i < 8; ++i) group.append("\x00\x0F", 2);
-    b.reserve(b.size() + group.size() * groups);
-    for (int i = 0; i < groups; ++i) b.append(group);
-    return b;
-}
 
 QByteArray FileBytes(const QString& path) {
     QFile f(path);
@@ -88,6 +77,16 @@ bool ShowsColour(const XSession& x, ::Window w, QColor colour, int ms = 30000) {
         Pause(100);
     } while (t.elapsed() < ms);
     return false;
+}
+
+// Starts the saver, waits for `colour` at its corner and ends it with a key.
+void ShowColourAndEnd(const XSession& x, ProgramRun& run, QColor colour) {
+    run.Start({"/s"});
+    const ::Window w = WaitForWindow(x, kShow);
+    ASSERT_NE(w, 0u);
+    EXPECT_TRUE(ShowsColour(x, w, colour));
+    Xdotool(x, {"key", "a"});
+    EXPECT_TRUE(run.EndsCleanly(10000));
 }
 
 QStringList CopiesIn(const QString& folder) {
@@ -185,13 +184,7 @@ TEST_F(SharedMachine, LinksUnderTheTemporaryNamesWriteNothingThroughThem) {
     ProgramRun run(x);
     run.SetEnvironment("TMP", shared.path());
     StoreOneBackground(run, media.file("bg/XXFIELD.BM_"), media.folder());
-
-    run.Start({"/s"});
-    const ::Window w = WaitForWindow(x, kShow);
-    ASSERT_NE(w, 0u);
-    EXPECT_TRUE(ShowsColour(x, w, QColor(200, 30, 90)));
-    Xdotool(x, {"key", "a"});
-    ASSERT_TRUE(run.EndsCleanly(10000));
+    ShowColourAndEnd(x, run, QColor(200, 30, 90));
     EXPECT_EQ(FileBytes(precious), "keep me");
     EXPECT_EQ(FileBytes(precious2), "keep me too");
     EXPECT_TRUE(QFileInfo(shared.file("ScrTmpQQ.tmp")).isSymLink());  // other users' names are theirs
@@ -249,7 +242,7 @@ TEST_F(SharedMachine, SighupEndsTheShowKeepingTheChangeAndLeavingNothing) {
 // A packed background that would expand to hundreds of megabytes: the program keeps its
 // memory and answers SIGTERM at once, in the middle of the expansion.
 TEST_F(SharedMachine, SigtermEndsTheProgramDuringALargeExpansion) {
-    WriteFixture(media.file("bg/XXBOMB.BM_"), Bomb(400'000'000u, 2'300'000));  // 39 MB
+    WriteFixture(media.file("bg/XXBOMB.BM_"), PackedBlanks(400'000'000u, 2'300'000));  // 39 MB
     ProgramRun run(x);
     StoreOneBackground(run, media.file("bg/XXBOMB.BM_"), media.folder());
     const QString copies = run.PrivateTemp();
@@ -294,10 +287,5 @@ TEST_F(SharedMachine, TheSamplePackFolderIsNeverStored) {
 
     ProgramRun next(x, &run);
     next.SetEnvironment("VO_SAMPLES", packB.path());
-    next.Start({"/s"});
-    const ::Window w = WaitForWindow(x, kShow);
-    ASSERT_NE(w, 0u);
-    EXPECT_TRUE(ShowsColour(x, w, QColor(20, 160, 230)));
-    Xdotool(x, {"key", "a"});
-    EXPECT_TRUE(next.EndsCleanly(10000));
+    ShowColourAndEnd(x, next, QColor(20, 160, 230));
 }

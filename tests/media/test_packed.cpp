@@ -259,19 +259,6 @@ TEST(DeleteFiles, RemovesTheShowsTemporaryFilesOnly) {
 
 namespace {
 
-// SZDD data declaring `declared` bytes whose body expands to 144 blanks per 17 bytes: every
-// flag byte announces eight matches of 18 bytes in the blank-filled window. `groups` sets
-// the size; a few megabytes of it expand to tens.
-QByteArray Bomb(uint32_t declared, int groups) {
-    QByteArray b("SZDD\x88\xF0\x27\x33" "A", 9);
-    b.append('\0');
-    for (int i = 0; i < 4; ++i) b.append(char((declared >> (8 * i)) & 0xFF));
-    QByteArray group(1, '\0');
-    for (int i = 0; i < 8; ++i) group.append("\x00\x0F", 2);  // position 0, length 18
-    b.reserve(b.size() + group.size() * groups);
-    for (int i = 0; i < groups; ++i) b.append(group);
-    return b;
-}
 constexpr int kBombGroups = 240'000;  // 4 MB packed, 34 MB expanded
 
 // Kilobytes of resident memory: the peak since ResetPeakMemory, and now.
@@ -301,8 +288,8 @@ double PeakGrowthMb(Work work) {
 // picture needs, and never in memory whole: a small file must not take the show's memory.
 TEST_F(LoadMediaPictureTest, ExpansionIsBoundedWhileItRuns) {
     static_assert(kMaxExpandedBytes >= 400'000'000 + 14 + 40 + 64, "a 100-million-pixel bitmap fits");
-    const QByteArray bomb = Bomb(0x80000000u, kBombGroups);  // declares 2 GB
-    const QByteArray shortBomb = Bomb(1 << 20, kBombGroups);  // declares 1 MB, holds 34
+    const QByteArray bomb = PackedBlanks(0x80000000u, kBombGroups);  // declares 2 GB
+    const QByteArray shortBomb = PackedBlanks(1 << 20, kBombGroups);  // declares 1 MB, holds 34
     if (!ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be measured here";
     struct Case { const char* what; QByteArray packed; int64_t limit; bool ok; qsizetype size; };
     const Case cases[] = {
@@ -366,7 +353,7 @@ TEST_F(LoadMediaPictureTest, TemporaryCopiesNeverWriteThroughALink) {
 TEST(ExpandPacked, AnEndSignalStopsTheExpansion) {
     static int handled = 0;
     CatchEndSignals([](int) { ++handled; });
-    const QByteArray bomb = Bomb(20 << 20, kBombGroups / 2);
+    const QByteArray bomb = PackedBlanks(20 << 20, kBombGroups / 2);
     QByteArray out = "untouched";
     ASSERT_EQ(raise(SIGTERM), 0);
     EXPECT_TRUE(EndSignalPending());
@@ -375,7 +362,7 @@ TEST(ExpandPacked, AnEndSignalStopsTheExpansion) {
     ProcessPendingEvents();
     EXPECT_EQ(handled, 1);
     EXPECT_FALSE(EndSignalPending());
-    EXPECT_TRUE(ExpandPacked(Bomb(1000, 10), out));
+    EXPECT_TRUE(ExpandPacked(PackedBlanks(1000, 10), out));
     EXPECT_EQ(out.size(), 1000);
     ReleaseEndSignals();
 }
