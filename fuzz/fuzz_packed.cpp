@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray out = "untouched";
     const bool szdd = size >= 14 && std::memcmp(data, "SZDD\x88\xF0\x27\x33", 8) == 0;
     if (ExpandPacked(packed, out)) {
+        FuzzCheck(out.size() <= kMaxExpandedBytes, "no expansion goes beyond the bound");
         if (szdd) {
             const uint32_t length = uint32_t(data[10]) | uint32_t(data[11]) << 8 |
                                     uint32_t(data[12]) << 16 | uint32_t(data[13]) << 24;
@@ -27,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FuzzCheck(out == "untouched", "a failed expansion leaves the output alone");
     }
+    // A bound far below what the data gives is kept as well: the expansion stops there.
+    const int64_t small = int64_t(size % 4096);
+    QByteArray bounded = "untouched";
+    if (ExpandPacked(packed, bounded, small))
+        FuzzCheck(bounded.size() <= small, "an expansion never goes beyond its bound");
+    else
+        FuzzCheck(bounded == "untouched", "a refused expansion leaves the output alone");
 
     // The whole path: Settings.TempFolder holds the two temporary files.
     static const bool ready = [] {

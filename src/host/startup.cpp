@@ -108,10 +108,11 @@ StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder
             plan.RunMode = kRunFramed;
             plan.Window = frmMainFramed;
         }
-        if (programFolder.toUpper().contains(QLatin1String("VESPER"))) {
-            if (plan.RunMode != kRunFramed) plan.RunMode = kRunDemo;
-            plan.UsePassword = false;
-        }
+        // A program in a folder named like the product runs as the demo (not topmost, the
+        // cursor visible). The password is never dropped for it: an install prefix or a
+        // clone carries that word, and a saver that any key ends is an unlocked screen.
+        if (programFolder.toUpper().contains(QLatin1String("VESPER")) && plan.RunMode != kRunFramed)
+            plan.RunMode = kRunDemo;
     }
     return plan;
 }
@@ -122,6 +123,7 @@ int Main(int argc, char** argv) {
     ShowRestartPending = true;
     if (plan.Task == StartupTask::End) return 0;
     if (plan.SingleInstance && IsAnotherInstanceRunning()) return 0;
+    QuietRuntimeFolderWarnings();
     StartApplication(argc, argv);
     CatchEndSignals(plan.Task == StartupTask::Show ? EndShowOnSignal : EndTaskOnSignal);
     switch (plan.Task) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 enum RunModes : int16_t {
-    kRunDemo = 0,       // full screen, not topmost, cursor visible, never a password
+    kRunDemo = 0,       // full screen, not topmost, cursor visible; the password as set
     kRunSaver = 1,      // full screen, topmost, cursor hidden, the desktop's password
     kRunPreview = 2,    // the built-in preview picture inside a host window
     kRunConfigure = 4,  // the setup dialog

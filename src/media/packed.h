@@ -2,7 +2,9 @@
 //
 // A media file whose name ends in "_" is a packed copy in the SZDD format (the LZ format of
 // the old compress/expand tools). It is expanded into TempFolder under TempFileName before
-// its picture is loaded; files that are not SZDD are copied there as they are.
+// its picture is loaded; files that are not SZDD are copied there as they are. The copies
+// are streamed (never held in memory whole), made as new files of mode 0600 that are never
+// opened through a link, and bounded by kMaxExpandedBytes.
 //
 // A bitmap-format media file may carry a 64-byte trailer behind its bitmap data, at the
 // offset given by the size field of its file header: byte 0 unused, bytes 1-12 a code field,
@@ -40,6 +42,14 @@ void ReadMediaTitle(const QString& path, QString& code, QString& title);
 // Deletes every file matching the wildcard file part of pattern; failures are ignored.
 void DeleteFiles(const QString& pattern);
 
+// The most an expansion may give: the largest picture the show loads (kMaxSurfacePixels at
+// 32 bits) with a bitmap's file header, its largest information header and colour table,
+// and the 64-byte trailer. A packed file declaring more is not expanded at all, and none
+// writes more than its header declares, so no temporary copy is ever larger.
+constexpr int64_t kMaxExpandedBytes = 100'000'000LL * 4 + 14 + 124 + 256 * 4 + 64;
+
 // Expands SZDD data. A file that is not SZDD is handed back as it is; false for SZDD data
-// that is damaged or shorter than its header declares.
-bool ExpandPacked(const QByteArray& packed, QByteArray& out);
+// that is damaged or shorter than its header declares, for a declared length beyond
+// `limit` (and a file not packed that is longer), and when an end signal arrives during
+// the expansion. The output never grows beyond the declared length.
+bool ExpandPacked(const QByteArray& packed, QByteArray& out, int64_t limit = kMaxExpandedBytes);

@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT through a self-pipe: the asynchronous handler writes one byte, a
+// SIGTERM, SIGINT and SIGHUP through a self-pipe: the asynchronous handler writes one byte, a
 // socket notifier on the other end runs the program's handler on the user-interface thread.
 #include "platform/end_signals.h"
 
@@ -15,11 +15,13 @@ namespace {
 int PipeEnds[2] = {-1, -1};
 void (*Handler)(int) = nullptr;
 QSocketNotifier* Notifier = nullptr;
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t Pending = 0;
 
 // Runs in signal context: only async-signal-safe calls. A full pipe already holds a wake-up.
 void OnSignal(int number) {
     const int saved = errno;
+    Pending = 1;
     const unsigned char byte = static_cast<unsigned char>(number);
     if (PipeEnds[1] >= 0) {
         const ssize_t n = write(PipeEnds[1], &byte, 1);
@@ -33,6 +35,7 @@ void Drain() {
     for (;;) {
         const ssize_t n = read(PipeEnds[0], bytes, sizeof bytes);
         if (n <= 0) break;
+        Pending = 0;
         // Several signals in a row end the program once; the handler sees the last one.
         if (Handler) Handler(bytes[n - 1]);
     }
@@ -63,6 +66,8 @@ void CatchEndSignals(void (*onSignal)(int)) {
     for (int s : kSignals) sigaction(s, &action, nullptr);
 }
 
+bool EndSignalPending() { return Pending != 0; }
+
 void ReleaseEndSignals() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
@@ -75,4 +80,5 @@ void ReleaseEndSignals() {
         end = -1;
     }
     Handler = nullptr;
+    Pending = 0;
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -200,6 +202,19 @@ bool CopyFileOver(const QString& from, const QString& to) {
     QByteArray data;
     if (!ReadWholeFile(from, data)) return false;
     return WriteWholeFile(to, data);
+}
+
+bool CreatePrivateFile(const QString& path, QFile& file) {
+    file.close();
+    const QByteArray native = QFile::encodeName(path);
+    ::unlink(native.constData());
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 int64_t FileModifiedMs(const QString& path) {

@@ -3,6 +3,7 @@
 // letter-case-insensitively, folder by folder. Folder texts use "/" and may end with it.
 #pragma once
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,6 +23,10 @@ void DeleteMatchingFiles(const QString& pathPattern);
 bool ReadWholeFile(const QString& path, QByteArray& out);
 bool WriteWholeFile(const QString& path, const QByteArray& data);
 bool CopyFileOver(const QString& from, const QString& to);  // replaces `to`
+// Opens `file` on a new file at `path` made exclusively, mode 0600: whatever stands at that
+// name is removed first (a symbolic link itself, never what it points to), and the file is
+// never opened through a link. False when it cannot be made so; `file` is then closed.
+bool CreatePrivateFile(const QString& path, QFile& file);
 int64_t FileModifiedMs(const QString& path);  // ms since the epoch, -1 when missing
 int64_t FileSize(const QString& path);        // -1 when missing
 QString CurrentFolder();                       // with a closing "/"

@@ -3,6 +3,7 @@
 
 #include "platform/audio_messages.h"
 #include "platform/files.h"
+#include "platform/store.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -18,7 +19,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString LastSoundRequest;
@@ -115,22 +119,63 @@ int ShowCursor(bool show) {
 }
 
 QString SingleInstanceLockPath() {
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (!runtime.isEmpty() && ::stat(QFile::encodeName(runtime).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == getuid() && (st.st_mode & 022) == 0 &&
+        ::access(QFile::encodeName(runtime).constData(), W_OK | X_OK) == 0)
         return runtime + QStringLiteral("/vesper-orvane.lock");
-    return SystemTempFolder() + QStringLiteral("/vesper-orvane-%1.lock").arg(getuid());
+    const QString temp = WindowsFolder();
+    return temp.isEmpty() ? QString() : temp + QStringLiteral("/vesper-orvane.lock");
 }
 
 bool AcquireSingleInstance() {
     if (InstanceLock) return true;
-    auto lock = std::make_unique<QLockFile>(SingleInstanceLockPath());
+    const QString path = SingleInstanceLockPath();
+    const auto runUnlocked = [&](const char* why) {
+        std::fprintf(stderr, "vesper-orvane: the single-instance lock %s is not used: %s; running without it\n",
+                     path.isEmpty() ? "" : qPrintable(path), why);
+        return true;
+    };
+    if (path.isEmpty()) return runUnlocked("there is no private folder for it");
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_uid != getuid()))
+        return runUnlocked("something that is not a lock file of this user stands at that name");
+    auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);  // never by age: only a lock whose program is gone is stale
-    if (!lock->tryLock(0)) return false;
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError) return false;  // our own live saver
+        return runUnlocked("it cannot be made");
+    }
     InstanceLock = std::move(lock);
+    // Released before the private temporary folder that may hold it is removed at exit.
+    static const bool releasedAtExit = std::atexit(ReleaseSingleInstance) == 0;
+    (void)releasedAtExit;
     return true;
 }
 
 void ReleaseSingleInstance() { InstanceLock.reset(); }
+
+namespace {
+
+QtMessageHandler PassedOn = nullptr;
+
+void DropRuntimeFolderWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths: ")) &&
+        (message.contains(QLatin1String("XDG_RUNTIME_DIR")) || message.contains(QLatin1String("runtime directory"))))
+        return;
+    if (PassedOn) PassedOn(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
+void QuietRuntimeFolderWarnings() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    PassedOn = qInstallMessageHandler(DropRuntimeFolderWarnings);
+}
 
 int VirtualKeyFromQtKey(int key, bool keypad) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;  // same codes as the letters

@@ -35,12 +35,20 @@ int StepTimerPeriod();
 // or down (hide); the pointer is visible while the count is 0 or more. Returns the new count.
 int ShowCursor(bool show);
 
-// One running show per user: a lock file in the runtime folder (the temporary folder when
-// there is none). A lock left by a program that died is taken over. Acquiring again while
-// holding it succeeds.
+// One running show per user: a lock file where no other user can write, $XDG_RUNTIME_DIR
+// when it is a folder of ours, else our private temporary folder (platform/store.h). A lock
+// left by a program that died is taken over. Acquiring again while holding it succeeds.
+// False only when a live program of this user holds the lock. A lock that cannot be kept
+// (no such folder, a file of another user or a link at the name, an error) is never a
+// reason to stop: one line on stderr says so and the caller runs without it.
 bool AcquireSingleInstance();
 void ReleaseSingleInstance();
-QString SingleInstanceLockPath();
+QString SingleInstanceLockPath();  // empty when there is nowhere to keep it
+
+// Qt's own complaints about the runtime folder (XDG_RUNTIME_DIR unset or not private) go
+// nowhere: the program copes with that folder itself and says what matters once. Every
+// other message passes on as before. Call before the application object is made.
+void QuietRuntimeFolderWarnings();
 
 // Windows virtual-key code of a Qt key (65 for A, 112 for F1, 37 for Left ...); 0 for keys
 // without one. `keypad` tells digits and operators of the number block apart.

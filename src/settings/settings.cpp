@@ -17,6 +17,8 @@ namespace {
 
 const QString kLanguageLetters = QStringLiteral("EDF");
 const QString kDefaultBackFilter = QStringLiteral("*.bm*;*.jpg");
+const QString kBackgroundsSubFolder = QStringLiteral("backgrounds/");
+const QString kAircraftSubFolder = QStringLiteral("aircraft/");
 
 QString WithClosingSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
@@ -56,23 +58,36 @@ QString LanguageLetter(int16_t language) {
     return (language >= 1 && language <= 3) ? kLanguageLetters.mid(language - 1, 1) : kLanguageLetters.left(1);
 }
 
-// The system temporary folder, or TMP when it names a folder that exists (and holds
-// something). Empty when the temporary folder cannot be determined.
+// Our private folder inside TMP when it names a folder that exists (and holds something),
+// else inside the system temporary folder. Empty when no private folder can be had: then
+// packed pictures are not expanded, and everything else works as ever.
 QString ChooseTempFolder() {
-    QString windows = WindowsFolder();
-    if (windows.isEmpty()) return QString();
-    QString temp = WithClosingSlash(windows);
     QString tmp = EnvironmentText("TMP");
-    if (!tmp.isEmpty() && FolderExists(WithClosingSlash(tmp))) temp = WithClosingSlash(tmp);
-    return temp;
+    QString folder = !tmp.isEmpty() && FolderExists(WithClosingSlash(tmp)) ? PrivateTempFolder(tmp) : WindowsFolder();
+    return folder.isEmpty() ? QString() : WithClosingSlash(folder);
 }
 
-// Default for "BackImage" / "Aircraft" when the store has none: the sample pack's
-// sub-folder when a pack is found, else the current folder.
+// What "BackImage" / "Aircraft" is while the user has chosen no folder: the sample pack's
+// sub-folder when a pack is found, else the current folder. Worked out at every load, so a
+// pack that moves or is installed later is still found.
 QString DefaultMediaFolder(const QString& sampleSubFolder) {
     QString pack = SampleContentFolder();
     if (!pack.isEmpty()) return pack + sampleSubFolder;
     return WithClosingSlash(CurrentFolder());
+}
+
+// A media key stored empty (or absent) means "no folder chosen".
+QString StoredMediaPath(const char* key, const QString& sampleSubFolder) {
+    QString text = Stored(key, QString());
+    return text.isEmpty() ? DefaultMediaFolder(sampleSubFolder) : text;
+}
+// The default folder is stored as the empty text, never as the folder it is today.
+void SaveMediaPath(const char* key, const QString& path, const QString& sampleSubFolder) {
+    Save(key, path == DefaultMediaFolder(sampleSubFolder) ? QString() : path);
+}
+
+int16_t StoredWholeIn(const char* key, const char* defaultText, int16_t lowest, int16_t highest) {
+    return std::clamp(StoredWhole(key, defaultText), lowest, highest);
 }
 
 float LimitedSpeedReduce(const QString& text) {
@@ -111,36 +126,35 @@ QString SampleContentFolder() {
 }
 
 void LoadSettings() {
-    // Without a temporary folder nothing is loaded: the record keeps what it holds, at the
-    // first start the defaults it is made with.
-    QString temp = ChooseTempFolder();
-    if (temp.isEmpty()) return;
     SettingsRecord& s = Settings;
-    s.TempFolder = temp;
+    s.TempFolder = ChooseTempFolder();
+    BeginSettingsBatch(QString::fromLatin1(kSettingsApplication));
+    s.FromStore = SettingsStoreReadable(QString::fromLatin1(kSettingsApplication));
 
     s.Language = LanguageFromText(Stored("Language", QStringLiteral("E")));
     s.BackMode = StoredWhole("BackMode", "3");
-    s.BackImage = Stored("BackImage", DefaultMediaFolder(QStringLiteral("backgrounds/")));
+    s.BackImage = StoredMediaPath("BackImage", kBackgroundsSubFolder);
     s.BackFolder = FolderPart(s.BackImage);
     s.BackImageFilter = Stored("BackImageFilter", kDefaultBackFilter);
     if (s.BackImageFilter.isEmpty()) s.BackImageFilter = kDefaultBackFilter;
     s.SecondBgPath = Stored("2ndBGPath", QString());
     s.SecondBgFilter = Stored("2ndBGFilter", kDefaultBackFilter);
     if (s.SecondBgFilter.isEmpty()) s.SecondBgFilter = kDefaultBackFilter;
-    s.ShowBackName = RoundToInt16(std::fabs(ReadNumber(Stored("ShowBackName", QStringLiteral("5")))));
+    s.ShowBackName = std::min<int16_t>(RoundToInt16(std::fabs(ReadNumber(Stored("ShowBackName", QStringLiteral("5"))))), 5);
     s.Cockpit = Stored("Cockpit", QStringLiteral("Random"));
     s.CPFrequency = StoredWhole("CPFrequency", "6");
     if (s.CPFrequency == 0) s.CPFrequency = 21;
+    s.CPFrequency = std::clamp<int16_t>(s.CPFrequency, 1, 21);
     s.StretchToFit = StoredBoolean("StretchToFit", true);
     s.ScaleAircraft = StoredBoolean("ScaleAircraft", false);
     s.ScaleAircraftOn = s.ScaleAircraft;
     s.Livery = StoredWhole("Livery", "2");
-    s.Aircraft = Stored("Aircraft", DefaultMediaFolder(QStringLiteral("aircraft/")));
+    s.Aircraft = StoredMediaPath("Aircraft", kAircraftSubFolder);
     s.AircraftFolder = FolderPart(s.Aircraft);
     s.AircraftFilter = Stored("AircraftFilter", QStringLiteral("*.ax*"));  // empty stays empty
     s.SecondAcPath = Stored("2ndAcPath", QString());
     s.SecondAcFilter = Stored("2ndAcFilter", QStringLiteral("*.ax*"));
-    s.Speed = StoredWhole("Speed", "20");
+    s.Speed = StoredWholeIn("Speed", "20", 0, 50);
     s.SpeedReduce = LimitedSpeedReduce(Stored("SpeedReduce", QStringLiteral("1")));
     s.UseTimer = StoredWhole("UseTimer", "2");
     s.Associate = StoredWhole("Associate", "0");
@@ -148,18 +162,22 @@ void LoadSettings() {
     s.SoundOn = s.PlaySound;
     s.TitleFont = Stored("TitleFont", QStringLiteral("Arial"));
     LoadStoredReferenceLocation();
-    s.WTFrequency = std::clamp<int16_t>(StoredWhole("WTFrequency", "3"), 1, 11);
+    s.WTFrequency = StoredWholeIn("WTFrequency", "3", 1, 11);
     s.ShowEMap = StoredBoolean("ShowEMap", true);
     s.EMapDayNight = StoredBoolean("EMapDayNight", true);
+    EndSettingsBatch();
     LoadLocationFile();
     ResetClockLocation();
 }
 
 void SaveSettings() {
     const SettingsRecord& s = Settings;
+    // A record that was not read from the store holds defaults, not the user's options.
+    if (!s.FromStore) return;
+    BeginSettingsBatch(QString::fromLatin1(kSettingsApplication));
     Save("Language", LanguageLetter(s.Language));
     SaveWhole("BackMode", s.BackMode);
-    Save("BackImage", s.BackImage);
+    SaveMediaPath("BackImage", s.BackImage, kBackgroundsSubFolder);
     Save("BackImageFilter", s.BackImageFilter);
     Save("2ndBGPath", s.SecondBgPath);
     Save("2ndBGFilter", s.SecondBgFilter);
@@ -170,7 +188,7 @@ void SaveSettings() {
     Save("TitleFont", s.TitleFont);
     SaveBoolean("ScaleAircraft", s.ScaleAircraft);
     SaveWhole("Livery", s.Livery);
-    Save("Aircraft", s.Aircraft);
+    SaveMediaPath("Aircraft", s.Aircraft, kAircraftSubFolder);
     Save("AircraftFilter", s.AircraftFilter);
     Save("2ndAcPath", s.SecondAcPath);
     Save("2ndAcFilter", s.SecondAcFilter);
@@ -183,5 +201,6 @@ void SaveSettings() {
     SaveWhole("WTFrequency", s.WTFrequency);
     SaveBoolean("ShowEMap", s.ShowEMap);
     SaveBoolean("EMapDayNight", s.EMapDayNight);
+    EndSettingsBatch();
     SettingsSaved = true;
 }

@@ -33,9 +33,11 @@ struct SettingsRecord {
     // Derived at load.
     QString BackFolder;              // folder part of BackImage, with its closing "/"
     QString AircraftFolder;
-    QString TempFolder;              // always ends with "/"; empty only when no temporary
-                                     // folder could be found: then nothing may be written
-                                     // or deleted under it
+    QString TempFolder;              // a folder of this user alone, always ending with "/";
+                                     // empty only when none could be made: then nothing may
+                                     // be written or deleted under it
+    bool FromStore = false;          // loaded from a store that could be read: only such a
+                                     // record is ever saved over it
     bool ScaleAircraftOn = false;    // working copies used while a show runs
     bool SoundOn = false;
 };
@@ -47,11 +49,14 @@ constexpr const char* kSettingsApplication = "VesperOrvane32";
 constexpr const char* kSettingsSection = "Options";
 
 // Store -> record, with defaults, conversions and limits, the temporary folder and the
-// stored reference location (the location steps of worldtime/location_store.h). When the
-// temporary folder cannot be determined nothing is loaded and the record keeps what it
-// holds: at the first load the defaults above, so the show still runs on sane values.
+// stored reference location (the location steps of worldtime/location_store.h). Every
+// number is held to the range the show runs with (Speed 0..50, CPFrequency 1..21,
+// ShowBackName 0..5, WTFrequency 1..11, SpeedReduce 0.01..10000). The options are loaded
+// whatever becomes of the temporary folder.
 void LoadSettings();
-// Record -> store, every key in its text form ("-1"/"0" for booleans); SettingsSaved = true.
+// Record -> store, every key in its text form ("-1"/"0" for booleans), in one write of the
+// store file; SettingsSaved = true. Nothing is written for a record that LoadSettings did
+// not fill from a readable store.
 void SaveSettings();
 
 // One key of the section "Options" of this program's store.
@@ -61,7 +66,8 @@ void SaveOption(const QString& key, const QString& text);
 // The sample content pack, with its closing "/", or empty when none is found: the folder
 // named by the environment variable VO_SAMPLES when it exists, else the installed pack:
 // "share/vesper-orvane/samples" beside the program's "bin" folder, else the one under the
-// prefix the build was made for (VO_INSTALL_DATADIR "/samples"). When "BackImage" or "Aircraft" is not stored, its
-// default is the pack's "backgrounds/" or "aircraft/" sub-folder, or without a pack the
-// current folder. A stored value is always kept.
+// prefix the build was made for (VO_INSTALL_DATADIR "/samples"). While "BackImage" or
+// "Aircraft" is stored empty (or absent) no folder is chosen: the record then holds the
+// pack's "backgrounds/" or "aircraft/" sub-folder, or without a pack the current folder,
+// and saving stores that default as the empty text again. A chosen path is always kept.
 QString SampleContentFolder();

@@ -38,3 +38,14 @@ QString MakeSamplePack(const QString& folder) {
         return QStringLiteral("vo-make-samples failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
     return QString();
 }
+
+QByteArray PackedBlanks(uint32_t declared, int groups) {
+    QByteArray b("SZDD\x88\xF0\x27\x33" "A", 9);
+    b.append('\0');
+    for (int i = 0; i < 4; ++i) b.append(char((declared >> (8 * i)) & 0xFF));
+    QByteArray group(1, '\0');
+    for (int i = 0; i < 8; ++i) group.append("\x00\x0F", 2);  // position 0, length 18
+    b.reserve(b.size() + group.size() * groups);
+    for (int i = 0; i < groups; ++i) b.append(group);
+    return b;
+}

@@ -1,6 +1,8 @@
 // Small helpers shared by the test programs.
 #pragma once
+#include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <QTemporaryDir>
 #include <ostream>
 
@@ -19,6 +21,10 @@ struct TempFolder {
 QString WriteFixture(const QString& path, const QByteArray& bytes);
 // Points the settings store at a new empty folder for the rest of the test.
 void UseFreshSettingsFolder();
+// SZDD data declaring `declared` bytes whose body expands to 144 blanks per 17 bytes: every
+// flag byte announces eight matches of 18 bytes in the blank-filled window, so a few
+// megabytes of it expand to tens.
+QByteArray PackedBlanks(uint32_t declared, int groups);
 // Path of a program built beside the tests (tools, the main executable).
 QString BuiltProgram(const QString& name);
 // Writes the sample pack into `folder` with the built tool: an empty text when it did,

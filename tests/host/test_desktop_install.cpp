@@ -106,7 +106,8 @@ TEST_F(Installation, PutsEveryFileInItsPlaceAndTheInstalledProgramShowsTheSample
     EXPECT_TRUE(FolderHoldsFiles(samples + "aircraft"));
 
     // The installed program, for a user without any settings, shows the installed pack:
-    // the options it stores at the end (the speed changed) name its folders.
+    // the options it stores at the end (the speed changed) name no folder, so the pack is
+    // found again at every start wherever it is installed.
     XSession x;
     if (!x.Start()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
     ProgramRun run(x);
@@ -116,9 +117,9 @@ TEST_F(Installation, PutsEveryFileInItsPlaceAndTheInstalledProgramShowsTheSample
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.EndsCleanly(5000));
     const QString stored = ReadText(run.StoreFile());
-    const QString pack = QFileInfo(samples).canonicalFilePath();
-    EXPECT_TRUE(stored.contains("BackImage=" + pack + "/backgrounds/")) << stored.toStdString();
-    EXPECT_TRUE(stored.contains("Aircraft=" + pack + "/aircraft/")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("Speed=19")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("BackImage=\n")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("Aircraft=\n")) << stored.toStdString();
 }
 
 }  // namespace

@@ -65,12 +65,12 @@ void StoreEmptyMediaFolders(const ProgramRun& run, const QString& emptyFolder) {
 }
 
 void WriteTempFixtures(const ProgramRun& run) {
-    for (const char* name : {"ScrTmpAB.tmp", "keep.txt"}) WriteFixture(run.Temp() + "/" + name, "x");
+    for (const char* name : {"ScrTmpAB.tmp", "keep.txt"}) WriteFixture(run.PrivateTemp() + "/" + name, "x");
 }
 
 void ExpectTempFilesGone(const ProgramRun& run) {
-    EXPECT_FALSE(QFileInfo::exists(run.Temp() + "/ScrTmpAB.tmp"));
-    EXPECT_TRUE(QFileInfo::exists(run.Temp() + "/keep.txt"));
+    EXPECT_FALSE(QFileInfo::exists(run.PrivateTemp() + "/ScrTmpAB.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(run.PrivateTemp() + "/keep.txt"));
 }
 
 class DesktopProgram : public ::testing::Test {

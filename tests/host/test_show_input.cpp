@@ -47,6 +47,7 @@ void PrepareShow(int16_t mode, ShowWindowRef window = frmMain) {
     NoMouseMode = false;
     QuitRequested = false;
     Settings = SettingsRecord{};
+    Settings.FromStore = true;  // as a show start leaves it, loaded from the (empty) store
     SettingsSaved = true;
     SceneCounters = SceneCountersRecord{};
     MediaLists.CockpitInterval = 6;

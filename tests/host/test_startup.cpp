@@ -90,12 +90,14 @@ TEST(CommandLine, ADesktopWithoutPasswordGivesNone) {
     EXPECT_EQ(FlagReads, 1);
 }
 
-TEST(CommandLine, AProgramFolderNamedVesperRunsTheDemo) {
+// The demo's looks follow the folder; the password never does: the product's own name puts
+// the word in ordinary install paths.
+TEST(CommandLine, AProgramFolderNamedVesperRunsTheDemoStillAskingForAPassword) {
     for (const char* folder : {"/home/ann/VESPER/bin", "/home/ann/src/vesper-orvane/build", "/x/VeSpErx"}) {
         SCOPED_TRACE(folder);
         const StartupPlan saver = PlanStartup("/s", folder, DesktopSaysYes);
         EXPECT_EQ(saver.RunMode, kRunDemo);
-        EXPECT_FALSE(saver.UsePassword);
+        EXPECT_TRUE(saver.UsePassword);
         EXPECT_TRUE(saver.SingleInstance);  // the Demo path still runs only once
         const StartupPlan quiet = PlanStartup("/n", folder, DesktopSaysYes);
         EXPECT_EQ(quiet.RunMode, kRunDemo);

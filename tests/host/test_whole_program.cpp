@@ -23,7 +23,7 @@ protected:
 
 TEST_F(WholeProgram, TheSaverFillsTheScreenAndAKeyEndsIt) {
     ProgramRun run(x);
-    for (const char* name : {"ScrTmpAB.tmp", "scrtmpzz.tmp", "keep.txt"}) WriteFixture(run.Temp() + "/" + name, "x");
+    for (const char* name : {"ScrTmpAB.tmp", "scrtmpzz.tmp", "keep.txt"}) WriteFixture(run.PrivateTemp() + "/" + name, "x");
     run.Start({"/s"});
     const ::Window w = WaitForWindow(x, QStringLiteral("VesperOrvane"));
     ASSERT_NE(w, 0u);
@@ -47,9 +47,9 @@ TEST_F(WholeProgram, TheSaverFillsTheScreenAndAKeyEndsIt) {
 
     Xdotool(x, {"key", "a"});
     ASSERT_TRUE(run.EndsCleanly(5000));
-    EXPECT_FALSE(QFileInfo::exists(run.Temp() + "/ScrTmpAB.tmp"));
-    EXPECT_FALSE(QFileInfo::exists(run.Temp() + "/scrtmpzz.tmp"));
-    EXPECT_TRUE(QFileInfo::exists(run.Temp() + "/keep.txt"));
+    EXPECT_FALSE(QFileInfo::exists(run.PrivateTemp() + "/ScrTmpAB.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(run.PrivateTemp() + "/scrtmpzz.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(run.PrivateTemp() + "/keep.txt"));
 }
 
 TEST_F(WholeProgram, TheFramedWindowEndsOnlyWhenClosed) {

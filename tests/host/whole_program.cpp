@@ -83,6 +83,13 @@ ProgramRun::~ProgramRun() {
     }
 }
 
+QString ProgramRun::PrivateTemp() const {
+    const QString folder = Temp() + QStringLiteral("/vesper-orvane-%1").arg(uint(getuid()));
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+}
+
 QProcessEnvironment ProgramRun::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x_.Name());

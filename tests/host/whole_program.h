@@ -51,6 +51,9 @@ public:
     QString Temp() const { return base_ + QStringLiteral("/tmp"); }
     QString Runtime() const { return base_ + QStringLiteral("/run"); }
     QString StoreFile() const { return Config() + QStringLiteral("/vesper-orvane/VesperOrvane32.ini"); }
+    // The private folder inside Temp() that holds the program's temporary copies, made
+    // (mode 0700) as the program makes it.
+    QString PrivateTemp() const;
 
     // Further environment variables for the run (before Start).
     void SetEnvironment(const QString& name, const QString& value) { extra_[name] = value; }

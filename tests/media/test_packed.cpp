@@ -1,6 +1,7 @@
 // Packed media, temporary copies, list entries and picture trailers.
 #include "media/media_fixtures.h"
 #include "media/packed.h"
+#include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/surface.h"
@@ -9,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
 
 namespace {
 
@@ -252,3 +256,113 @@ TEST(DeleteFiles, RemovesTheShowsTemporaryFilesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kBombGroups = 240'000;  // 4 MB packed, 34 MB expanded
+
+// Kilobytes of resident memory: the peak since ResetPeakMemory, and now.
+qint64 StatusKb(const char* field) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(strlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+bool ResetPeakMemory() {
+    QFile f("/proc/self/clear_refs");
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+// How far the peak rose above the memory in use when `work` began, in megabytes.
+template <typename Work>
+double PeakGrowthMb(Work work) {
+    if (!ResetPeakMemory()) return -1;
+    const qint64 before = StatusKb("VmRSS:");
+    work();
+    return double(StatusKb("VmHWM:") - before) / 1024.0;
+}
+
+}  // namespace
+
+// A packed file never grows beyond what its header declares, nor beyond what the largest
+// picture needs, and never in memory whole: a small file must not take the show's memory.
+TEST_F(LoadMediaPictureTest, ExpansionIsBoundedWhileItRuns) {
+    static_assert(kMaxExpandedBytes >= 400'000'000 + 14 + 40 + 64, "a 100-million-pixel bitmap fits");
+    const QByteArray bomb = PackedBlanks(0x80000000u, kBombGroups);  // declares 2 GB
+    const QByteArray shortBomb = PackedBlanks(1 << 20, kBombGroups);  // declares 1 MB, holds 34
+    if (!ResetPeakMemory()) GTEST_SKIP() << "the peak memory cannot be measured here";
+    struct Case { const char* what; QByteArray packed; int64_t limit; bool ok; qsizetype size; };
+    const Case cases[] = {
+        {"declared beyond the bound", bomb, kMaxExpandedBytes, false, 0},
+        {"data beyond the declared length", shortBomb, kMaxExpandedBytes, true, 1 << 20},
+        {"declared beyond a smaller bound", shortBomb, 1 << 19, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray out = "untouched";
+        bool ok = false;
+        const double growth = PeakGrowthMb([&] { ok = ExpandPacked(c.packed, out, c.limit); });
+        EXPECT_LT(growth, 16.0);
+        EXPECT_EQ(ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(out.size(), c.size);
+            EXPECT_EQ(out, QByteArray(c.size, ' '));
+        } else {
+            EXPECT_EQ(out, "untouched");
+        }
+    }
+    // Through the show's own path: the file is streamed and its copies stay small.
+    WriteFixture(f.back.file("BOMB.BM_"), bomb);
+    WriteFixture(f.back.file("SHORT.BM_"), shortBomb);
+    const double growth = PeakGrowthMb([&] {
+        LoadMediaPicture(f.back.folder(), "BOMB.BM_", target, path);
+        LoadMediaPicture(f.back.folder(), "SHORT.BM_", target, path);
+    });
+    EXPECT_LT(growth, 16.0);
+    ExpectUnchanged(target);  // 1 MB of blanks is no picture
+    EXPECT_EQ(QFileInfo(Expanded()).size(), 1 << 20);  // the copy holds what was declared
+    EXPECT_EQ(QFileInfo(f.temp.file("tempex.tmp")).size(), shortBomb.size());
+}
+
+// Another user's links under the temporary names: the files they point to stay as they
+// are, and the packed picture is still shown.
+TEST_F(LoadMediaPictureTest, TemporaryCopiesNeverWriteThroughALink) {
+    TempFolder victim;
+    const QString precious = WriteFixture(victim.file("precious.txt"), "keep me");
+    const QString precious2 = WriteFixture(victim.file("precious2.txt"), "keep me too");
+    ASSERT_TRUE(QFile::link(precious, f.temp.file("tempex.tmp")));
+    ASSERT_TRUE(QFile::link(precious2, Expanded()));
+    const QByteArray picture = BmpBytes(21, 13, Qt::blue);
+    WriteFixture(f.back.file("NESEA.BM_"), picture);  // not packed: copied as it is
+
+    ASSERT_TRUE(LoadMediaPicture(f.back.folder(), "NESEA.BM_", target, path));
+    EXPECT_EQ(Width(target), 21);
+    EXPECT_EQ(Read(precious), "keep me");
+    EXPECT_EQ(Read(precious2), "keep me too");
+    for (const QString& copy : {f.temp.file("tempex.tmp"), Expanded()}) {
+        SCOPED_TRACE(copy.toStdString());
+        const QFileInfo info(copy);
+        EXPECT_FALSE(info.isSymLink());
+        EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    }
+    EXPECT_EQ(Read(Expanded()), picture);
+}
+
+// An end signal stops an expansion where it is, so the program ends at once; once the
+// signal has been handled, expansions work again.
+TEST(ExpandPacked, AnEndSignalStopsTheExpansion) {
+    static int handled = 0;
+    CatchEndSignals([](int) { ++handled; });
+    const QByteArray bomb = PackedBlanks(20 << 20, kBombGroups / 2);
+    QByteArray out = "untouched";
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_TRUE(EndSignalPending());
+    EXPECT_FALSE(ExpandPacked(bomb, out));
+    EXPECT_EQ(out, "untouched");
+    ProcessPendingEvents();
+    EXPECT_EQ(handled, 1);
+    EXPECT_FALSE(EndSignalPending());
+    EXPECT_TRUE(ExpandPacked(PackedBlanks(1000, 10), out));
+    EXPECT_EQ(out.size(), 1000);
+    ReleaseEndSignals();
+}

@@ -4,11 +4,18 @@
 #include "common/fixtures.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLockFile>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +85,59 @@ TEST(SingleInstance, OneHolderPerUser) {
     ReleaseSingleInstance();
     if (old.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
     else qputenv("XDG_RUNTIME_DIR", old);
+}
+
+// Without a runtime folder of ours the lock lives in our private temporary folder, where
+// no one else can write. Whatever else stands at a lock's name (another user's lock, live
+// or not, or a link) is never trusted and never stops the saver.
+TEST(SingleInstance, AForeignLockNeverStopsTheSaver) {
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldTmpdir = qgetenv("TMPDIR");
+    TempFolder shared, openRuntime;
+    qputenv("TMPDIR", shared.path().toLocal8Bit());
+    const QString fallback = shared.path() + QStringLiteral("/vesper-orvane-%1/vesper-orvane.lock").arg(getuid());
+    ::chmod(QFile::encodeName(openRuntime.path()).constData(), 0777);
+    for (const QByteArray& runtime : {QByteArray(), openRuntime.path().toLocal8Bit()}) {
+        SCOPED_TRACE(runtime.isEmpty() ? "unset" : "open to others");
+        if (runtime.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+        else qputenv("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SingleInstanceLockPath(), fallback);
+    }
+    // The old shared name, taken by another user, is no longer looked at.
+    const QString old = shared.path() + QStringLiteral("/vesper-orvane-%1.lock").arg(getuid());
+    WriteFixture(old, "1\nvesper-orvane\nhost\n");
+    ASSERT_TRUE(AcquireSingleInstance());
+    ReleaseSingleInstance();
+
+    struct Row { const char* what; std::function<bool(const QString&)> plant; };
+    const Row rows[] = {
+        {"a link", [&](const QString& at) { return QFile::link(old, at); }},
+        {"a folder", [](const QString& at) { return QDir().mkpath(at); }},
+        {"another user's live lock",  // names this very process, so it looks alive
+         [](const QString& at) {
+             WriteFixture(at, QByteArray::number(getpid()) + "\nvesper-orvane\n\n");
+             return ::chown(QFile::encodeName(at).constData(), 4242, 4242) == 0;
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QFile::remove(fallback);
+        QDir(fallback).removeRecursively();
+        if (!r.plant(fallback)) {
+            std::printf("skipped: %s cannot be made by this user\n", r.what);
+            continue;
+        }
+        const QFileInfo before(fallback);
+        EXPECT_TRUE(AcquireSingleInstance());
+        ReleaseSingleInstance();
+        EXPECT_EQ(QFileInfo(fallback).exists(), before.exists());
+        EXPECT_EQ(QFileInfo(fallback).ownerId(), before.ownerId());
+    }
+    QFile::remove(fallback);
+    QDir(fallback).removeRecursively();
+    if (oldRuntime.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    if (oldTmpdir.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", oldTmpdir);
 }
 
 // A valid wave file of a tenth of a second of silence (8 kHz, 8 bits, mono).

@@ -11,6 +11,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +44,11 @@ const SettingsRecord& LoadFrom(Stored stored) {
     Settings = SettingsRecord{};
     LoadSettings();
     return Settings;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString Opt(const char* key) { return GetOption(QString::fromLatin1(key), QStringLiteral("<absent>")); }
@@ -161,10 +169,15 @@ TEST_F(SettingsStore, StoredTextsAreConvertedAndLimited) {
         {"BackImage", "/pics/", [](auto& s) { EXPECT_EQ(s.BackFolder, "/pics/"); }},
         {"Aircraft", "/planes/VX1.axb",
          [](auto& s) { EXPECT_EQ(s.Aircraft, "/planes/VX1.axb"); EXPECT_EQ(s.AircraftFolder, "/planes/"); }},
-        {"Aircraft", "", [](auto& s) { EXPECT_EQ(s.AircraftFolder, ""); }},
         {"Speed", " 3 5 ", [](auto& s) { EXPECT_EQ(s.Speed, 35); }},
-        {"Speed", "99999", [](auto& s) { EXPECT_EQ(s.Speed, 32767); }},  // saturates
-        {"Speed", "-7", [](auto& s) { EXPECT_EQ(s.Speed, -7); }},        // no limits
+        // Numbers are held to what the show runs with, however they were edited.
+        {"Speed", "32767", [](auto& s) { EXPECT_EQ(s.Speed, 50); }},
+        {"Speed", "99999999999", [](auto& s) { EXPECT_EQ(s.Speed, 50); }},  // beyond 32 bits
+        {"Speed", "-7", [](auto& s) { EXPECT_EQ(s.Speed, 0); }},
+        {"Speed", "50", [](auto& s) { EXPECT_EQ(s.Speed, 50); }},
+        {"CPFrequency", "-3", [](auto& s) { EXPECT_EQ(s.CPFrequency, 1); }},
+        {"CPFrequency", "400", [](auto& s) { EXPECT_EQ(s.CPFrequency, 21); }},
+        {"ShowBackName", "32767", [](auto& s) { EXPECT_EQ(s.ShowBackName, 5); }},
         {"BackMode", "2.5", [](auto& s) { EXPECT_EQ(s.BackMode, 2); }},  // half to even
         {"Livery", "1.5", [](auto& s) { EXPECT_EQ(s.Livery, 2); }},
         {"UseTimer", "1", [](auto& s) { EXPECT_EQ(s.UseTimer, 1); }},
@@ -181,14 +194,16 @@ TEST_F(SettingsStore, StoredTextsAreConvertedAndLimited) {
 TEST_F(SettingsStore, TempFolderFromTmpOnlyWhenItExists) {
     TempFolder full, empty;
     WriteFixture(full.file("x"), "x");
+    // Inside TMP the copies get a private folder of their own: TMP may be shared (/tmp).
+    const QString inFull = full.folder() + QStringLiteral("vesper-orvane-%1/").arg(uint(getuid()));
     struct Row { const char* what; bool set; QString tmp; QString want; };
     const Row rows[] = {
         {"unset", false, {}, SystemTemp()},
         {"empty text", true, "", SystemTemp()},
         {"missing folder", true, full.file("missing"), SystemTemp()},
         {"empty folder", true, empty.path(), SystemTemp()},  // an empty folder counts as missing
-        {"existing folder", true, full.path(), full.folder()},
-        {"closing slash kept single", true, full.folder(), full.folder()},
+        {"existing folder", true, full.path(), inFull},
+        {"closing slash kept single", true, full.folder(), inFull},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -198,36 +213,99 @@ TEST_F(SettingsStore, TempFolderFromTmpOnlyWhenItExists) {
     }
 }
 
-TEST_F(SettingsStore, TemporaryFolderIsPrivateAndAForeignOneIsRefused) {
-    TempFolder t;
-    tmpdir_.Set(t.path());
-    const QString own = t.path() + QStringLiteral("/vesper-orvane-%1").arg(uint(getuid()));
-    EXPECT_EQ(WindowsFolder(), own);
-    EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
-    QDir(own).removeRecursively();
-    QFile::link(t.path(), own);  // a link planted under our name is never followed
-    EXPECT_TRUE(WindowsFolder().isEmpty());
+// What another local user can leave under our folder's name in a shared temporary folder:
+// each is refused, a fresh private folder serves instead, and the options still load.
+TEST_F(SettingsStore, ARefusedTemporaryFolderIsNeverUsedAndTheOptionsStillLoad) {
+    struct Row {
+        const char* what;
+        std::function<bool(const QString& own, const QString& base)> plant;  // false: cannot here
+    };
+    const Row rows[] = {
+        {"a link", [](const QString& own, const QString& base) { return QFile::link(base, own); }},
+        {"a file", [](const QString& own, const QString&) { return !WriteFixture(own, "x").isEmpty(); }},
+        {"a folder open to others",
+         [](const QString& own, const QString&) {
+             return QDir().mkpath(own) && ::chmod(QFile::encodeName(own).constData(), 0777) == 0;
+         }},
+        {"another user's folder",  // made as root and given away, as another user's mkdir
+         [](const QString& own, const QString&) {
+             return QDir().mkpath(own) && ::chmod(QFile::encodeName(own).constData(), 0700) == 0 &&
+                    ::chown(QFile::encodeName(own).constData(), 4242, 4242) == 0;
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        tmpdir_.Unset();
+        TempFolder shared;
+        tmpdir_.Set(shared.path());
+        const QString own = shared.path() + QStringLiteral("/vesper-orvane-%1").arg(uint(getuid()));
+        EXPECT_EQ(WindowsFolder(), own);  // a free name becomes our private folder
+        EXPECT_EQ(QFileInfo(own).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+        QDir(own).removeRecursively();
+        if (!r.plant(own, shared.path())) {
+            std::printf("skipped: %s cannot be made by this user\n", r.what);
+            continue;
+        }
+        const QByteArray planted = QFileInfo(own).isFile() ? FileBytes(own) : QByteArray();
+
+        const SettingsRecord& s = LoadFrom({{"Speed", "30"}, {"WTFrequency", "5"}, {"BackImage", "/pics/"}});
+        EXPECT_EQ(s.Speed, 30);
+        EXPECT_EQ(s.WTFrequency, 5);
+        EXPECT_EQ(s.BackFolder, "/pics/");
+        // A fresh folder of ours, never the planted name, and the same one all run long.
+        const QString fresh = s.TempFolder;
+        ASSERT_FALSE(fresh.isEmpty());
+        EXPECT_FALSE(fresh.startsWith(own + u'/')) << fresh.toStdString();
+        EXPECT_NE(fresh, own + u'/');
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(fresh).constData(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, getuid());
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(WindowsFolder() + u'/', fresh);
+        // Nothing was written through the planted name.
+        if (!planted.isEmpty()) {
+            EXPECT_EQ(FileBytes(own), planted);
+        }
+        EXPECT_EQ(ListFolder(shared.path() + "/", "*").size(), QFileInfo(own).isFile() ? 1 : 0);
+    }
 }
 
-TEST_F(SettingsStore, WithoutATemporaryFolderNothingIsLoaded) {
+TEST_F(SettingsStore, AMissingTemporaryFolderStillLoadsTheOptions) {
     TempFolder t;
     tmpdir_.Set(t.file("gone"));
-    ASSERT_TRUE(WindowsFolder().isEmpty());
-    // The first load keeps the defaults the record is made with, not zeros.
     const SettingsRecord& s = LoadFrom({{"Speed", "30"}, {"WTFrequency", "5"}});
-    EXPECT_EQ(s.Speed, 20);
-    EXPECT_EQ(s.WTFrequency, 3);
-    EXPECT_EQ(s.CPFrequency, 6);
-    EXPECT_EQ(s.SpeedReduce, 1.0f);
-    EXPECT_EQ(s.TempFolder, "");
-    // A later load leaves what is in force.
-    Settings.Speed = 7;
+    EXPECT_EQ(s.Speed, 30);
+    EXPECT_EQ(s.WTFrequency, 5);
+    EXPECT_TRUE(s.TempFolder.endsWith(u'/'));
+    EXPECT_TRUE(IsFolder(s.TempFolder));
+}
+
+// A store that exists but cannot be read gives a record of defaults, which must never be
+// written over the user's options.
+TEST_F(SettingsStore, ARecordNotLoadedFromTheStoreIsNeverSavedOverIt) {
+    LoadFrom({{"Speed", "33"}, {"BackImage", "/pics/"}});
+    const QString file = SettingsStoreFile(kSettingsApplication);
+    const QByteArray before = FileBytes(file);
+    Settings = SettingsRecord{};  // never loaded
+    SaveSettings();
+    EXPECT_EQ(FileBytes(file), before);
+
+    if (getuid() != 0) {  // root reads every file whatever its mode
+        QFile::setPermissions(file, QFile::WriteOwner);
+        LoadSettings();
+        EXPECT_EQ(Settings.Speed, 20);
+        SaveSettings();
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(FileBytes(file), before);
+    }
     LoadSettings();
-    EXPECT_EQ(Settings.Speed, 7);
+    EXPECT_EQ(Settings.Speed, 33);
 }
 
 TEST_F(SettingsStore, SaveWritesExactTextsAndLoadsBack) {
     UseFreshSettingsFolder();
+    LoadSettings();
     SettingsRecord& s = Settings;
     s.Language = 3;
     s.BackMode = 1;
@@ -246,7 +324,7 @@ TEST_F(SettingsStore, SaveWritesExactTextsAndLoadsBack) {
     s.AircraftFilter = "";
     s.SecondAcPath = "/p2/";
     s.SecondAcFilter = "*.ax?";
-    s.Speed = -5;
+    s.Speed = 7;
     s.SpeedReduce = 0.5f;
     s.UseTimer = 1;
     s.Associate = 2;
@@ -266,7 +344,7 @@ TEST_F(SettingsStore, SaveWritesExactTextsAndLoadsBack) {
         {"ShowBackName", "4"}, {"CPFrequency", "21"}, {"StretchToFit", "0"},
         {"ScaleAircraft", "-1"}, {"Livery", "1"}, {"Aircraft", "/planes/VX1.axb"},
         {"AircraftFilter", ""}, {"2ndAcPath", "/p2/"}, {"2ndAcFilter", "*.ax?"},
-        {"Speed", "-5"}, {"SpeedReduce", "0.5"}, {"UseTimer", "1"}, {"Associate", "2"},
+        {"Speed", "7"}, {"SpeedReduce", "0.5"}, {"UseTimer", "1"}, {"Associate", "2"},
         {"PlaySound", "-1"}, {"TitleFont", "Times New Roman"}, {"WTFrequency", "11"},
         {"ShowEMap", "0"}, {"EMapDayNight", "-1"},
     };
@@ -322,11 +400,122 @@ TEST_F(SettingsStore, SamplePackIsTheDefaultMediaFolder) {
     EXPECT_EQ(s.BackFolder, pack.folder() + "backgrounds/");
     EXPECT_EQ(s.Aircraft, pack.folder() + "aircraft/");
     EXPECT_EQ(s.AircraftFolder, pack.folder() + "aircraft/");
-    // A stored folder is always kept.
+    // A stored folder is always kept; an empty one is no choice.
     const SettingsRecord& kept = LoadFrom({{"BackImage", "/mine/"}, {"Aircraft", ""}});
     EXPECT_EQ(kept.BackFolder, "/mine/");
-    EXPECT_EQ(kept.Aircraft, "");
+    EXPECT_EQ(kept.Aircraft, pack.folder() + "aircraft/");
     // A pack that is not there is not used.
     samples_.Set(pack.file("missing"));
     EXPECT_NE(SampleContentFolder(), pack.file("missing/"));
+}
+
+// While no folder is chosen the store keeps none: the pack is found again at every start,
+// wherever it is by then. A chosen folder is stored as ever.
+TEST_F(SettingsStore, TheSamplePackIsNeverStoredAsAChosenFolder) {
+    TempFolder pack, moved;
+    for (const TempFolder* p : {&pack, &moved}) {
+        WriteFixture(p->file("backgrounds/Field.jpg"), "x");
+        WriteFixture(p->file("aircraft/VX1.axb"), "x");
+    }
+    samples_.Set(pack.path());
+    LoadFrom({});
+    Settings.Speed = 21;  // an arrow key during the show
+    SaveSettings();
+    EXPECT_EQ(Opt("BackImage"), "");
+    EXPECT_EQ(Opt("Aircraft"), "");
+    EXPECT_EQ(Opt("Speed"), "21");
+    samples_.Set(moved.path());
+    LoadSettings();
+    EXPECT_EQ(Settings.BackFolder, moved.folder() + "backgrounds/");
+    EXPECT_EQ(Settings.AircraftFolder, moved.folder() + "aircraft/");
+
+    Settings.BackImage = "/mine/Field.jpg";
+    Settings.Aircraft = moved.folder() + "aircraft/VX1.axb";  // a picture inside the pack is a choice
+    SaveSettings();
+    EXPECT_EQ(Opt("BackImage"), "/mine/Field.jpg");
+    EXPECT_EQ(Opt("Aircraft"), moved.folder() + "aircraft/VX1.axb");
+}
+
+namespace {
+
+// Counts the times the store file is written in place or renamed into place, as the file
+// system reports them.
+class StoreWrites {
+public:
+    explicit StoreWrites(const QString& file) : name_(QFileInfo(file).fileName().toLocal8Bit()) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, QFile::encodeName(QFileInfo(file).path()).constData(),
+                                        IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+    }
+    ~StoreWrites() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool Watching() const { return fd_ >= 0; }
+    int Count() {
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && name_ == e->name) {
+                    // Opening for writing alone is no write: a closing counts only after
+                    // a change.
+                    if (e->mask & IN_MODIFY) modified_ = true;
+                    if (e->mask & IN_MOVED_TO || (e->mask & IN_CLOSE_WRITE && modified_)) ++count_;
+                    if (e->mask & IN_CLOSE_WRITE) modified_ = false;
+                }
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        return count_;
+    }
+
+private:
+    QByteArray name_;
+    int fd_ = -1;
+    int count_ = 0;
+    bool modified_ = false;
+};
+
+}  // namespace
+
+TEST_F(SettingsStore, ASaveWritesTheStoreOnceWhateverItHolds) {
+    LoadFrom({{"Speed", "3"}});
+    // A hand-edited huge value: every key rewriting the file made a save take a minute.
+    SaveOption("Cockpit", QString(5'000'000, u'x'));
+    LoadSettings();
+    StoreWrites writes(SettingsStoreFile(kSettingsApplication));
+    ASSERT_TRUE(writes.Watching());
+    Settings.Speed = 4;
+    SaveSettings();
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(Opt("Speed"), "4");
+    EXPECT_EQ(Opt("Cockpit").size(), 5'000'000);
+}
+
+// The password hash lives beside the options: whoever made the folder and the files, a
+// write leaves them to their owner alone.
+TEST_F(SettingsStore, EveryWriteLeavesTheStorePrivate) {
+    UseFreshSettingsFolder();
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + "/vesper-orvane";
+    struct Row { const char* what; std::function<void()> write; QString file; };
+    const Row rows[] = {
+        {"the options", [] { LoadSettings(); SaveSettings(); }, SettingsStoreFile(kSettingsApplication)},
+        {"one key", [] { SaveSetting("Desktop", "ScreenSaver", "ScreenSaveUsePassword", "1"); },
+         SettingsStoreFile("Desktop")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QDir().mkpath(folder);
+        WriteFixture(r.file, "[Options]\nSpeed=9\n");
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        ::chmod(QFile::encodeName(r.file).constData(), 0644);
+        r.write();
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_EQ(::stat(QFile::encodeName(r.file).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
 }
