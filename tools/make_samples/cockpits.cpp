@@ -1047,8 +1047,8 @@ void WriteCockpits(const QString& back, const QString&) {
     }
     WriteSample(back + "CLOUDTOPS.SKY", JpegBytes(PaintCloudTops(1280, 400), 90));
     WriteSample(back + "DAWN.SKY", JpegBytes(PaintDawnTops(1280, 400), 90));
-    WriteSample(back + "XXSKYSUNSET.BMP", BitmapBytes(PaintSunsetSky(1280, 720)) + MediaTrailer("XX", "Sunset Sky"));
-    WriteSample(back + "XXSKYNIGHT.BMP", BitmapBytes(PaintNightSky(1280, 720)) + MediaTrailer("XX", "Night Flight"));
+    WriteSample(back + "XXSKYSUNSET.BMP", BitmapBytes(PaintSunsetSky(1024, 576)) + MediaTrailer("XX", "Sunset Sky"));
+    WriteSample(back + "XXSKYNIGHT.BMP", BitmapBytes(PaintNightSky(1024, 576)) + MediaTrailer("XX", "Night Flight"));
 }
 
 }  // namespace
