@@ -190,6 +190,17 @@ TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
     EXPECT_GT(Width(tile), 3);
 }
 
+// The build tree's pack (what the run script shows and the install copies) holds what the
+// generator writes now, and nothing that an earlier generator wrote under another name.
+TEST_F(SamplePack, TheBuildTreePackHoldsOnlyWhatTheGeneratorWrites) {
+    const QString built = QStringLiteral(VO_BINARY_DIR "/samples/");
+    if (!QFileInfo::exists(built + ".written")) GTEST_SKIP() << "the build tree's pack is not written";
+    for (const char* folder : {"backgrounds/", "aircraft/"})
+        EXPECT_EQ(ListFolder(built + folder, "*").join(' ').toStdString(),
+                  ListFolder(root->file(folder), "*").join(' ').toStdString())
+            << folder;
+}
+
 // The contact sheet lies beside the pack's folders, where no media list sees it.
 TEST_F(SamplePack, ContactSheetShowsThePackOutsideItsFolders) {
     Surface sheet;
