@@ -410,11 +410,15 @@ QImage PaintApronDusk(int w, int h) {
             const QImage art = AircraftArt(g.model, g.airline, "T0");
             const QRectF at(w * g.x, horizon + h * 0.2 - art.height() * scale, art.width() * scale, art.height() * scale);
             const double doorX = at.left() + at.width() * 0.16, doorY = at.top() + at.height() * 0.55;
+            // The bridge runs away from us to the terminal, so it narrows toward the top.
             p.setBrush(QColor(96, 100, 110));
-            p.drawPolygon(QPolygonF({QPointF(doorX + w * 0.05, termFoot - h * 0.01), QPointF(doorX + w * 0.075, termFoot - h * 0.01),
-                                     QPointF(doorX + w * 0.02, doorY), QPointF(doorX - w * 0.005, doorY)}));
+            p.drawPolygon(QPolygonF({QPointF(doorX + w * 0.006, termFoot - h * 0.012), QPointF(doorX + w * 0.026, termFoot - h * 0.012),
+                                     QPointF(doorX + w * 0.032, doorY), QPointF(doorX, doorY)}));
+            p.setBrush(QColor(255, 214, 150, 150));  // its lit side windows
+            p.drawPolygon(QPolygonF({QPointF(doorX + w * 0.02, termFoot - h * 0.008), QPointF(doorX + w * 0.024, termFoot - h * 0.008),
+                                     QPointF(doorX + w * 0.029, doorY), QPointF(doorX + w * 0.024, doorY)}));
             p.setBrush(QColor(64, 66, 74));
-            p.drawRect(QRectF(doorX + w * 0.058, termFoot - h * 0.01, w * 0.01, h * 0.05));
+            p.drawRect(QRectF(doorX + w * 0.012, termFoot, w * 0.008, doorY - termFoot));
             p.drawImage(at, art);
         }
         // Dusk dims the aircraft and the bridges a little.
