@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
+#include "product/content.h"
 #include "settings/settings.h"
 
 #include <QFileInfo>
@@ -52,9 +53,11 @@ struct SamplePack : ::testing::Test {
     }
 };
 
-TEST_F(SamplePack, BackgroundsOfSeveralProportionsWithTitles) {
+// With stretching on, a picture of about 4:3 fills any screen and one of 16:9 fills a wide
+// screen; every other shape stands between bands of tiles on one of them.
+TEST_F(SamplePack, BackgroundsFillTheScreenAndCarryTitles) {
     ASSERT_TRUE(BuildMediaLists());
-    ASSERT_GE(MediaLists.BackgroundCount, 8);
+    ASSERT_GE(MediaLists.BackgroundCount, 12);
     QSet<QString> shapes;
     int titled = 0, untitledJpeg = 0, trailers = 0, packed = 0;
     for (int i = 1; i <= MediaLists.BackgroundCount; ++i) {
@@ -63,9 +66,9 @@ TEST_F(SamplePack, BackgroundsOfSeveralProportionsWithTitles) {
         QString path, code, title;
         ASSERT_TRUE(Load(1, entry, s, path)) << entry.toStdString();
         const double ratio = double(Width(s)) / Height(s);
-        if (std::fabs(ratio - 4.0 / 3) < 0.01) shapes << "4:3";
-        if (std::fabs(ratio - 16.0 / 9) < 0.01) shapes << "16:9";
-        if (ratio < 1) shapes << "portrait";
+        if (ratio >= 1.25 && ratio <= 1.42) shapes << "4:3";
+        else if (std::fabs(ratio - 16.0 / 9) < 0.01) shapes << "16:9";
+        else ADD_FAILURE() << entry.toStdString() << " is " << Width(s) << " x " << Height(s);
         ReadMediaTitle(path, code, title);
         EXPECT_TRUE(entry.at(0).isUpper() && entry.at(1).isUpper()) << entry.toStdString();  // region code
         const bool jpeg = entry.toUpper().contains(".JPG");
@@ -79,17 +82,31 @@ TEST_F(SamplePack, BackgroundsOfSeveralProportionsWithTitles) {
         if (!title.isEmpty()) ++titled;
         if (entry.chopped(1).endsWith('_')) ++packed;
     }
-    EXPECT_EQ(shapes, QSet<QString>({"4:3", "16:9", "portrait"}));
-    EXPECT_GE(titled, 6);
+    EXPECT_EQ(shapes, QSet<QString>({"4:3", "16:9"}));
+    EXPECT_GE(titled, 10);
     EXPECT_EQ(untitledJpeg, 1);
     EXPECT_GE(trailers, 2);
     EXPECT_GE(packed, 1);
 }
 
+// Rows or columns of the key colour from the picture's edge inward, on the given side.
+int KeyMargin(const Surface& s, int side) {
+    const int w = Width(s), h = Height(s), lines = side < 2 ? h : w, length = side < 2 ? w : h;
+    const Colour key = GetPixel(s, 0, 0);
+    for (int k = 0; k < lines; ++k)
+        for (int i = 0; i < length; ++i) {
+            const int x = side == 0 ? i : side == 1 ? i : side == 2 ? k : w - 1 - k;
+            const int y = side == 0 ? k : side == 1 ? h - 1 - k : i;
+            if (GetPixel(s, x, y) != key) return k;
+        }
+    return lines;
+}
+
 TEST_F(SamplePack, AircraftOnAKeyColourWithEveryFlightPath) {
     ASSERT_TRUE(BuildMediaLists());
-    ASSERT_GE(MediaLists.AircraftCount, 6);
+    ASSERT_GE(MediaLists.AircraftCount, 12);
     QSet<QChar> letters;
+    QSet<QString> airlines;
     int withoutPath = 0, packed = 0;
     for (int i = 1; i <= MediaLists.AircraftCount; ++i) {
         const QString entry = MediaLists.AircraftList[i];
@@ -97,27 +114,55 @@ TEST_F(SamplePack, AircraftOnAKeyColourWithEveryFlightPath) {
         SplitPath(entry.chopped(1), folder, base, extension);
         if (base.size() > 7) letters << base.at(6);
         else ++withoutPath;
+        airlines << base.left(3);
         EXPECT_TRUE(base.left(3) == base.left(3).toUpper() && base.size() >= 6) << entry.toStdString();
         if (extension.endsWith('_')) ++packed;
 
         Surface s;
         QString path;
         ASSERT_TRUE(Load(2, entry, s, path)) << entry.toStdString();
-        // The key colour is the top-left pixel; it frames the aircraft and is exact.
+        // The key colour is the top-left pixel; it frames the aircraft with at least three
+        // rows and columns on every side, and no pixel of the aircraft is a blend into it.
         const Colour key = GetPixel(s, 0, 0);
         EXPECT_EQ(key, RGB(255, 0, 255)) << entry.toStdString();
+        for (int side = 0; side < 4; ++side) EXPECT_GE(KeyMargin(s, side), 3) << entry.toStdString() << " side " << side;
         const int w = Width(s), h = Height(s);
-        EXPECT_EQ(GetPixel(s, w - 1, 0), key);
-        EXPECT_EQ(GetPixel(s, 0, h - 1), key);
-        EXPECT_EQ(GetPixel(s, w - 1, h - 1), key);
-        int body = 0;
-        for (int y = 0; y < h; y += 2)
-            for (int x = 0; x < w; x += 2) body += GetPixel(s, x, y) != key;
-        EXPECT_GT(body, w * h / 4 / 12) << entry.toStdString();  // an aircraft, not an empty frame
+        int body = 0, pinkish = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Colour c = GetPixel(s, x, y);
+                if (c == key) continue;
+                ++body;
+                pinkish += RedOf(c) > 200 && BlueOf(c) > 200 && GreenOf(c) < 120;
+            }
+        EXPECT_GT(body, w * h / 12) << entry.toStdString();  // an aircraft, not an empty frame
+        EXPECT_EQ(pinkish, 0) << entry.toStdString();
     }
     EXPECT_EQ(letters, QSet<QChar>({'U', 'D', 'A', 'B', 'L', 'R', 'T', 'Z'}));
+    EXPECT_GE(airlines.size(), 6);
     EXPECT_GE(withoutPath, 1);
     EXPECT_GE(packed, 1);
+}
+
+// A cockpit scene flies an aircraft of the cockpit's family when the background chooses the
+// aircraft. Those models keep off the ground runs (T, Z), which pass below the windows
+// behind the panel, and carry a path code, since without one the path is drawn at random.
+TEST_F(SamplePack, ModelsOfCockpitFamiliesFlyAcrossTheWindows) {
+    QSet<QString> familyModels;
+    for (const CockpitFamilyRow& row : CockpitFamilyTable)
+        for (int k = 0; row.ModelCodes[k] != 0; k += 3) familyModels << QString::fromLatin1(row.ModelCodes + k, 3);
+    int families = 0, groundRuns = 0;
+    for (const QString& name : ListFolder(air, "*.ax*")) {
+        const QString base = name.section('.', 0, 0);
+        const bool runsOnTheGround = base.size() > 7 && (base.at(6) == 'T' || base.at(6) == 'Z');
+        groundRuns += runsOnTheGround;
+        if (!familyModels.contains(base.mid(3, 3))) continue;
+        ++families;
+        EXPECT_EQ(base.size(), 8) << name.toStdString();
+        EXPECT_FALSE(runsOnTheGround) << name.toStdString();
+    }
+    EXPECT_GE(families, 10);
+    EXPECT_GE(groundRuns, 2);  // the pack still shows both ground runs, with other models
 }
 
 TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
@@ -132,10 +177,38 @@ TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
             EXPECT_TRUE(plain.startsWith("BM")) << name.toStdString();
         }
     }
-    EXPECT_EQ(ListFolder(back, "*.LGO").size(), 2);
+    const QStringList logos = ListFolder(back, "*.LGO");
+    EXPECT_EQ(logos.size(), 2);
+    // Tiles for today's screens: at most five of them across a 1920-pixel screen.
+    for (const QString& name : logos) {
+        Surface s;
+        ASSERT_TRUE(LoadPicture(s, back + name)) << name.toStdString();
+        EXPECT_GE(Width(s), 1920 / 5) << name.toStdString();
+    }
     CreateSurface(tile, 3, 3);
     PickRandomLogo();
     EXPECT_GT(Width(tile), 3);
+}
+
+// The build tree's pack (what the run script shows and the install copies) holds what the
+// generator writes now, and nothing that an earlier generator wrote under another name.
+TEST_F(SamplePack, TheBuildTreePackHoldsOnlyWhatTheGeneratorWrites) {
+    const QString built = QStringLiteral(VO_BINARY_DIR "/samples/");
+    if (!QFileInfo::exists(built + ".written")) GTEST_SKIP() << "the build tree's pack is not written";
+    for (const char* folder : {"backgrounds/", "aircraft/"})
+        EXPECT_EQ(ListFolder(built + folder, "*").join(' ').toStdString(),
+                  ListFolder(root->file(folder), "*").join(' ').toStdString())
+            << folder;
+}
+
+// The contact sheet lies beside the pack's folders, where no media list sees it.
+TEST_F(SamplePack, ContactSheetShowsThePackOutsideItsFolders) {
+    Surface sheet;
+    ASSERT_TRUE(LoadPicture(sheet, root->file("contact-sheet.jpg")));
+    EXPECT_GE(Width(sheet), 1920);
+    EXPECT_GE(Height(sheet), 1500);
+    EXPECT_TRUE(ListFolder(back, "contact*").isEmpty());
+    EXPECT_TRUE(ListFolder(air, "contact*").isEmpty());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(SamplePack, DataFileServesEveryReader) {
     EXPECT_TRUE(ProductData.FactLines[1].startsWith("Orvane "));
 
     // The airlines and models of the sample aircraft have names and cards.
-    for (const char* airline : {"QHX", "XAV", "ZNR", "QMS", "XKL", "ZPV"})
+    for (const char* airline : {"QHX", "XAV", "ZNR", "QMS", "XKL", "ZPV", "STR", "PDL"})
         EXPECT_FALSE(AirlineName(airline).isEmpty()) << airline;
     for (const CardCodeRow& row : CardCodeTable) {
         AnnotationState.CardKind = 3;  // the remark, which only a card has

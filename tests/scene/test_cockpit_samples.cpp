@@ -1,6 +1,7 @@
 // The cockpits and skies of the sample pack: the default cycle gets cockpit scenes, every
-// sample cockpit is composed with each sky, its sky fills every window, and each composed
-// scene is saved in the build folder (scene-samples/) for a look by eye.
+// sample cockpit is composed with each sky, its sky fills every window, each family's deck
+// has windows of its own shape, and each composed scene is saved in the build folder
+// (scene-samples/) for a look by eye.
 #include "scene/cockpit.h"
 
 #include "media/catalogue.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -31,13 +34,13 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
     const MediaListsRecord& lists = MediaLists;
     EXPECT_EQ(lists.CockpitInterval, 6);
     ASSERT_EQ(lists.CockpitCount, 3);
-    ASSERT_EQ(lists.SkyCount, 2);
-    QStringList cockpits = lists.CockpitList.mid(1, 3), skies = lists.SkyList.mid(1, 2);
+    ASSERT_EQ(lists.SkyCount, 4);
+    QStringList cockpits = lists.CockpitList.mid(1, 3), skies = lists.SkyList.mid(1, 4);
     cockpits.sort();
     skies.sort();
     EXPECT_EQ(cockpits, QStringList({"Ibis 700 ready for departure##.JCPA", "LK20LARK.CPTA",
                                      "Tern 500 flight deck#116-480.JCPA"}));
-    EXPECT_EQ(skies, QStringList({"CLOUDTOPS.SKYA", "XXSKYSUNSET.BMPA"}));
+    EXPECT_EQ(skies, QStringList({"CLOUDTOPS.SKYA", "DAWN.SKYA", "XXSKYNIGHT.BMPA", "XXSKYSUNSET.BMPA"}));
 
     const QString out = QStringLiteral(VO_BINARY_DIR "/scene-samples/");
     QDir().mkpath(out);
@@ -49,8 +52,9 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
         {"Tern 500 flight deck#116-480.JCPA", "Tern 500 flight deck"},
         {"Ibis 700 ready for departure##.JCPA", "Ibis 700 ready for departure"},
     };
+    std::vector<QImage> windows;  // each cockpit's mask: black in its windows
     for (const auto& e : expected)
-        for (int sky = 0; sky < 2; ++sky) {
+        for (int sky = 0; sky < 4; ++sky) {
             Settings.Cockpit = e.cockpit;
             int16_t cockpitIndex = 0, skyIndex = int16_t(sky), baseLine = 0;
             QString codes;
@@ -62,7 +66,8 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
             EXPECT_LT(baseLine, 420) << e.cockpit;
             // The band covers every window: the mask lets the aircraft through (black) only
             // inside it, but for the corner pixel that holds the key.
-            const QString name = QString(e.cockpit).left(4) + "-" + CurrentBackground.section(", ", 1).left(5);
+            const QString name =
+                QString(e.cockpit).left(4) + "-" + CurrentBackground.section(", ", 1).section(QLatin1Char('.'), 0, 0);
             SavePicture(Pbox[5], out + "cockpit-" + name + ".png");
             int16_t top = 0, horizon = 0, bottom = 0;
             ASSERT_TRUE(PrepareCockpit(e.cockpit, top, horizon, bottom, shown));
@@ -75,7 +80,16 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
                         outside += y < top || y >= bottom;
                     }
             EXPECT_LE(outside, 1) << e.cockpit;
-            EXPECT_GT(window, 1024 * 768 / 5) << e.cockpit;  // a wide windscreen
+            EXPECT_GT(window, 1024 * 768 / 6) << e.cockpit;  // a wide windscreen
+            if (sky == 0) windows.push_back(Pbox[7].Pixels.copy());
+        }
+    // Every family has a deck of its own: no two cockpits share their window shape.
+    for (size_t a = 0; a < windows.size(); ++a)
+        for (size_t b = a + 1; b < windows.size(); ++b) {
+            int differ = 0;
+            for (int y = 0; y < windows[a].height(); y += 2)
+                for (int x = 0; x < windows[a].width(); x += 2) differ += windows[a].pixel(x, y) != windows[b].pixel(x, y);
+            EXPECT_GT(differ, 1024 * 768 / 4 / 50) << expected[a].cockpit << " and " << expected[b].cockpit;
         }
 }
 

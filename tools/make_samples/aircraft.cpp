@@ -10,14 +10,19 @@
 //   QMS  Meridia Sky                 regions DS, NA
 //   XKL  Kestrel Coastal             regions NE, NA
 //   ZPV  Pavona Air                  region  PA
+//   STR  Straits Air                 region  AS
+//   PDL  Pearl Delta Cargo           region  AS
 // Region codes (first two letters of background names): ME Mediterranean, AL Alps,
 // NA North Atlantic coast, NE Northern Europe, DS desert, PA Pacific islands.
-// Model codes (characters 4-6) are those of the product tables: V12 Lark 120, V20 Lark 200,
-// V30 Lark 300 (narrow-body twins), V50 Tern 500, V61 Ibis 610 (wide-body twins), V71 Ibis
-// 710, V75 Ibis 750 (four engines), VS7 Swift 70 (high-wing turboprop), VBJ Lark Exec
-// (rear engines, T-tail).
-// Path codes: R3 L2 A3 B2 T0 T5 Z0 U5 D4 B4, and one aircraft without a code (XAVV71.AXB);
-// the packed copy ZPVVS7R2.AX_ is written by the packed writer.
+// Model codes (characters 4-6) are those of the product tables: V11 V12 V20 V30 the Lark
+// regional jets, V40 V50 the Tern narrow-bodies, V61 V62 V71 V75 and the freighter V6F the
+// Ibis wide-bodies (V71 and V75 four-engined), VS7 Swift 70 (high-wing turboprop), VBJ Lark
+// Exec (business jet).
+// Path codes: the models that cockpit families bring (Lark, Tern, Ibis 610/710/750, the
+// Lark Exec) fly only paths that cross a flight deck's windows (U D A B L R); the ground
+// runs T and Z go to the turboprop and the freighter of the Asian airlines, which come with
+// the apron picture. One aircraft has no code (XKLV62.AXB); the packed copy ZPVVS7R2.AX_ is
+// written by the packed writer.
 #include "draw.h"
 #include "pictures.h"
 #include "registry.h"
@@ -37,22 +42,39 @@ const Livery kLiveries[] = {
     {"QMS", "Meridia Sky", QColor(255, 252, 246), QColor(244, 128, 32), QColor(250, 190, 44), QColor(232, 92, 30), QColor(255, 214, 70)},
     {"XKL", "KESTREL", QColor(242, 240, 230), QColor(48, 108, 70), QColor(198, 172, 112), QColor(48, 108, 70), QColor(240, 222, 164)},
     {"ZPV", "pavona", QColor(248, 248, 252), QColor(72, 40, 122), QColor(0, 172, 172), QColor(72, 40, 122), QColor(0, 204, 192)},
+    {"STR", "STRAITS AIR", QColor(244, 246, 248), QColor(170, 30, 48), QColor(250, 250, 250), QColor(170, 30, 48), QColor(255, 255, 255)},
+    {"PDL", "Pearl Delta Cargo", QColor(236, 240, 246), QColor(96, 104, 118), QColor(40, 150, 200), QColor(24, 70, 120), QColor(236, 232, 222)},
 };
 
+// The airframe of a model. The families differ at a glance: the Lark regional jets are slim
+// with a T-tail and small engines under the wings, the Tern narrow-bodies longer with big
+// engines, a low tail and upturned wing tips, the Ibis wide-bodies deep with two or four
+// engines (the 750 with two full decks), the Swift turboprops high-winged with a T-tail and
+// the business jet small with rear engines and large oval windows.
+enum class Cabin { Rows, Oval, TwoDecks, None };
 struct Shape {
     double length, diameter, finHeight;
-    bool rearEngines, tTail, fourEngines, highWing, props;
+    bool rearEngines, tTail, fourEngines, highWing, props, winglets;
+    Cabin cabin;
+    double engineSize;  // nacelle diameter as a share of the fuselage's
 };
 
 Shape ShapeOf(const QString& model) {
-    if (model == "VBJ") return {170, 18, 30, true, true, false, false, false};
-    if (model == "V12") return {220, 24, 36, false, false, false, false, false};
-    if (model == "V30") return {310, 28, 42, false, false, false, false, false};
-    if (model == "V50") return {340, 40, 52, false, false, false, false, false};
-    if (model == "V61") return {330, 38, 50, false, false, false, false, false};
-    if (model == "V71" || model == "V75") return {370, 42, 56, false, false, true, false, false};
-    if (model == "VS7") return {220, 25, 38, false, false, false, true, true};
-    return {270, 28, 42, false, false, false, false, false};  // V20 and any other
+    if (model == "VBJ") return {150, 16, 28, true, true, false, false, false, true, Cabin::Oval, 0.5};
+    if (model == "VS5") return {190, 22, 34, false, true, false, true, true, false, Cabin::Rows, 0.36};
+    if (model == "VS7") return {220, 24, 38, false, true, false, true, true, false, Cabin::Rows, 0.36};
+    if (model == "V11") return {205, 21, 34, false, true, false, false, false, false, Cabin::Rows, 0.5};
+    if (model == "V12") return {222, 21, 35, false, true, false, false, false, false, Cabin::Rows, 0.5};
+    if (model == "V30") return {284, 23, 38, false, true, false, false, false, false, Cabin::Rows, 0.52};
+    if (model == "V40") return {300, 29, 46, false, false, false, false, false, true, Cabin::Rows, 0.66};
+    if (model == "V50") return {334, 30, 48, false, false, false, false, false, true, Cabin::Rows, 0.66};
+    if (model == "V61") return {360, 44, 60, false, false, false, false, false, true, Cabin::Rows, 0.62};
+    if (model == "V62") return {386, 44, 60, false, false, false, false, false, true, Cabin::Rows, 0.62};
+    if (model == "V6F") return {360, 44, 60, false, false, false, false, false, true, Cabin::None, 0.62};
+    if (model == "V71") return {384, 46, 62, false, false, true, false, false, true, Cabin::Rows, 0.5};
+    if (model == "V72") return {404, 46, 62, false, false, true, false, false, true, Cabin::Rows, 0.5};
+    if (model == "V75") return {410, 58, 66, false, false, true, false, false, true, Cabin::TwoDecks, 0.44};
+    return {250, 22, 36, false, true, false, false, false, false, Cabin::Rows, 0.52};  // V20 and any other
 }
 
 // Paints in coordinates of a right-facing aircraft; the mapping mirrors every point for a
@@ -120,6 +142,15 @@ void DrawEmblem(QPainter& p, const QString& airline, QPointF c, double s, const 
         bird << c + QPointF(-s * 0.6, -s * 0.1) << c + QPointF(0, s * 0.2) << c + QPointF(s * 0.6, -s * 0.35)
              << c + QPointF(0, s * 0.45);
         p.drawPolygon(bird);
+    } else if (airline == "STR") {  // three white bars, a strait between islands
+        p.setBrush(l.accent);
+        for (int k = 0; k < 3; ++k) p.drawRect(QRectF(c.x() - s * 0.5, c.y() - s * 0.4 + k * s * 0.3, s, s * 0.14));
+    } else if (airline == "PDL") {  // a pearl with its highlight
+        QRadialGradient pearl(c - QPointF(s * 0.12, s * 0.12), s * 0.45);
+        pearl.setColorAt(0, Qt::white);
+        pearl.setColorAt(1, l.accent.darker(120));
+        p.setBrush(pearl);
+        p.drawEllipse(c, s * 0.36, s * 0.36);
     } else {  // ZPV: a feather eye
         p.setBrush(l.accent);
         p.drawEllipse(c, s * 0.36, s * 0.5);
@@ -144,7 +175,7 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
     const double margin = 6, top = margin + s.finHeight + (s.tTail ? 4 : 0);
     const double yc = top + D / 2;
     // The wheels stand a little below the engines; without gear the engines are lowest.
-    const double engineBottom = yc + D * (s.highWing ? 0.56 : s.rearEngines ? 0.6 : 0.98);
+    const double engineBottom = yc + D * (s.highWing ? 0.56 : s.rearEngines ? 0.6 : 0.68 + s.engineSize * 0.55);
     const double ground = yc + D * 1.05, wheel = D * 0.16;
     const double lowest = gearDown ? std::max(engineBottom, ground + wheel) : engineBottom;
     const int w = int(L + 2 * margin), h = int(lowest + margin);
@@ -249,25 +280,38 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
     p.drawPath(cheat);
     p.restore();
 
-    // Windows, doors, cockpit.
+    // Windows (none on a freighter, a second row on the double-decker, a few large ovals on
+    // the business jet), doors, cockpit.
     p.setBrush(QColor(40, 56, 80));
+    auto windowRow = [&](double y, double w, double hgt, double pitch) {
+        for (double x = L * 0.2; x < L - D * 1.75; x += pitch) {
+            if (std::fabs(x - (L - D * 2.0)) < pitch * 0.8 || std::fabs(x - L * 0.24) < pitch * 0.8) continue;
+            p.drawRoundedRect(v.Rect(x, y, w, hgt), w * 0.4, w * 0.4);
+        }
+    };
     const double winW = std::max(2.0, D * 0.09), winH = std::max(2.5, D * 0.13), pitch = std::max(4.0, D * 0.2);
-    for (double x = L * 0.2; x < L - D * 1.75; x += pitch) {
-        if (std::fabs(x - (L - D * 2.0)) < pitch * 0.8 || std::fabs(x - L * 0.24) < pitch * 0.8) continue;
-        p.drawRoundedRect(v.Rect(x, yc - D * 0.24, winW, winH), winW * 0.4, winW * 0.4);
+    if (s.cabin == Cabin::Rows) windowRow(yc - D * 0.24, winW, winH, pitch);
+    if (s.cabin == Cabin::TwoDecks) {
+        windowRow(yc - D * 0.2, winW * 0.8, winH * 0.75, pitch * 0.75);
+        windowRow(yc + D * 0.0, winW * 0.8, winH * 0.75, pitch * 0.75);
     }
+    if (s.cabin == Cabin::Oval)
+        for (int k = 0; k < 6; ++k) p.drawEllipse(v.Rect(L * 0.3 + k * D * 0.55, yc - D * 0.28, D * 0.22, D * 0.3));
     p.setPen(QPen(l.body.darker(135), 0.8));
     p.setBrush(Qt::NoBrush);
     for (double x : {L - D * 2.05, L * 0.235})
         p.drawRoundedRect(v.Rect(x, yc - D * 0.32, D * 0.2, D * 0.62), 1.5, 1.5);
+    if (s.cabin == Cabin::None)  // the main-deck cargo door
+        p.drawRect(v.Rect(L * 0.3, yc - D * 0.38, D * 0.9, D * 0.55));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(28, 36, 52));
-    p.drawPolygon(v.Poly({QPointF(L - D * 0.98, yc - D * 0.34), QPointF(L - D * 0.45, yc - D * 0.3),
-                          QPointF(L - D * 0.3, yc - D * 0.16), QPointF(L - D * 0.98, yc - D * 0.18)}));
+    const double deck = s.cabin == Cabin::TwoDecks ? D * 0.1 : 0;  // the flight deck sits higher
+    p.drawPolygon(v.Poly({QPointF(L - D * 0.98, yc - D * 0.34 - deck), QPointF(L - D * 0.45, yc - D * 0.3 - deck),
+                          QPointF(L - D * 0.3, yc - D * 0.16 - deck), QPointF(L - D * 0.98, yc - D * 0.18 - deck)}));
 
     // The airline's name above the windows, readable whichever way the aircraft faces.
     QFont font("DejaVu Sans", 8, QFont::Bold);
-    font.setPixelSize(std::max(6, int(D * 0.24)));
+    font.setPixelSize(std::max(6, int(D * (s.cabin == Cabin::TwoDecks ? 0.18 : 0.24))));
     if (l.name.front().isLower()) font.setItalic(true);
     p.setFont(font);
     p.setPen(l.airline == "QMS" ? l.tail : l.belly);
@@ -301,7 +345,7 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
             p.drawRect(v.Rect(L * 0.23, yc - D * 0.2, L * 0.06, D * 0.16));  // pylon
             engine(L * 0.15, yc - D * 0.25, D * 1.5, D * 0.48, 0);
         } else {
-            const double ex = s.fourEngines ? L * 0.54 : L * 0.53, dia = D * (s.fourEngines ? 0.48 : 0.56);
+            const double ex = s.fourEngines ? L * 0.54 : L * 0.53, dia = D * s.engineSize;
             if (s.fourEngines) {  // the outboard engine, further back and higher on the swept wing
                 p.setBrush(metal.darker(112));
                 p.drawPolygon(v.Poly({QPointF(L * 0.45, yc + D * 0.3), QPointF(L * 0.49, yc + D * 0.3),
@@ -312,6 +356,11 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
             p.drawPolygon(v.Poly({QPointF(ex + D * 0.2, yc + D * 0.32), QPointF(ex + D * 0.8, yc + D * 0.32),
                                   QPointF(ex + D * 0.5, yc + D * 0.6), QPointF(ex + D * 0.1, yc + D * 0.6)}));
             engine(ex - D * 0.15, yc + D * 0.68, D * 1.25, dia, 0);
+        }
+        if (s.winglets) {  // the upturned tip of the near wing, in the tail colour
+            p.setBrush(l.tail);
+            p.drawPolygon(v.Poly({QPointF(L * 0.3, yc + D * 0.31), QPointF(L * 0.33, yc + D * 0.29),
+                                  QPointF(L * 0.295, yc - D * 0.12), QPointF(L * 0.282, yc - D * 0.12)}));
         }
     }
 
@@ -330,7 +379,7 @@ QImage SideImage(const Shape& s, const Livery& l, bool left, bool gearDown) {
 
 // Seen from below, nose up; for the vertical paths.
 QImage PlanImage(const Shape& s, const Livery& l) {
-    const double L = s.length * 0.8, D = s.diameter * 0.95, span = L * (s.highWing ? 1.05 : 0.92);
+    const double L = s.length * 0.8, D = s.diameter * 0.95, span = L * (s.highWing ? 1.05 : s.diameter > 40 ? 1.0 : 0.92);
     const int w = int(span + 12), h = int(L + 12);
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -339,7 +388,9 @@ QImage PlanImage(const Shape& s, const Livery& l) {
     p.setPen(Qt::NoPen);
     const double cx = w / 2.0, nose = 6, tail = nose + L;
     const QColor metal = Mix(l.body, QColor(120, 126, 136), 0.45);
-    const double sweep = s.props ? 0.02 : 0.2;
+    // Straight wings on the turboprops, a mild sweep on the regional jets, more on the
+    // narrow-bodies and most on the wide-bodies.
+    const double sweep = s.props ? 0.02 : s.tTail ? 0.13 : D > 40 ? 0.25 : 0.2;
     auto mirrorPair = [&](const std::function<QPolygonF(double)>& make) {
         p.drawPolygon(make(1));
         p.drawPolygon(make(-1));
@@ -427,14 +478,33 @@ QImage Rotated(const QImage& src, double degrees) {
     return out;
 }
 
+// The drawing cut to what it covers, with margin clear pixels on every side: the sprite's
+// box then holds exactly the aircraft and a frame of key colour that never touches it.
+QImage Framed(const QImage& art, int margin) {
+    const QImage src = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QRect box;
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            if (qAlpha(line[x]) >= 128) box |= QRect(x, y, 1, 1);
+    }
+    QImage out(box.width() + 2 * margin, box.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(margin, margin), src, box);
+    p.end();
+    return out;
+}
+
 struct Sample {
     const char* file;
 };
 
 const Sample kAircraft[] = {
-    {"QHXV20R3.AXB"}, {"XAVV12L2.AXB"}, {"ZNRV50A3.AXB"}, {"QMSV30B2.AXB"}, {"XKLVS7T0.AXB"},
-    {"ZPVV12T5.AXB"}, {"QHXV75Z0.AXB"}, {"ZNRV20U5.AXB"}, {"QMSV61D4.AXB"}, {"QHXVBJB4.AXB"},
-    {"XAVV71.AXB"},
+    {"QHXV20R3.AXB"}, {"XAVV12L2.AXB"}, {"QMSV30B2.AXB"}, {"ZNRV20U5.AXB"}, {"ZPVV11R1.AXB"},
+    {"ZNRV50A3.AXB"}, {"ZPVV40B3.AXB"}, {"XKLV50L3.AXB"}, {"QMSV61D4.AXB"}, {"QHXV75L1.AXB"},
+    {"XAVV71A2.AXB"}, {"QHXVBJB4.AXB"}, {"XKLV62.AXB"},   {"STRVS7T0.AXB"}, {"PDLV6FZ0.AXB"},
 };
 
 void WriteAircraft(const QString&, const QString& aircraft) {
@@ -471,7 +541,7 @@ QImage PaintAircraft(const QString& model, const Livery& livery, const QString& 
         if (approach) pitch = -2.5;
         if (pitch != 0) art = Rotated(art, left ? pitch : -pitch);
     }
-    return CutOut(art, kKey);
+    return CutOut(Framed(art, 4), kKey);
 }
 
 REGISTER_SAMPLE_WRITER(aircraft, WriteAircraft);

@@ -1,10 +1,11 @@
-// Background pictures of the sample pack: landscapes and airfields at several sizes and
-// proportions. JPEG pictures carry region code and title in their names; bitmaps carry
+// Background pictures of the sample pack: landscapes and airfields at several sizes, all of
+// 4:3 or 16:9, so that with stretching on every one fills a screen of either shape. JPEG pictures carry region code and title in their names; bitmaps carry
 // them in their 64-byte trailer (code field: airline codes for the association of
 // background and aircraft).
 //
 // Regions: ME Mediterranean, AL Alps, NA North Atlantic coast, NE Northern Europe,
-// DS desert, PA Pacific islands.
+// DS desert, PA Pacific islands, AS Asia (the apron, home of the airlines whose aircraft
+// run along the ground).
 #include "draw.h"
 #include "pictures.h"
 #include "registry.h"
@@ -43,19 +44,76 @@ QImage PaintCoast(int w, int h) {
         p.drawPath(headland);
         p.save();
         p.setClipPath(headland);
-        for (int i = 0; i < 90; ++i) {  // houses, denser toward the top of the hill
-            const double x = r.Range(w * 0.06, w * 0.4), y = horizon - h * 0.07 + std::pow(r.Unit(), 1.5) * h * 0.16;
-            const double s = 0.6 + (y - horizon + h * 0.1) / h * 3;
-            const double bw = r.Range(6, 13) * s, bh = r.Range(5, 9) * s;
-            p.setBrush(Mix(QColor(246, 240, 226), QColor(220, 196, 164), r.Unit()));
-            p.drawRect(QRectF(x, y, bw, bh));
-            p.setBrush(QColor(150, 140, 120, 90));
-            p.drawRect(QRectF(x + bw * 0.7, y, bw * 0.3, bh));
-            p.setBrush(QColor(172, 84, 58));
-            p.drawRect(QRectF(x - 1, y - 2.5 * s, bw + 2, 3 * s));
+        // The hill town: rows of whitewashed houses stepping down the slope, the far (upper)
+        // rows first, each house with its sunlit front, shaded side, tiled roof and windows,
+        // a church with its bell tower at the top and a quay with boats at the waterline.
+        const QColor walls[] = {QColor(248, 244, 232), QColor(240, 226, 196), QColor(236, 212, 188),
+                                QColor(250, 238, 214), QColor(226, 200, 160)};
+        const double townTop = horizon - h * 0.085;
+        for (int row = 0; row < 11; ++row) {
+            const double scale = (0.7 + row * 0.07) * w / 1024.0;
+            const double base = townTop + row * h * 0.02 + h * 0.012;
+            const double right = w * (0.3 + row * 0.016);
+            for (double x = w * 0.02 + r.Range(0, 8); x < right;) {
+                const double bw = r.Range(14, 26) * scale, bh = r.Range(10, 16) * scale;
+                const double top = base - bh - r.Range(0, 3) * scale;
+                p.setBrush(walls[r.Next() % 5]);
+                p.drawRect(QRectF(x, top, bw, base - top + 4 * scale));
+                p.setBrush(QColor(120, 104, 96, 110));  // the side away from the sun
+                p.drawRect(QRectF(x + bw * 0.72, top, bw * 0.28, base - top + 4 * scale));
+                const double roof = bh * r.Range(0.25, 0.4);
+                p.setBrush(Mix(QColor(184, 86, 52), QColor(150, 70, 46), r.Unit()));
+                if (r.Unit() < 0.6) {
+                    p.drawPolygon(QPolygonF({QPointF(x - 1.5 * scale, top), QPointF(x + bw * 0.5, top - roof),
+                                             QPointF(x + bw + 1.5 * scale, top)}));
+                } else {
+                    p.drawRect(QRectF(x - 1, top - roof * 0.4, bw + 2, roof * 0.4));
+                }
+                p.setBrush(QColor(62, 58, 60));
+                const int windows = bw > 19 * scale ? 3 : 2;
+                for (int k = 0; k < windows; ++k) {
+                    const double wx = x + bw * (0.14 + k * 0.62 / windows);
+                    p.drawRect(QRectF(wx, top + bh * 0.25, 2.6 * scale, 3.4 * scale));
+                    if (bh > 13 * scale) p.drawRect(QRectF(wx, top + bh * 0.62, 2.6 * scale, 3.4 * scale));
+                }
+                x += bw + r.Range(1, 6) * scale;
+                if (r.Unit() < 0.12) {  // a cypress between the houses
+                    p.setBrush(QColor(40, 56, 32));
+                    p.drawEllipse(QPointF(x + 2 * scale, base - 10 * scale), 2.6 * scale, 11 * scale);
+                    x += 6 * scale;
+                }
+            }
         }
+        // The church at the top of the town: nave, dome and bell tower.
+        const double cx = w * 0.18, cy = townTop + h * 0.01;
+        p.setBrush(QColor(250, 246, 236));
+        p.drawRect(QRectF(cx - w * 0.03, cy - h * 0.035, w * 0.06, h * 0.04));
+        p.drawRect(QRectF(cx + w * 0.032, cy - h * 0.095, w * 0.016, h * 0.1));
+        p.setBrush(QColor(150, 130, 120, 120));
+        p.drawRect(QRectF(cx + w * 0.042, cy - h * 0.095, w * 0.006, h * 0.1));
+        p.setBrush(QColor(60, 90, 140));
+        p.drawChord(QRectF(cx - w * 0.02, cy - h * 0.07, w * 0.04, h * 0.07), 0, 180 * 16);
+        p.setBrush(QColor(62, 58, 60));
+        p.drawRect(QRectF(cx + w * 0.036, cy - h * 0.085, w * 0.008, h * 0.014));  // the bell's arch
+        p.setBrush(QColor(184, 86, 52));
+        p.drawPolygon(QPolygonF({QPointF(cx + w * 0.03, cy - h * 0.095), QPointF(cx + w * 0.04, cy - h * 0.12),
+                                 QPointF(cx + w * 0.05, cy - h * 0.095)}));
+        p.restore();
+        // The quay along the foot of the town and boats at their moorings.
+        p.setBrush(QColor(196, 184, 160));
+        p.drawRect(QRectF(w * 0.53, horizon + h * 0.034, w * 0.11, h * 0.008));
+        for (int i = 0; i < 7; ++i) {
+            const double bx = w * (0.56 + i * 0.016) + r.Range(-3, 3), by = horizon + h * (0.016 + (i % 2) * 0.03);
+            p.setBrush(i % 3 == 0 ? QColor(40, 90, 150) : QColor(248, 248, 244));
+            p.drawPolygon(QPolygonF({QPointF(bx - 9, by), QPointF(bx + 9, by), QPointF(bx + 6, by + 4), QPointF(bx - 6, by + 4)}));
+            p.setPen(QPen(QColor(220, 220, 220), 1));
+            if (i % 2 == 0) p.drawLine(QPointF(bx, by), QPointF(bx, by - 18));
+            p.setPen(Qt::NoPen);
+        }
+        p.save();
+        p.setClipPath(headland);
         for (int i = 0; i < 420; ++i) {  // olive groves and cypresses on the lower slopes
-            const double y = horizon + std::pow(r.Unit(), 0.7) * (h - horizon) + h * 0.02;
+            const double y = horizon + h * 0.14 + std::pow(r.Unit(), 0.7) * (h - horizon - h * 0.12);
             const double x = r.Range(0, w * 0.5);
             const double s = 1.5 + (y - horizon) / h * 16;
             p.setBrush(Mix(QColor(70, 88, 52), QColor(32, 44, 26), r.Unit()));
@@ -294,13 +352,156 @@ QImage PaintCanyon(int w, int h) {
     });
 }
 
+// A side view of a sample aircraft, its key colour made clear, for a picture of its own.
+QImage AircraftArt(const QString& model, const QString& airline, const QString& path) {
+    QImage art = PaintAircraft(model, LiveryOf(airline), path).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = art.pixel(0, 0);
+    for (int y = 0; y < art.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(art.scanLine(y));
+        for (int x = 0; x < art.width(); ++x)
+            if (line[x] == key) line[x] = 0;
+    }
+    return art;
+}
+
+// The apron at dusk: the terminal's lit glass front with its jet bridges, aircraft at the
+// gates in their airlines' colours, the tower, floodlights and the taxiway's blue lights.
+QImage PaintApronDusk(int w, int h) {
+    return PaintScene(w, h, 1001, 3, [&](QPainter& p, SampleRandom& r) {
+        const double horizon = h * 0.5;
+        FillGradient(p, QRectF(0, 0, w, horizon),
+                     {{0, QColor(20, 30, 72)}, {0.55, QColor(84, 80, 136)}, {0.88, QColor(232, 130, 84)},
+                      {1, QColor(255, 184, 110)}});
+        DrawClouds(p, r, QRectF(0, h * 0.08, w, h * 0.22), 6, QColor(240, 150, 130), QColor(60, 56, 100), 0.18);
+        // Apron concrete, lit unevenly by the floodlights.
+        FillGradient(p, QRectF(0, horizon, w, h - horizon), {{0, QColor(70, 66, 72)}, {1, QColor(34, 34, 40)}});
+        p.setPen(Qt::NoPen);
+        // The terminal: a long glass front under a flat roof, warm light inside.
+        const double termTop = horizon - h * 0.1, termFoot = horizon + h * 0.02;
+        p.setBrush(QColor(44, 46, 58));
+        p.drawRect(QRectF(0, termTop, w, termFoot - termTop));
+        for (int col = 0; col < 64; ++col)
+            for (int row = 0; row < 3; ++row) {
+                const double gx = col * w / 64.0 + 2, gy = termTop + h * 0.014 + row * h * 0.027;
+                p.setBrush(r.Unit() < 0.8 ? Mix(QColor(255, 214, 150), QColor(255, 240, 200), r.Unit())
+                                          : QColor(90, 96, 120));
+                p.drawRect(QRectF(gx, gy, w / 64.0 - 4, h * 0.021));
+            }
+        p.setBrush(QColor(30, 32, 40));
+        p.drawRect(QRectF(0, termTop - h * 0.012, w, h * 0.014));
+        // The control tower with its lit cab.
+        const double tx = w * 0.86;
+        p.setBrush(QColor(56, 58, 70));
+        p.drawRect(QRectF(tx - w * 0.012, termTop - h * 0.22, w * 0.024, h * 0.22));
+        p.setBrush(QColor(40, 42, 52));
+        p.drawRect(QRectF(tx - w * 0.03, termTop - h * 0.27, w * 0.06, h * 0.012));
+        p.setBrush(QColor(120, 220, 200));
+        p.drawRect(QRectF(tx - w * 0.026, termTop - h * 0.258, w * 0.052, h * 0.03));
+        p.setBrush(QColor(40, 42, 52));
+        p.drawRect(QRectF(tx - w * 0.032, termTop - h * 0.228, w * 0.064, h * 0.01));
+        p.setBrush(QColor(255, 60, 40));
+        p.drawEllipse(QPointF(tx, termTop - h * 0.285), 2.5, 2.5);
+        // Aircraft at the gates, all to one scale, each with its jet bridge coming out from
+        // the terminal behind it to the door on its far side.
+        struct Gate { const char* model; const char* airline; double x; };
+        const Gate gates[] = {{"V30", "QMS", 0.05}, {"V61", "STR", 0.36}, {"V50", "ZNR", 0.7}};
+        const double scale = w * 0.25 / 400;
+        for (const Gate& g : gates) {
+            const QImage art = AircraftArt(g.model, g.airline, "T0");
+            const QRectF at(w * g.x, horizon + h * 0.2 - art.height() * scale, art.width() * scale, art.height() * scale);
+            const double doorX = at.left() + at.width() * 0.16, doorY = at.top() + at.height() * 0.55;
+            // The bridge runs away from us to the terminal, so it narrows toward the top.
+            p.setBrush(QColor(96, 100, 110));
+            p.drawPolygon(QPolygonF({QPointF(doorX + w * 0.006, termFoot - h * 0.012), QPointF(doorX + w * 0.026, termFoot - h * 0.012),
+                                     QPointF(doorX + w * 0.032, doorY), QPointF(doorX, doorY)}));
+            p.setBrush(QColor(255, 214, 150, 150));  // its lit side windows
+            p.drawPolygon(QPolygonF({QPointF(doorX + w * 0.02, termFoot - h * 0.008), QPointF(doorX + w * 0.024, termFoot - h * 0.008),
+                                     QPointF(doorX + w * 0.029, doorY), QPointF(doorX + w * 0.024, doorY)}));
+            p.setBrush(QColor(64, 66, 74));
+            p.drawRect(QRectF(doorX + w * 0.012, termFoot, w * 0.008, doorY - termFoot));
+            p.drawImage(at, art);
+        }
+        // Dusk dims the aircraft and the bridges a little.
+        p.setBrush(QColor(40, 30, 70, 60));
+        p.drawRect(QRectF(0, termTop, w, h - termTop));
+        // Stand markings, the taxiway's edge lights and the floodlight masts.
+        p.setPen(QPen(QColor(226, 190, 60), 3));
+        for (int k = 0; k < 4; ++k) p.drawLine(QPointF(w * (0.15 + k * 0.28), horizon + h * 0.2), QPointF(w * (0.05 + k * 0.36), h));
+        p.drawLine(QPointF(0, h * 0.84), QPointF(w, h * 0.8));
+        p.setPen(Qt::NoPen);
+        for (int k = 0; k < 40; ++k) {
+            p.setBrush(QColor(80, 130, 255));
+            p.drawEllipse(QPointF(k * w / 40.0 + 10, h * 0.9 - k * h * 0.002), 3, 2);
+        }
+        for (double mx : {0.22, 0.52, 0.8}) {
+            p.setBrush(QColor(30, 30, 36));
+            p.drawRect(QRectF(w * mx - 3, horizon - h * 0.2, 6, h * 0.44));
+            QRadialGradient glow(QPointF(w * mx, horizon - h * 0.2), h * 0.08);
+            glow.setColorAt(0, QColor(255, 246, 214, 240));
+            glow.setColorAt(0.15, QColor(255, 230, 170, 160));
+            glow.setColorAt(1, QColor(255, 220, 150, 0));
+            p.setBrush(glow);
+            p.drawEllipse(QPointF(w * mx, horizon - h * 0.2), h * 0.08, h * 0.08);
+            QRadialGradient pool(QPointF(w * mx, horizon + h * 0.26), w * 0.14);
+            pool.setColorAt(0, QColor(255, 226, 170, 70));
+            pool.setColorAt(1, QColor(255, 226, 170, 0));
+            p.setBrush(pool);
+            p.drawEllipse(QPointF(w * mx, horizon + h * 0.26), w * 0.14, h * 0.08);
+        }
+        // A tug and a baggage train crossing the apron.
+        p.setBrush(QColor(230, 200, 40));
+        p.drawRect(QRectF(w * 0.42, h * 0.86, w * 0.03, h * 0.025));
+        for (int k = 0; k < 3; ++k) {
+            p.setBrush(QColor(150, 150, 156));
+            p.drawRect(QRectF(w * (0.455 + k * 0.028), h * 0.862, w * 0.024, h * 0.022));
+        }
+    });
+}
+
+// Above the clouds in the morning, seen from a cabin window over the wing.
+QImage PaintAboveClouds(int w, int h) {
+    return PaintScene(w, h, 1101, 2, [&](QPainter& p, SampleRandom& r) {
+        const double horizon = h * 0.38;
+        FillGradient(p, QRectF(0, 0, w, horizon),
+                     {{0, QColor(22, 64, 150)}, {0.7, QColor(96, 150, 214)}, {1, QColor(206, 224, 240)}});
+        DrawSun(p, QPointF(w * 0.82, h * 0.12), h * 0.04, QColor(255, 255, 240), QColor(255, 246, 210));
+        FillGradient(p, QRectF(0, horizon, w, h - horizon),
+                     {{0, QColor(220, 228, 240)}, {0.3, QColor(186, 198, 222)}, {1, QColor(140, 156, 190)}});
+        for (int layer = 0; layer < 5; ++layer) {
+            const double top = horizon + (h - horizon) * (layer * 0.2);
+            DrawClouds(p, r, QRectF(-w * 0.1, top, w * 1.2, (h - horizon) * 0.2), 6 + layer * 2, QColor(255, 255, 255),
+                       QColor(130, 144, 178), 0.07 + layer * 0.06);
+        }
+        // The wing from the lower left, its tip turned up in the maker's colours.
+        const Livery& l = LiveryOf("QHX");
+        QPolygonF wing({QPointF(-w * 0.02, h * 0.78), QPointF(w * 0.5, h * 0.6), QPointF(w * 0.54, h * 0.62),
+                        QPointF(-w * 0.02, h * 1.02)});
+        QLinearGradient g(QPointF(0, h * 0.6), QPointF(0, h));
+        g.setColorAt(0, QColor(226, 230, 238));
+        g.setColorAt(1, QColor(150, 156, 170));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawPolygon(wing);
+        p.setBrush(QColor(120, 126, 140));
+        p.drawPolygon(QPolygonF({QPointF(-w * 0.02, h * 0.96), QPointF(w * 0.53, h * 0.617), QPointF(w * 0.54, h * 0.62),
+                                 QPointF(-w * 0.02, h * 1.02)}));
+        p.setBrush(l.tail);
+        p.drawPolygon(QPolygonF({QPointF(w * 0.5, h * 0.6), QPointF(w * 0.54, h * 0.62), QPointF(w * 0.6, h * 0.44),
+                                 QPointF(w * 0.575, h * 0.44)}));
+        p.setBrush(l.accent);
+        p.drawEllipse(QPointF(w * 0.56, h * 0.53), h * 0.012, h * 0.02);
+    });
+}
+
 void WriteBackgrounds(const QString& back, const QString&) {
     WriteSample(back + "MECoastal Approach.jpg", JpegBytes(PaintCoast(1024, 768)));      // 4:3
     WriteSample(back + "ALAlpine Morning.jpg", JpegBytes(PaintAlps(1280, 720)));         // 16:9
     WriteSample(back + "NAHarbour City Lights.jpg", JpegBytes(PaintHarbourCity(1600, 900)));
     WriteSample(back + "NE Runway at Dusk.jpg", JpegBytes(PaintRunwayDusk(800, 600)));  // no title shown
-    WriteSample(back + "DSDesert Dunes.jpg", JpegBytes(PaintDunes(1280, 800)));          // 16:10
-    WriteSample(back + "PAIsland Lagoon.jpg", JpegBytes(PaintLagoon(600, 800)));         // portrait
+    WriteSample(back + "DSDesert Dunes.jpg", JpegBytes(PaintDunes(1280, 720)));
+    WriteSample(back + "PAIsland Lagoon.jpg", JpegBytes(PaintLagoon(1280, 720)));
+    WriteSample(back + "ASApron at Dusk.jpg", JpegBytes(PaintApronDusk(1600, 900)));
+    WriteSample(back + "NAAbove the Clouds.jpg", JpegBytes(PaintAboveClouds(1280, 720)));
     WriteSample(back + "NEFJORD.BMP", BitmapBytes(PaintFjord(800, 600)) + MediaTrailer("ZNR XKL", "Fjord Crossing"));
     WriteSample(back + "DSCANYON.BMP", BitmapBytes(PaintCanyon(640, 480)) + MediaTrailer("QMS", "Canyon Country"));
 }

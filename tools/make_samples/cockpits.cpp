@@ -1,16 +1,19 @@
-// Cockpits and skies of the sample pack, drawn by code: three flight decks seen from between
-// the pilots' seats (windscreen with its posts, overhead panel, glare shield with the
-// autopilot panel, the main instrument panel with its displays, pedestal and control yokes
-// or side consoles), a sky file proper and a tall sky picture for slices.
+// Cockpits and skies of the sample pack, drawn by code: three flight decks, one per family
+// (the Lark regional jet's, the Tern narrow-body's, the Ibis wide-body's), each with its own
+// window shape, glare shield and panel, seen from between the pilots' seats (windscreen
+// with its posts, overhead panel, glare shield with the autopilot panel, the main panel
+// with its displays, pedestal and control yokes or side consoles), and skies at four times
+// of day: two sky files proper and two sky pictures for slices.
 //
 // - "LK20LARK.CPT": a bitmap whose windows are its key colour, its sky band in the trailer.
 // - "Tern 500 flight deck#T-B.JCP": a JPEG with the band in its name and a GIF companion,
 //   white where the JPEG shows and magenta in the windows.
 // - "Ibis 700 ready for departure##.JCP": a JPEG that is its own sky: its windows show the
 //   runway ahead, and the aircraft passes between that view and the frame.
-// - "CLOUDTOPS.SKY": cloud tops under a blue sky, its horizon at 42 % of its height, where a
-//   cockpit's horizon lies in its band.
-// - "XXSKYSUNSET.BMP": a tall evening sky of which every strip looks like sky.
+// - "CLOUDTOPS.SKY" and "DAWN.SKY": cloud tops at midday and at sunrise, their horizon at
+//   42 % of their height, where a cockpit's horizon lies in its band.
+// - "XXSKYSUNSET.BMP" and "XXSKYNIGHT.BMP": an evening and a night sky of 16:9, of which
+//   every strip looks like sky; they are backgrounds as well and then fill the screen.
 #include "draw.h"
 #include "registry.h"
 
@@ -32,9 +35,26 @@ constexpr double kW = 1280, kH = 960;
 
 // ---- Window geometry ----
 
+// One window of the left half (the right half mirrors it) between two slanted posts: its
+// bottom follows the glare shield (raised by lift), its top the roof (lowered by drop).
+// xb0..xb1 at the bottom, xt0..xt1 at the top.
+struct Pane {
+    double xb0, xb1, xt0, xt1, lift, drop;
+};
+
+// The shape of a flight deck's glass: the glare shield's and the roof's lines (their
+// heights in the middle and how much they bow toward the sides), the panes and their
+// corner radius, and whether a head-up display's combiner hangs over the captain's side.
+struct DeckShape {
+    double coaming, coamingBow, roof, roofBow, shieldDepth, corner;
+    std::vector<Pane> panes;
+    bool hud;
+};
+
 double Across(double x) { return (x - kW / 2) / (kW / 2); }  // -1 at the left edge, 1 at the right
-double CoamingY(double x) { return 468 + 30 * Across(x) * Across(x); }  // top of the glare shield
-double RoofY(double x) { return 112 + 70 * Across(x) * Across(x); }     // top of the windscreen
+double CoamingY(const DeckShape& g, double x) { return g.coaming + g.coamingBow * Across(x) * Across(x); }
+double RoofY(const DeckShape& g, double x) { return g.roof + g.roofBow * Across(x) * Across(x); }
+double ShieldFoot(const DeckShape& g, double x) { return g.coaming + g.shieldDepth + 26 * Across(x) * Across(x); }
 
 // A polygon with its corners rounded by radius.
 QPainterPath Rounded(const QPolygonF& poly, double radius) {
@@ -56,38 +76,35 @@ QPainterPath Rounded(const QPolygonF& poly, double radius) {
     return path;
 }
 
-// A window between two slanted posts: its bottom follows the glare shield (raised by lift),
-// its top the roof (lowered by drop). xb0..xb1 at the bottom, xt0..xt1 at the top.
-QPainterPath WindowShape(double xb0, double xb1, double xt0, double xt1, double lift, double drop, bool mirror) {
+QPainterPath WindowShape(const DeckShape& g, const Pane& w, bool mirror) {
     QPolygonF poly;
     auto mx = [&](double x) { return mirror ? kW - x : x; };
     for (int i = 0; i <= 12; ++i) {
-        const double x = xb0 + (xb1 - xb0) * i / 12.0;
-        poly << QPointF(mx(x), CoamingY(x) - lift);
+        const double x = w.xb0 + (w.xb1 - w.xb0) * i / 12.0;
+        poly << QPointF(mx(x), CoamingY(g, x) - w.lift);
     }
     for (int i = 0; i <= 12; ++i) {
-        const double x = xt1 + (xt0 - xt1) * i / 12.0;
-        poly << QPointF(mx(x), RoofY(x) + drop);
+        const double x = w.xt1 + (w.xt0 - w.xt1) * i / 12.0;
+        poly << QPointF(mx(x), RoofY(g, x) + w.drop);
     }
-    return Rounded(poly, 26);
+    return Rounded(poly, g.corner);
 }
 
-QPainterPath Windows() {
+QPainterPath Windows(const DeckShape& g) {
     QPainterPath windows;
-    for (bool mirror : {false, true}) {
-        windows.addPath(WindowShape(264, 620, 318, 624, 0, 4, mirror));  // front window
-        windows.addPath(WindowShape(64, 226, 150, 282, 12, 22, mirror)); // side window
-    }
+    for (bool mirror : {false, true})
+        for (const Pane& w : g.panes) windows.addPath(WindowShape(g, w, mirror));
     return windows.simplified();
 }
 
-// The wipers resting along the bottom of the front windows and the standby compass hanging
-// at the top of the centre post: parts of the frame that lie over the glass.
-QPainterPath Fittings() {
+// The wipers resting along the bottom of the front windows, the standby compass hanging
+// at the top of the centre post and the combiner's frame: parts of the frame that lie
+// over the glass.
+QPainterPath Fittings(const DeckShape& g) {
     QPainterPath f;
     for (bool mirror : {false, true}) {
         const double pivotX = mirror ? kW - 600 : 600, tipX = mirror ? kW - 330 : 330;
-        const double pivotY = CoamingY(600) - 6, tipY = CoamingY(330) - 14;
+        const double pivotY = CoamingY(g, 600) - 6, tipY = CoamingY(g, 330) - 14;
         QPainterPath arm;
         arm.moveTo(pivotX, pivotY - 3);
         arm.lineTo(tipX, tipY - 2);
@@ -97,15 +114,23 @@ QPainterPath Fittings() {
         f.addPath(arm);
         QPainterPath blade;
         const double bx0 = mirror ? kW - 560 : 560, bx1 = mirror ? kW - 300 : 300;
-        blade.moveTo(bx0, CoamingY(560) - 12);
-        blade.lineTo(bx1, CoamingY(300) - 21);
-        blade.lineTo(bx1, CoamingY(300) - 15);
-        blade.lineTo(bx0, CoamingY(560) - 6);
+        blade.moveTo(bx0, CoamingY(g, 560) - 12);
+        blade.lineTo(bx1, CoamingY(g, 300) - 21);
+        blade.lineTo(bx1, CoamingY(g, 300) - 15);
+        blade.lineTo(bx0, CoamingY(g, 560) - 6);
         blade.closeSubpath();
         f.addPath(blade);
         f.addEllipse(QPointF(pivotX, pivotY), 8, 8);
     }
-    f.addRoundedRect(QRectF(kW / 2 - 26, RoofY(640) - 6, 52, 44), 8, 8);
+    f.addRoundedRect(QRectF(kW / 2 - 26, RoofY(g, 640) - 6, 52, 44), 8, 8);
+    if (g.hud) {  // the combiner's frame on its arm from the roof
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(388, g.roof + 64, 190, 128), 10, 10);
+        QPainterPath inner;
+        inner.addRoundedRect(QRectF(396, g.roof + 72, 174, 112), 6, 6);
+        f.addPath(ring.subtracted(inner));
+        f.addRect(QRectF(476, RoofY(g, 483) - 4, 14, g.roof + 68 - RoofY(g, 483)));
+    }
     return f.simplified();
 }
 
@@ -335,6 +360,12 @@ void EngineDisplay(QPainter& p, const QRectF& s, const FlightState& st) {
 
 // ---- The flight deck ----
 
+enum class Screen { Flight, Navigation, Engines };
+struct DisplaySlot {
+    Screen screen;
+    QRectF bezel;
+};
+
 struct DeckStyle {
     QColor lining;   // ceiling, window posts
     QColor shield;   // glare shield
@@ -342,6 +373,8 @@ struct DeckStyle {
     bool yokes;      // control columns, or side sticks on the side consoles
     uint32_t seed;
     FlightState flight;
+    DeckShape shape;
+    std::vector<DisplaySlot> displays;
 };
 
 void Knob(QPainter& p, QPointF c, double radius) {
@@ -378,12 +411,13 @@ void OverheadPanel(QPainter& p, const DeckStyle& st, SampleRandom& r) {
 }
 
 void GlareShield(QPainter& p, const DeckStyle& st, SampleRandom& r) {
+    const DeckShape& d = st.shape;
     QPainterPath shield;
-    shield.moveTo(0, CoamingY(0));
-    for (int i = 0; i <= 64; ++i) shield.lineTo(kW * i / 64, CoamingY(kW * i / 64));
-    for (int i = 64; i >= 0; --i) shield.lineTo(kW * i / 64, 574 + 26 * Across(kW * i / 64) * Across(kW * i / 64));
+    shield.moveTo(0, CoamingY(d, 0));
+    for (int i = 0; i <= 64; ++i) shield.lineTo(kW * i / 64, CoamingY(d, kW * i / 64));
+    for (int i = 64; i >= 0; --i) shield.lineTo(kW * i / 64, ShieldFoot(d, kW * i / 64));
     shield.closeSubpath();
-    QLinearGradient g(QPointF(0, 470), QPointF(0, 590));
+    QLinearGradient g(QPointF(0, d.coaming + 2), QPointF(0, d.coaming + d.shieldDepth + 16));
     g.setColorAt(0, st.shield.lighter(135));
     g.setColorAt(0.12, st.shield);
     g.setColorAt(1, st.shield.darker(160));
@@ -392,8 +426,11 @@ void GlareShield(QPainter& p, const DeckStyle& st, SampleRandom& r) {
     p.drawPath(shield);
     p.setPen(QPen(st.shield.lighter(170), 2.5));  // the padded lip of the coaming
     QPolygonF lip;
-    for (int i = 0; i <= 64; ++i) lip << QPointF(kW * i / 64, CoamingY(kW * i / 64) + 1.5);
+    for (int i = 0; i <= 64; ++i) lip << QPointF(kW * i / 64, CoamingY(d, kW * i / 64) + 1.5);
     p.drawPolyline(lip);
+    // The panels on the shield are laid out for a coaming at 468 and move with it.
+    p.save();
+    p.translate(0, d.coaming - 468);
 
     // The autopilot panel in the middle: four windows with their knobs.
     const QRectF fcu(452, 492, 376, 64);
@@ -442,16 +479,18 @@ void GlareShield(QPainter& p, const DeckStyle& st, SampleRandom& r) {
         p.setBrush(QColor(230, 150, 20));
         p.drawRoundedRect(QRectF(lx, 528, 26, 22), 3, 3);
     }
+    p.restore();
 }
 
 void InstrumentPanel(QPainter& p, const DeckStyle& st, SampleRandom& r) {
+    const DeckShape& d = st.shape;
     QPainterPath panel;
-    panel.moveTo(0, 560);
-    for (int i = 0; i <= 64; ++i) panel.lineTo(kW * i / 64, 574 + 26 * Across(kW * i / 64) * Across(kW * i / 64) - 4);
+    panel.moveTo(0, ShieldFoot(d, 0) - 4);
+    for (int i = 0; i <= 64; ++i) panel.lineTo(kW * i / 64, ShieldFoot(d, kW * i / 64) - 4);
     panel.lineTo(kW, 836);
     panel.lineTo(0, 836);
     panel.closeSubpath();
-    QLinearGradient g(QPointF(0, 570), QPointF(0, 840));
+    QLinearGradient g(QPointF(0, ShieldFoot(d, kW / 2) - 4), QPointF(0, 840));
     g.setColorAt(0, st.panel.darker(150));
     g.setColorAt(0.15, st.panel);
     g.setColorAt(1, st.panel.darker(125));
@@ -460,18 +499,19 @@ void InstrumentPanel(QPainter& p, const DeckStyle& st, SampleRandom& r) {
     p.drawPath(panel);
     // Panel seams and fasteners.
     p.setPen(QPen(st.panel.darker(170), 1.5));
-    for (double x : {84.0, 540.0, 740.0, 1196.0}) p.drawLine(QPointF(x, 600), QPointF(x, 836));
+    for (double x : {84.0, 540.0, 740.0, 1196.0}) p.drawLine(QPointF(x, ShieldFoot(d, x) + 6), QPointF(x, 836));
     p.setPen(Qt::NoPen);
     p.setBrush(st.panel.lighter(140));
     for (double x : {94.0, 530.0, 750.0, 1186.0})
         for (double y : {612.0, 820.0}) p.drawEllipse(QPointF(x, y), 2.2, 2.2);
 
     const FlightState& f = st.flight;
-    DisplayUnit(p, QRectF(96, 604, 214, 204), [&](const QRectF& s) { PrimaryFlightDisplay(p, s, f); });
-    DisplayUnit(p, QRectF(318, 604, 214, 204), [&](const QRectF& s) { NavigationDisplay(p, s, f, r); });
-    DisplayUnit(p, QRectF(550, 598, 180, 214), [&](const QRectF& s) { EngineDisplay(p, s, f); });
-    DisplayUnit(p, QRectF(748, 604, 214, 204), [&](const QRectF& s) { NavigationDisplay(p, s, f, r); });
-    DisplayUnit(p, QRectF(970, 604, 214, 204), [&](const QRectF& s) { PrimaryFlightDisplay(p, s, f); });
+    for (const DisplaySlot& slot : st.displays)
+        DisplayUnit(p, slot.bezel, [&](const QRectF& s) {
+            if (slot.screen == Screen::Flight) PrimaryFlightDisplay(p, s, f);
+            else if (slot.screen == Screen::Navigation) NavigationDisplay(p, s, f, r);
+            else EngineDisplay(p, s, f);
+        });
     // Standby instruments at the far ends and the landing gear lever beside the centre.
     for (double x : {48.0, kW - 48}) {
         p.setBrush(QColor(20, 20, 22));
@@ -616,7 +656,8 @@ QImage PaintDeck(int w, int h, const DeckStyle& st, const std::function<void(QPa
     // Lining of the ceiling and the window posts, with the rubber seals round the glass.
     QPainterPath frame;
     frame.addRect(QRectF(0, 0, kW, 600));
-    frame = frame.subtracted(Windows());
+    const DeckShape& g = st.shape;
+    frame = frame.subtracted(Windows(g));
     QLinearGradient lining(QPointF(0, 0), QPointF(0, 500));
     lining.setColorAt(0, st.lining.darker(170));
     lining.setColorAt(0.35, st.lining);
@@ -631,9 +672,9 @@ QImage PaintDeck(int w, int h, const DeckStyle& st, const std::function<void(QPa
     p.drawPath(frame);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(28, 28, 30), 9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(Windows());
+    p.drawPath(Windows(g));
     p.setPen(QPen(st.lining.lighter(125), 1.5));
-    p.drawPath(Windows().translated(0, 6));
+    p.drawPath(Windows(g).translated(0, 6));
     OverheadPanel(p, st, r);
     for (bool right : {false, true}) {  // reading lights and air vents in the lining
         const double x = right ? kW - 190 : 190;
@@ -654,22 +695,23 @@ QImage PaintDeck(int w, int h, const DeckStyle& st, const std::function<void(QPa
     if (st.yokes) Yokes(p);
 
     // Wipers and the standby compass lie over the glass.
-    const QPainterPath fittings = Fittings();
+    const QPainterPath fittings = Fittings(g);
     p.setPen(QPen(QColor(8, 8, 10), 1.2));
     p.setBrush(QColor(30, 30, 33));
     p.drawPath(fittings);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(236, 232, 220));
-    p.drawRect(QRectF(kW / 2 - 16, RoofY(640) + 10, 32, 14));
+    p.drawRect(QRectF(kW / 2 - 16, RoofY(g, 640) + 10, 32, 14));
     p.setPen(QPen(Qt::black, 1));
-    for (int k = 0; k < 6; ++k) p.drawLine(QPointF(kW / 2 - 13 + k * 5, RoofY(640) + 12), QPointF(kW / 2 - 13 + k * 5, RoofY(640) + 17));
+    for (int k = 0; k < 6; ++k)
+        p.drawLine(QPointF(kW / 2 - 13 + k * 5, RoofY(g, 640) + 12), QPointF(kW / 2 - 13 + k * 5, RoofY(g, 640) + 17));
     p.end();
     AddGrain(image, r, 3);
     return image;
 }
 
 // How much of each pixel the glass covers (0..255), the fittings over it left out.
-QImage GlassCoverage(int w, int h) {
+QImage GlassCoverage(int w, int h, const DeckShape& g) {
     QImage cover(w, h, QImage::Format_Grayscale8);
     cover.fill(0);
     QPainter p(&cover);
@@ -677,7 +719,7 @@ QImage GlassCoverage(int w, int h) {
     p.scale(w / kW, h / kH);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPath(Windows().subtracted(Fittings()));
+    p.drawPath(Windows(g).subtracted(Fittings(g)));
     p.end();
     return cover;
 }
@@ -856,29 +898,99 @@ QImage PaintCloudTops(int w, int h) {
     });
 }
 
-// A tall evening sky: deep blue at the top, violet and rose clouds, gold near the bottom.
+// Dawn over a sea of clouds, the sun just risen at the horizon (42 % of the height).
+QImage PaintDawnTops(int w, int h) {
+    return PaintScene(w, h, 8803, 2, [&](QPainter& p, SampleRandom& r) {
+        const double horizon = h * kHorizonShare;
+        FillGradient(p, QRectF(0, 0, w, horizon),
+                     {{0, QColor(34, 44, 96)}, {0.5, QColor(120, 104, 160)}, {0.85, QColor(246, 160, 130)},
+            {1, QColor(255, 214, 160)}});
+        DrawSun(p, QPointF(w * 0.3, horizon - h * 0.02), h * 0.045, QColor(255, 240, 200), QColor(255, 170, 110));
+        FillGradient(p, QRectF(0, horizon, w, h - horizon),
+                     {{0, QColor(250, 196, 170)}, {0.3, QColor(190, 150, 170)}, {1, QColor(96, 88, 130)}});
+        for (int layer = 0; layer < 4; ++layer) {
+            const double top = horizon + (h - horizon) * (0.02 + layer * 0.25);
+            DrawClouds(p, r, QRectF(-w * 0.1, top, w * 1.2, (h - horizon) * 0.22), 5 + layer * 2,
+                       QColor(255, 214, 196), QColor(110, 96, 140), 0.08 + layer * 0.07);
+        }
+    });
+}
+
+// An evening sky of 16:9, a background too: deep blue at the top, violet and rose clouds,
+// the sun going down over the sea near the bottom; every strip of it looks like sky.
 QImage PaintSunsetSky(int w, int h) {
     return PaintScene(w, h, 8802, 3, [&](QPainter& p, SampleRandom& r) {
-        FillGradient(p, QRectF(0, 0, w, h),
-                     {{0, QColor(14, 26, 70)}, {0.3, QColor(52, 60, 128)}, {0.55, QColor(150, 96, 150)},
-                      {0.78, QColor(238, 132, 96)}, {1, QColor(255, 204, 120)}});
+        const double sea = h * 0.86;
+        FillGradient(p, QRectF(0, 0, w, sea),
+                     {{0, QColor(14, 26, 70)}, {0.3, QColor(52, 60, 128)}, {0.6, QColor(150, 96, 150)},
+            {0.85, QColor(238, 132, 96)}, {1, QColor(255, 204, 120)}});
+        DrawSun(p, QPointF(w * 0.62, sea - h * 0.015), h * 0.04, QColor(255, 236, 190), QColor(255, 150, 90));
         for (int band = 0; band < 5; ++band) {
             const double t = band / 4.0;
-            DrawClouds(p, r, QRectF(-w * 0.1, h * (0.12 + t * 0.78), w * 1.2, h * 0.08), 4 + band,
+            DrawClouds(p, r, QRectF(-w * 0.1, h * (0.08 + t * 0.66), w * 1.2, h * 0.08), 4 + band,
                        Mix(QColor(170, 140, 200), QColor(255, 190, 150), t), Mix(QColor(40, 40, 90), QColor(150, 70, 80), t),
                        0.3);
+        }
+        DrawSea(p, r, QRectF(0, 0, w, h), sea, QColor(120, 80, 110), QColor(30, 24, 60), w * 0.62, QColor(255, 200, 130));
+    });
+}
+
+// A clear night of 16:9, a background too: stars, the moon, and a coast's lights far below.
+QImage PaintNightSky(int w, int h) {
+    return PaintScene(w, h, 8804, 2, [&](QPainter& p, SampleRandom& r) {
+        const double coast = h * 0.88;
+        FillGradient(p, QRectF(0, 0, w, coast),
+                     {{0, QColor(4, 8, 24)}, {0.6, QColor(12, 24, 56)}, {0.92, QColor(34, 48, 88)}, {1, QColor(60, 62, 90)}});
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 900; ++i) {  // stars, fewer toward the hazy horizon
+            const double y = std::pow(r.Unit(), 1.4) * coast * 0.95, big = r.Unit();
+            p.setBrush(QColor(255, 255, 236, 70 + int(r.Unit() * 180)));
+            p.drawEllipse(QPointF(r.Range(0, w), y), big > 0.97 ? 1.6 : 0.8, big > 0.97 ? 1.6 : 0.8);
+        }
+        DrawSun(p, QPointF(w * 0.76, h * 0.2), h * 0.04, QColor(246, 244, 226), QColor(120, 140, 190));
+        DrawClouds(p, r, QRectF(-w * 0.1, h * 0.55, w * 1.2, h * 0.1), 4, QColor(70, 80, 120, 160), QColor(20, 26, 50, 120), 0.3);
+        FillGradient(p, QRectF(0, coast, w, h - coast), {{0, QColor(16, 18, 30)}, {1, QColor(6, 8, 14)}});
+        for (int i = 0; i < 420; ++i) {  // towns along the coast
+            const double x = r.Range(0, w), y = coast + std::pow(r.Unit(), 2) * (h - coast) * 0.9;
+            p.setBrush(r.Unit() < 0.7 ? QColor(255, 206, 120) : QColor(230, 236, 255));
+            p.drawEllipse(QPointF(x, y + 1), 0.9, 0.9);
         }
     });
 }
 
 // ---- The pack ----
 
-const DeckStyle kLark{QColor(172, 170, 164), QColor(40, 41, 45), QColor(74, 82, 94), true, 6101,
-                      {250, 35000, 274, 0, 2.5, 0, 84.6, {"SPEED", "ALT CRZ", "NAV"}}};
-const DeckStyle kTern{QColor(150, 144, 132), QColor(52, 48, 44), QColor(104, 100, 94), false, 6202,
-                      {232, 11000, 92, -1200, -2.0, 14, 62.0, {"THR IDLE", "DES", "HDG"}}};
-const DeckStyle kIbis{QColor(112, 114, 118), QColor(30, 31, 34), QColor(58, 62, 68), true, 6303,
-                      {0, 120, 274, 0, 0.0, 0, 21.4, {"MAN TOGA", "SRS", "RWY"}}};
+// The regional jet's deck: small round-cornered panes under a low roof, four upright
+// displays round a small engine display, control columns.
+DeckStyle LarkDeck() {
+    return {QColor(146, 156, 172), QColor(34, 38, 46), QColor(70, 80, 96), true, 6101,
+            {250, 35000, 274, 0, 2.5, 0, 84.6, {"SPEED", "ALT CRZ", "NAV"}},
+            {452, 36, 156, 60, 96, 46, {{292, 612, 340, 618, 0, 8}, {96, 250, 184, 300, 16, 26}}, false},
+            {{Screen::Flight, QRectF(92, 590, 196, 236)}, {Screen::Navigation, QRectF(298, 590, 196, 236)},
+             {Screen::Engines, QRectF(548, 604, 184, 180)}, {Screen::Navigation, QRectF(786, 590, 196, 236)},
+             {Screen::Flight, QRectF(992, 590, 196, 236)}}};
+}
+// The narrow-body's deck: wide front panes and side windows, five displays in a row, side
+// sticks.
+DeckStyle TernDeck() {
+    return {QColor(150, 144, 132), QColor(52, 48, 44), QColor(104, 100, 94), false, 6202,
+            {232, 11000, 92, -1200, -2.0, 14, 62.0, {"THR IDLE", "DES", "HDG"}},
+            {468, 30, 112, 70, 106, 26, {{264, 620, 318, 624, 0, 4}, {64, 226, 150, 282, 12, 22}}, false},
+            {{Screen::Flight, QRectF(96, 604, 214, 204)}, {Screen::Navigation, QRectF(318, 604, 214, 204)},
+             {Screen::Engines, QRectF(550, 598, 180, 214)}, {Screen::Navigation, QRectF(748, 604, 214, 204)},
+             {Screen::Flight, QRectF(970, 604, 214, 204)}}};
+}
+// The wide-body's deck: tall square-cornered glass in three panes a side under a high
+// roof, a head-up display's combiner, six displays with two stacked in the middle.
+DeckStyle IbisDeck() {
+    return {QColor(112, 114, 118), QColor(30, 31, 34), QColor(58, 62, 68), true, 6303,
+            {0, 120, 274, 0, 0.0, 0, 21.4, {"MAN TOGA", "SRS", "RWY"}},
+            {500, 22, 92, 44, 90, 16,
+             {{318, 622, 338, 626, 0, 0}, {170, 300, 214, 322, 8, 10}, {24, 150, 98, 198, 22, 34}}, true},
+            {{Screen::Flight, QRectF(70, 614, 196, 168)}, {Screen::Navigation, QRectF(274, 614, 196, 168)},
+             {Screen::Engines, QRectF(540, 600, 200, 118)}, {Screen::Navigation, QRectF(540, 722, 200, 110)},
+             {Screen::Navigation, QRectF(810, 614, 196, 168)}, {Screen::Flight, QRectF(1014, 614, 196, 168)}}};
+}
 
 QString Band(int top, int bottom) {
     return QStringLiteral("%1-%2").arg(top).arg(bottom);
@@ -889,7 +1001,7 @@ void WriteCockpits(const QString& back, const QString&) {
     // characters 1-4, bottom in 9-12), widened by the show by 2 rows each way.
     {
         const int w = 1024, h = 768;
-        const QImage deck = PaintDeck(w, h, kLark, TintedGlass), cover = GlassCoverage(w, h);
+        const QImage deck = PaintDeck(w, h, LarkDeck(), TintedGlass), cover = GlassCoverage(w, h, LarkDeck().shape);
         QImage out = deck.convertToFormat(QImage::Format_RGB32);
         // The key is the dark colour the ceiling has in the top-left corner, so the one key
         // pixel there, which the show leaves outside the sky band, is not seen.
@@ -911,12 +1023,13 @@ void WriteCockpits(const QString& back, const QString&) {
     // The JPEGs and their companions: white where the JPEG shows, magenta in the windows.
     struct Jpeg {
         const char* name;
-        const DeckStyle* style;
+        DeckStyle style;
         bool ownSky;
     };
-    for (const Jpeg& j : {Jpeg{"Tern 500 flight deck", &kTern, false}, Jpeg{"Ibis 700 ready for departure", &kIbis, true}}) {
+    for (const Jpeg& j : {Jpeg{"Tern 500 flight deck", TernDeck(), false}, Jpeg{"Ibis 700 ready for departure", IbisDeck(), true}}) {
         const int w = 1280, h = 960;
-        const QImage deck = PaintDeck(w, h, *j.style, j.ownSky ? RunwayAhead : TintedGlass), cover = GlassCoverage(w, h);
+        const QImage deck = PaintDeck(w, h, j.style, j.ownSky ? RunwayAhead : TintedGlass),
+                     cover = GlassCoverage(w, h, j.style.shape);
         QImage companion(w, h, QImage::Format_RGB32);
         companion.fill(Qt::white);
         for (int y = 0; y < h; ++y) {
@@ -933,7 +1046,9 @@ void WriteCockpits(const QString& back, const QString&) {
         WriteGif(back + base + ".gif", companion);
     }
     WriteSample(back + "CLOUDTOPS.SKY", JpegBytes(PaintCloudTops(1280, 400), 90));
-    WriteSample(back + "XXSKYSUNSET.BMP", BitmapBytes(PaintSunsetSky(640, 1000)) + MediaTrailer("XX", "Sunset Sky"));
+    WriteSample(back + "DAWN.SKY", JpegBytes(PaintDawnTops(1280, 400), 90));
+    WriteSample(back + "XXSKYSUNSET.BMP", BitmapBytes(PaintSunsetSky(1024, 576)) + MediaTrailer("XX", "Sunset Sky"));
+    WriteSample(back + "XXSKYNIGHT.BMP", BitmapBytes(PaintNightSky(1024, 576)) + MediaTrailer("XX", "Night Flight"));
 }
 
 }  // namespace

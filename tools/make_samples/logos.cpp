@@ -1,6 +1,8 @@
 // Logo tiles of the sample pack (".LGO" in the background folder): one of them replaces the
 // built-in tile at show start, and the show tiles it in a brick pattern behind the logo
-// screen and around pictures that do not fill the screen. Bitmaps, so the colours stay exact.
+// screen and around pictures that do not fill the screen. Bitmaps, so the colours stay exact;
+// sized so that a 1920 x 1080 screen holds about four tiles across, as a 640 x 480 screen
+// held four of the old small ones, one 4:3 and one 16:9.
 #include "draw.h"
 #include "registry.h"
 
@@ -18,7 +20,7 @@ QImage PaintLogoTile(int w, int h, const QColor& ground, const QColor& emblem, c
     const QPointF c(w / 2.0, h * 0.42);
     const double s = h * 0.26;
     for (int pass = 0; pass < 2; ++pass) {  // a dark offset copy first: the emboss
-        const QPointF at = c + (pass == 0 ? QPointF(1.5, 1.5) : QPointF(0, 0));
+        const QPointF at = c + (pass == 0 ? QPointF(h * 0.012, h * 0.012) : QPointF(0, 0));
         const QColor col = pass == 0 ? ground.darker(150) : emblem;
         p.setPen(QPen(col, s * 0.16));
         p.setBrush(Qt::NoBrush);
@@ -43,9 +45,9 @@ QImage PaintLogoTile(int w, int h, const QColor& ground, const QColor& emblem, c
 
 void WriteLogos(const QString& back, const QString&) {
     WriteSample(back + "ORVANE1.LGO",
-                BitmapBytes(PaintLogoTile(160, 120, QColor(22, 34, 72), QColor(70, 92, 150), "ORVANE")));
+                BitmapBytes(PaintLogoTile(400, 300, QColor(22, 34, 72), QColor(70, 92, 150), "ORVANE")));
     WriteSample(back + "ORVANE2.LGO",
-                BitmapBytes(PaintLogoTile(144, 108, QColor(40, 40, 44), QColor(170, 136, 70), "ORVANE")));
+                BitmapBytes(PaintLogoTile(480, 270, QColor(40, 40, 44), QColor(170, 136, 70), "ORVANE")));
 }
 
 }  // namespace
