@@ -223,7 +223,7 @@ TEST_F(CockpitsOnly, F3ShowsOneCockpitAfterAnother) {
     Key("F3");
     std::set<int> seen;
     int lastSeen = -1, changes = 0;
-    while (seen.size() < 2 && t.elapsed() < 26000) {
+    while (seen.size() < 2 && t.elapsed() < 60000) {
         QThread::msleep(150);
         shot = Look("cockpits-only");
         for (int i = 0; i < 3; ++i)

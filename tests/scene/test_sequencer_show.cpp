@@ -260,7 +260,18 @@ TEST_F(WholeShow, F2ShowsPicturesOnlyAndF6ChangesTheTitleMode) {
 }
 
 TEST_F(WholeShow, F8HoldsTheBackgroundAndF9ShowsTheFileNames) {
-    Start("/f", {"Speed=0", "SpeedReduce=0.01", "UseTimer=1", "ShowBackName=1", "WTFrequency=11"});
+    // Only backgrounds with a title of their own: a picture without one is captioned with the
+    // next slogan at every scene, held or not, so its caption would not show the hold.
+    const QString titled = home.path() + "/titled";
+    QDir().mkpath(titled);
+    const QDir pack(shared->pack + "/backgrounds");
+    for (const QString& name : pack.entryList({"*.jpg"}, QDir::Files)) {
+        if (name.mid(2, 1) == " " || name.contains("SKY", Qt::CaseInsensitive)) continue;
+        ASSERT_TRUE(QFile::copy(pack.filePath(name), titled + "/" + name));
+    }
+    ASSERT_GE(QDir(titled).entryList(QDir::Files).size(), 3);
+    Start("/f", {"Speed=0", "SpeedReduce=0.01", "UseTimer=1", "ShowBackName=1", "WTFrequency=11",
+                 "BackImage=" + titled + "/"});
     QString caption = NextCaption(Caption(), 10000);
     caption = NextCaption(caption, 12000);
     // The next scenes keep the background last composed: on a loaded machine the key may
