@@ -44,6 +44,7 @@
 #include <sodium.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -170,7 +171,12 @@ QScreen* ShowScreen() {
     return QGuiApplication::primaryScreen();
 }
 
+// The screen a member of a saver's set shows on; -1 for the saver itself.
+int MemberScreen = -1;
+
 QScreen* OpeningScreen(ShowWindowKind kind) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (kind == kShowFullScreen && MemberScreen >= 0 && MemberScreen < screens.size()) return screens[MemberScreen];
     if (kind == kShowFramed)
         if (QScreen* underMouse = QGuiApplication::screenAt(QCursor::pos())) return underMouse;
     return QGuiApplication::primaryScreen();
@@ -264,6 +270,27 @@ constexpr int kPromptIdleMs = 30000;
 
 // ---- The application ------------------------------------------------------------------
 
+bool ChooseWindowSystem(bool drawsIntoX11Window) {
+    if (QCoreApplication::instance()) return true;  // chosen already (the tests bring their own)
+    if (drawsIntoX11Window) {
+        // The window is an X11 window, also on a Wayland desktop (under XWayland).
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        if (XServerReachable()) return true;
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr,
+                     "vesper-orvane: this mode draws into an X11 window, but no X server is reachable "
+                     "(DISPLAY is %s); on a Wayland desktop it needs XWayland.\n",
+                     display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
+        return false;
+    }
+    // Qt's own choice stands when the user made one; a Wayland session gets Wayland windows,
+    // with X11 left to fall back on.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    return true;
+}
+
 void StartApplication(int& argc, char** argv) {
     if (!QCoreApplication::instance()) OwnApplication = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -293,7 +320,15 @@ QString ProgramFolder() {
     return QFileInfo(target).absolutePath();
 }
 
+bool WindowsCanHoldInput() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 // ---- The show window --------------------------------------------------------------------
+
+bool UseShowScreen(int place) {
+    if (place < 0 || place >= QGuiApplication::screens().size()) return false;
+    MemberScreen = place;
+    return true;
+}
 
 void CreateShowWindow(ShowWindowKind kind, const ShowWindowEvents& events, int framedWidth,
                       int framedHeight) {
@@ -351,7 +386,7 @@ void ShowShowWindow(bool topmost) {
         w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
         if (QScreen* screen = ShowScreen()) w->setGeometry(screen->geometry());
         w->showFullScreen();
-        if (WindowKind == kShowFullScreen) CoverOtherScreens(w, WindowEvents, topmost);
+        if (WindowKind == kShowFullScreen && MemberScreen < 0) CoverOtherScreens(w, WindowEvents, topmost);
     }
     if (QWindow* handle = w->windowHandle())
         QObject::connect(handle, &QWindow::screenChanged, w, [w] { w->ReportSize(); });

@@ -151,6 +151,7 @@ void LoadSettings() {
     s.WTFrequency = std::clamp<int16_t>(StoredWhole("WTFrequency", "3"), 1, 11);
     s.ShowEMap = StoredBoolean("ShowEMap", true);
     s.EMapDayNight = StoredBoolean("EMapDayNight", true);
+    s.EveryScreen = StoredBoolean("EveryScreen", true);
     LoadLocationFile();
     ResetClockLocation();
 }
@@ -183,5 +184,6 @@ void SaveSettings() {
     SaveWhole("WTFrequency", s.WTFrequency);
     SaveBoolean("ShowEMap", s.ShowEMap);
     SaveBoolean("EMapDayNight", s.EMapDayNight);
+    SaveBoolean("EveryScreen", s.EveryScreen);
     SettingsSaved = true;
 }
