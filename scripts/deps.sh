@@ -4,9 +4,11 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev libsodium-dev
       libx11-dev fonts-liberation fonts-dejavu-core)
+pkgs+=(qt6-wayland)   # native windows on a Wayland desktop
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
          clang libclang-rt-14-dev locales xplanet)
+  pkgs+=(sway grim wtype)   # the headless Wayland desktop of the whole-program tests (setpriv: util-linux)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -294,6 +294,8 @@ bool ChooseWindowSystem(bool drawsIntoX11Window) {
 void StartApplication(int& argc, char** argv) {
     if (!QCoreApplication::instance()) OwnApplication = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The desktop entry's name: a Wayland compositor knows the windows by it (their app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("vesper-orvane"));
 }
 
 void EndApplication() {
