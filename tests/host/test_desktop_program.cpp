@@ -244,6 +244,30 @@ TEST_F(TwoScreens, EachScreenRunsAShowOfItsOwnAndAKeyOnEitherEndsBoth) {
     }
 }
 
+TEST_F(TwoScreens, ThePasswordIsAskedOnceForBothShows) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    const QString set = StoreSaverPasswordFor(run, "heron-7");
+    ASSERT_TRUE(set.isEmpty()) << set.toStdString();
+    run.Start({"/s"});
+    ::Window shows[2] = {0, 0};
+    ASSERT_TRUE(WaitUntil([&] { return (shows[0] = ShowOn(d, 0)) && (shows[1] = ShowOn(d, 1)); }, 15000));
+    ASSERT_TRUE(KeyboardGrabbedElsewhere(d, 3000));
+    // The saver holds the keyboard for both screens: a key while the second screen's show
+    // has the focus is the saver's, and its prompt is the only one.
+    Xdotool(x, {"windowfocus", QString::number(shows[1])});
+    Xdotool(x, {"key", "a"});
+    const QString prompt = QStringLiteral("Vesper Orvane password");
+    ASSERT_NE(WaitForWindow(x, prompt, 5000), 0u);
+    EXPECT_EQ(FindViewable(d, RootWindow(d, 1), prompt), 0u);
+    EXPECT_NE(ShowOn(d, 1), 0u);
+    Xdotool(x, {"type", "heron-7"});
+    Xdotool(x, {"key", "Return"});
+    ASSERT_TRUE(run.EndsCleanly(10000));
+    XSync(d, False);
+    EXPECT_EQ(ShowOn(d, 1), 0u);
+}
+
 TEST_F(TwoScreens, WithTheOptionOffTheSecondScreenIsBlackAndAKeyThereEndsTheSaver) {
     ::Display* d = x.X();
     ProgramRun run(x);
