@@ -3,6 +3,7 @@
 #include "platform/screen_covers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -147,8 +148,13 @@ void StartScreenShows(const QString& tempFolder, void (*endedByUser)()) {
             ScreenShows.push_back(std::make_unique<ScreenShow>());
             show = ScreenShows.back().get();
             show->screen = screen;
-            if (!tempFolder.isEmpty())
+            if (!tempFolder.isEmpty()) {
                 show->temp = std::make_unique<QTemporaryDir>(tempFolder + QStringLiteral("vesper-orvane-screen-XXXXXX"));
+                // An empty folder in TMP counts as none, and the member would fall back to the
+                // shared one: the folder holds a note of whose it is.
+                QFile note(show->temp->filePath(QStringLiteral("screen.txt")));
+                if (note.open(QIODevice::WriteOnly)) note.write(QByteArray::number(screen) + '\n');
+            }
         }
         StartScreenShow(show, arguments);
     }

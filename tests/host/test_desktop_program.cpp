@@ -244,6 +244,31 @@ TEST_F(TwoScreens, EachScreenRunsAShowOfItsOwnAndAKeyOnEitherEndsBoth) {
     }
 }
 
+TEST_F(TwoScreens, TheSecondScreensShowExpandsPackedPicturesIntoAFolderOfItsOwn) {
+    ProgramRun run(x);
+    // Only a packed background: every picture scene expands it into the temporary folder.
+    QTemporaryDir media;
+    ASSERT_TRUE(QFile::copy(BuiltSamples() + "/backgrounds/ALGLACIER.BM_", media.filePath("ALGLACIER.BM_")));
+    WriteFixture(run.StoreFile(), QStringLiteral("[Options]\nBackImage=%1/\nWTFrequency=11\n").arg(media.path()).toUtf8());
+    WriteTempFixtures(run);
+    run.Start({"/s"});
+    // The expanded copy of the second screen's show lies in its own folder, apart from the
+    // saver's, so that neither overwrites the other's copy while it is read.
+    QString memberCopy;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QDir temp(run.Temp());
+            for (const QString& sub : temp.entryList({"vesper-orvane-screen*"}, QDir::Dirs))
+                for (const QString& f : QDir(temp.filePath(sub)).entryList({"ScrTmp*"}, QDir::Files))
+                    memberCopy = sub + "/" + f;
+            return !memberCopy.isEmpty();
+        },
+        20000));
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.EndsCleanly(10000));
+    EXPECT_EQ(QDir(run.Temp()).entryList({"vesper-orvane-screen*"}, QDir::Dirs), QStringList{});
+}
+
 TEST_F(TwoScreens, ThePasswordIsAskedOnceForBothShows) {
     ::Display* d = x.X();
     ProgramRun run(x);
