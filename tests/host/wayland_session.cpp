@@ -137,6 +137,9 @@ QProcessEnvironment WaylandSession::ClientEnvironment() const {
     env.insert(QStringLiteral("SWAYSOCK"), swaySocket_);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
     env.insert(QStringLiteral("TMP"), Temp());
+    // What the test run sets for its programs (the sanitizers' options) holds here too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LANG"})
+        if (qEnvironmentVariableIsSet(name)) env.insert(QLatin1String(name), qEnvironmentVariable(name));
     return env;
 }
 
