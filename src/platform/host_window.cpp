@@ -54,8 +54,11 @@ const char* const kSaverSection = "ScreenSaver";
 const char* const kUsePasswordKey = "ScreenSaveUsePassword";
 const char* const kPasswordHashKey = "ScreenSavePasswordHash";
 
-// The application made by StartApplication (the tests bring their own).
-std::unique_ptr<QApplication> OwnApplication;
+// The application made by StartApplication (the tests bring their own). Only EndApplication
+// destroys it, never the exit handlers: when the display server goes away, Qt ends the
+// program with exit() from inside the event loop, and destroying the application there
+// crashes.
+QApplication* OwnApplication = nullptr;
 
 int Rounded(double v) { return int(std::lround(v)); }
 
@@ -292,7 +295,7 @@ bool ChooseWindowSystem(bool drawsIntoX11Window) {
 }
 
 void StartApplication(int& argc, char** argv) {
-    if (!QCoreApplication::instance()) OwnApplication = std::make_unique<QApplication>(argc, argv);
+    if (!QCoreApplication::instance()) OwnApplication = new QApplication(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The desktop entry's name: a Wayland compositor knows the windows by it (their app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("vesper-orvane"));
@@ -306,7 +309,8 @@ void EndApplication() {
     ClosePreviewWatch();
     Display.View = nullptr;
     if (Window) delete Window.data();
-    OwnApplication.reset();
+    delete OwnApplication;
+    OwnApplication = nullptr;
 }
 
 QString CommandLineText(int argc, char** argv) {

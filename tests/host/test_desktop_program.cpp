@@ -269,6 +269,20 @@ TEST_F(TwoScreens, TheSecondScreensShowExpandsPackedPicturesIntoAFolderOfItsOwn)
     EXPECT_EQ(QDir(run.Temp()).entryList({"vesper-orvane-screen*"}, QDir::Dirs), QStringList{});
 }
 
+TEST_F(TwoScreens, WhenTheDisplayServerGoesTheWholeSetEndsWithoutACrash) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    run.Start({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return ShowOn(d, 0) && ShowOn(d, 1); }, 15000));
+    const QString members = ChildProcesses(run.Pid());
+    ASSERT_FALSE(members.isEmpty());
+    x.Stop();
+    // Qt ends the program itself, with status 1, when its display goes.
+    EXPECT_EQ(run.EndStatus(10000), 1);
+    for (const QString& pid : members.split(' '))
+        EXPECT_TRUE(WaitUntil([&] { return kill(pid_t(pid.toInt()), 0) != 0; }, 10000)) << pid.toStdString();
+}
+
 TEST_F(TwoScreens, ThePasswordIsAskedOnceForBothShows) {
     ::Display* d = x.X();
     ProgramRun run(x);
