@@ -147,13 +147,30 @@ TEST_F(WaylandProgram, WithAPasswordTheSaverSaysOnceThatItCannotLockAndAsksForNo
     EXPECT_EQ(Messages().count(QStringLiteral("cannot lock")), 1);
 }
 
-TEST_F(WaylandProgram, OkInTheSetupDialogWritesTheSettings) {
-    Start({"/c"});
-    ASSERT_EQ(Views(QStringLiteral("Vesper Orvane - Setup"), 1).size(), 1);
-    // Keyboard only: back from the first control to the last, OK, and press it.
-    session.Keys({"-M", "shift", "-k", "Tab", "-m", "shift", "-k", "space"});
-    ASSERT_TRUE(EndsCleanly(10000));
-    EXPECT_TRUE(QFileInfo::exists(session.StoreFile()));
+TEST_F(WaylandProgram, TheDialogsAreWaylandWindowsAndOkStoresWhatTheyHold) {
+    const struct {
+        const char* command;
+        const char* title;
+        QStringList keys;  // keyboard only
+        const char* storeFile;
+    } rows[] = {
+        // Back from the first control to the last, OK, and press it.
+        {"/c", "Vesper Orvane - Setup", {"-M", "shift", "-k", "Tab", "-m", "shift", "-k", "space"},
+         "VesperOrvane32.ini"},
+        // The new password twice; Enter presses OK.
+        {"/a", " Vesper Orvane - screen saver password", {"heron-7", "-k", "Tab", "heron-7", "-k", "Return"},
+         "Desktop.ini"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        Start({row.command});
+        const QList<QJsonObject> views = Views(QString::fromLatin1(row.title), 1);
+        ASSERT_EQ(views.size(), 1);
+        EXPECT_EQ(views[0].value(QLatin1String("shell")).toString(), QLatin1String("xdg_shell"));
+        session.Keys(row.keys);
+        ASSERT_TRUE(EndsCleanly(10000));
+        EXPECT_TRUE(QFileInfo::exists(session.Config() + "/vesper-orvane/" + row.storeFile));
+    }
 }
 
 TEST_F(WaylandProgram, ModesThatDrawIntoAnX11WindowSayThatThereIsNoXServer) {
