@@ -98,7 +98,7 @@ uint32_t EmbedTargetWindow(const StartupPlan& plan) {
 }
 
 bool PlanScreenShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan) {
-    QStringList words = commandLine.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = commandLine.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty() || words.first() != QLatin1String(kScreenShowSwitch)) return false;
     bool placeRead = false;
     const int place = words.size() > 1 ? words[1].toInt(&placeRead) : -1;

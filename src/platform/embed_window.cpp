@@ -67,11 +67,9 @@ void DrainTarget() {
     }
 }
 
-}  // namespace
-
-namespace {
 // Another program's window is an X11 window: no X11 call is made on any other platform.
 bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
 }  // namespace
 
 uint32_t DesktopRootWindow() { return OnX11() ? DefaultRootWindowId() : 0; }

@@ -176,12 +176,6 @@ void EndScreenShows() {
     ScreenShowEndedByUser = nullptr;
 }
 
-int RunningScreenShows() {
-    int n = 0;
-    for (const auto& show : ScreenShows) n += Running(*show) ? 1 : 0;
-    return n;
-}
-
 void TellSaverTheShowEnds() {
     std::fputs(kEndedByUser, stdout);
     std::fflush(stdout);

@@ -39,6 +39,5 @@ inline constexpr const char* kScreenShowSwitch = "--screen-show";
 void StartScreenShows(const QString& tempFolder, void (*endedByUser)());
 // Asks every member to end (SIGTERM), waits for them, and removes their temporary folders.
 void EndScreenShows();
-int RunningScreenShows();
 // A member: its show was ended by the user; the saver hears it when the member has gone.
 void TellSaverTheShowEnds();
