@@ -88,18 +88,8 @@ QString WaylandSession::Start() {
     sway_.setStandardErrorFile(Base() + QStringLiteral("/sway.log"), QIODevice::Append);
     // Every frame is drawn whole: the software renderer's partial redraws leave parts of the
     // second output stale, which screenshots would take for the program's.
-    const QStringList swayArgs{QStringLiteral("sway"), QStringLiteral("-D"), QStringLiteral("damage=rerender"),
-                               QStringLiteral("-c"), Base() + QStringLiteral("/sway.conf")};
-    if (asUser_) {
-        sway_.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(uid_),
-                                                          QStringLiteral("--regid=%1").arg(gid_),
-                                                          QStringLiteral("--init-groups"),
-                                                          QStringLiteral("--pdeathsig=TERM"), QStringLiteral("--")} +
-                                                   swayArgs);
-    } else {
-        sway_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        sway_.start(swayArgs.first(), swayArgs.mid(1));
-    }
+    RunAs(sway_, QStringLiteral("sway"), {"-D", "damage=rerender", "-c", Base() + QStringLiteral("/sway.conf")});
+    sway_.start();
 
     QElapsedTimer t;
     t.start();
@@ -143,8 +133,7 @@ QProcessEnvironment WaylandSession::ClientEnvironment() const {
     return env;
 }
 
-void WaylandSession::Prepare(QProcess& p, const QString& program, const QStringList& args) const {
-    p.setProcessEnvironment(ClientEnvironment());
+void WaylandSession::RunAs(QProcess& p, const QString& program, const QStringList& args) const {
     if (asUser_) {
         p.setProgram(QStringLiteral("setpriv"));
         p.setArguments(QStringList{QStringLiteral("--reuid=%1").arg(uid_), QStringLiteral("--regid=%1").arg(gid_),
@@ -156,6 +145,11 @@ void WaylandSession::Prepare(QProcess& p, const QString& program, const QStringL
         p.setProgram(program);
         p.setArguments(args);
     }
+}
+
+void WaylandSession::Prepare(QProcess& p, const QString& program, const QStringList& args) const {
+    p.setProcessEnvironment(ClientEnvironment());
+    RunAs(p, program, args);
 }
 
 QByteArray WaylandSession::Tool(const QString& program, const QStringList& args, int ms) const {

@@ -50,6 +50,9 @@ public:
     void GiveToUser(const QString& path) const;
 
 private:
+    // `program args` as the session's user, ending with the test.
+    void RunAs(QProcess& p, const QString& program, const QStringList& args) const;
+
     QTemporaryDir dir_;
     QProcess sway_;
     QString socket_;
