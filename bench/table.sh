@@ -111,3 +111,34 @@ printf '  xplanet day/night map 1920x1080                 %8s ms\n' "$(fmt "$xp"
 printf '  whole program, CPU over %s s (default settings) %6s %% of one core  < 10 %%\n' "$cpu_seconds" "$cpu"
 printf '  whole program, resident memory                  %8s kB\n' "${rss:-n/a}"
 } | tee "$out/table.txt"
+
+# ---- The saver on one screen and on two ----------------------------------------------------
+# "/s" at default settings on 1920 x 1080 screens, with a show of its own on each screen: CPU
+# (percent of one core, over the same sample time) and resident memory summed over the saver
+# and the shows it starts for the other screens. Should grow no more than linearly.
+saver_pids() { echo "$1"; cat /proc/"$1"/task/*/children 2>/dev/null | tr ' ' '\n' | grep . || true; }
+saver_ticks() { local t=0 p; for p in $(saver_pids "$1"); do t=$((t + $(awk '{print $14 + $15}' "/proc/$p/stat" 2>/dev/null || echo 0))); done; echo "$t"; }
+saver_rss() { local k=0 p; for p in $(saver_pids "$1"); do k=$((k + $(awk '/^VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0))); done; echo "$k"; }
+# measure_saver: sets saver_cpu and saver_rss_kb for "/s" on $DISPLAY.
+measure_saver() {
+  vo_settings; vo_start /s; sleep 10
+  local t0 t1; t0=$(saver_ticks "$program_pid"); sleep "$cpu_seconds"; t1=$(saver_ticks "$program_pid")
+  saver_cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$cpu_seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }')
+  saver_rss_kb=$(saver_rss "$program_pid")
+  kill "$program_pid"; wait "$program_pid" 2>/dev/null || true; program_pid=""
+}
+echo "measuring the saver on one screen and on two, $cpu_seconds s each ..." >&2
+measure_saver; cpu1=$saver_cpu; rss1=$saver_rss_kb
+one_screen=$DISPLAY
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -screen 1 1920x1080x24 -nolisten tcp 3>"$work/display2" >/dev/null 2>&1 & xvfb2_pid=$!
+trap 'kill "$xvfb2_pid" 2>/dev/null; vo_cleanup' EXIT
+for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display2")"
+measure_saver; cpu2=$saver_cpu; rss2=$saver_rss_kb
+kill "$xvfb2_pid" 2>/dev/null || true; wait "$xvfb2_pid" 2>/dev/null || true; export DISPLAY=$one_screen
+{
+echo
+echo "The saver (/s) on several 1920x1080 screens     CPU, % of one core   resident memory   goal"
+printf '  one screen                                      %6s %%          %8s kB\n' "$cpu1" "$rss1"
+printf '  two screens (a show on each)                    %6s %%          %8s kB   <= 2 x one screen\n' "$cpu2" "$rss2"
+} | tee -a "$out/table.txt"

@@ -4,10 +4,12 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev libsodium-dev
       libx11-dev fonts-liberation fonts-dejavu-core)
+pkgs+=(qt6-wayland)   # native windows on a Wayland desktop
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
          clang libclang-rt-14-dev locales xplanet)
   pkgs+=(appstream groff-base desktop-file-utils)   # checking the manual page, AppStream and desktop entries
+  pkgs+=(sway grim wtype)   # the headless Wayland desktop of the whole-program tests (setpriv: util-linux)
 fi
 if [ "${1:-}" = package ]; then
   pkgs+=(dpkg-dev debhelper fakeroot lintian appstream groff-base man-db desktop-file-utils libxml2-utils

@@ -5,9 +5,14 @@
 #include "platform/embed_window.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "platform/screen_covers.h"
 #include "platform/store.h"
 
 #include <QStringList>
+
+#include <cstdio>
+
+int ScreenSetPlace = -1;
 
 namespace {
 
@@ -90,6 +95,39 @@ uint32_t EmbedTargetWindow(const StartupPlan& plan) {
     if (!plan.EmbedInRoot) return 0;
     const uint32_t named = ReadHackWindowId(EnvironmentText("XSCREENSAVER_WINDOW"));
     return named != 0 ? named : DesktopRootWindow();
+}
+
+bool PlanScreenShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan) {
+    const QStringList words = commandLine.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.first() != QLatin1String(kScreenShowSwitch)) return false;
+    bool placeRead = false;
+    const int place = words.size() > 1 ? words[1].toInt(&placeRead) : -1;
+    const QString rest = words.mid(2).join(QLatin1Char(' '));
+    plan = StartupPlan{};
+    plan.CommandLine = commandLine.simplified();
+    const StartupPlan own = PlanStartup(rest, programFolder, nullptr);
+    if (!placeRead || place < 0 || rest.startsWith(QLatin1String(kScreenShowSwitch)) ||
+        own.Task != StartupTask::Show || own.Window != frmMain || own.EmbedWindow != 0 || own.EmbedInRoot)
+        return true;  // Task End
+    plan = own;
+    plan.SingleInstance = false;  // the saver holds the lock for the whole set
+    plan.UsePassword = false;     // and asks the password for it
+    plan.ScreenPlace = place;
+    return true;
+}
+
+bool DrawsIntoX11Window(const StartupPlan& plan) {
+    return plan.Task == StartupTask::Preview ||
+           (plan.Task == StartupTask::Show && (plan.EmbedWindow != 0 || plan.EmbedInRoot));
+}
+
+bool SaverMayAskPassword(bool wanted) {
+    if (!wanted || WindowsCanHoldInput()) return wanted;
+    std::fputs("vesper-orvane: this desktop keeps the keyboard and the pointer to itself, so the screen saver "
+               "cannot lock it and does not ask for its password; leave the locking to the compositor's "
+               "screen locker (started after the show by the idle daemon).\n",
+               stderr);
+    return false;
 }
 
 void EndShowOnSignal(int) {

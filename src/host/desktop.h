@@ -1,5 +1,6 @@
 // The program on a Linux desktop beyond the Windows switches: XScreenSaver's hack switches,
-// and the end of the program when the desktop asks for it (SIGTERM, SIGINT).
+// the members of a saver's set that show on the other screens, Wayland desktops, and the
+// end of the program when the desktop asks for it (SIGTERM, SIGINT).
 //
 // XScreenSaver runs a hack with "-root" (draw into the window named by XSCREENSAVER_WINDOW,
 // or the root window) and its settings dialog runs the preview with "--window-id ID"; both
@@ -24,6 +25,21 @@ uint32_t ReadHackWindowId(const QString& text);
 // The window the planned show draws into: the one given by "-window-id"; for "-root" the one
 // XSCREENSAVER_WINDOW names, else the root window; 0 for a window of its own.
 uint32_t EmbedTargetWindow(const StartupPlan& plan);
+
+// A member of a saver's set: "--screen-show N" and the saver's own command line, which it
+// reads as the saver does, but it takes no lock and asks for no password, and it shows on
+// screen N. A member line with anything but a full-screen show after it ends the program.
+// False when the line is not a member's.
+bool PlanScreenShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan);
+// The screen a member shows on (-1: this program is no member).
+extern int ScreenSetPlace;
+
+// The preview ("/p N") and the hack modes draw into an X11 window given by its id.
+bool DrawsIntoX11Window(const StartupPlan& plan);
+// Whether the saver may ask its password: only where it can hold the keyboard and the
+// pointer. Elsewhere (Wayland) it says once on stderr that locking is the compositor's
+// locker's task, and never pretends to lock.
+bool SaverMayAskPassword(bool wanted);
 
 // What SIGTERM and SIGINT do, on the user-interface thread: while a show runs, it ends as
 // EndShow ends it but without a password; any other task (setup dialog, preview, password

@@ -1,6 +1,7 @@
 // The show windows, the show start, the input during the show and the end of the show.
 #include "host/show.h"
 
+#include "host/desktop.h"
 #include "host/soak.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
@@ -9,6 +10,7 @@
 #include "platform/embed_window.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"
 #include "product/annotations.h"
@@ -99,6 +101,13 @@ void ShowWindowCloseRequested() {
     // The framed window ends only by closing; what the arrow keys changed is kept then, as
     // at the end of a full-screen show.
     FinishShow();
+}
+
+// A full-screen show on a desktop of several screens runs a show of its own on each other
+// screen when the options ask for it; the members whose show ended are started again.
+void StartShowsOnOtherScreens() {
+    if (ScreenSetPlace >= 0 || !Settings.EveryScreen || ShowWindow != frmMain || EmbedWindowId != 0) return;
+    StartScreenShows(Settings.TempFolder, [] { EndShow(); });
 }
 
 // To restart the cycle with (w, c): the scene in progress is abandoned and a cycle that
@@ -265,6 +274,7 @@ void StartShow() {
     SetProductDefaults();
     LoadBuiltInLocations();
     LoadSettings();
+    StartShowsOnOtherScreens();
     InstallSoakObserver();  // long test runs only: off unless VO_SOAK_* is set
     PickRandomLogo();
     if (!CycleCurrent()) return;
@@ -379,7 +389,12 @@ void EndShow() {
     EndingShow = true;
     const bool mayEnd = VerifyPassword() != 0;
     EndingShow = false;
-    if (!mayEnd) return;
+    if (!mayEnd) {
+        StartShowsOnOtherScreens();
+        return;
+    }
+    // A member's end is the whole set's: the saver hears of it and ends the others.
+    if (ScreenSetPlace >= 0) TellSaverTheShowEnds();
     FinishShow();
 }
 
@@ -394,6 +409,8 @@ void EndShowUnasked() {
 void CloseShowWindow() {
     if (CurrentShowPhase == ShowPhase::Ended) return;
     CurrentShowPhase = ShowPhase::Ended;
+    // The other screens' shows end first: their temporary folders go with them.
+    EndScreenShows();
     // Without a temporary folder no show start has run, so there is nothing to delete; an
     // empty folder text must never turn the patterns into names in the current folder.
     if (!Settings.TempFolder.isEmpty()) {

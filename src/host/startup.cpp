@@ -58,8 +58,10 @@ void RunShow(const StartupPlan& plan) {
     ShowWindow = plan.Window;
     EmbedInRoot = plan.EmbedInRoot;
     EmbedWindowId = EmbedTargetWindow(plan);
-    UsePassword = plan.UsePassword;
+    UsePassword = SaverMayAskPassword(plan.UsePassword);
     NoMouseMode = plan.NoMouseMode;
+    ScreenSetPlace = plan.ScreenPlace;
+    if (ScreenSetPlace >= 0 && !UseShowScreen(ScreenSetPlace)) return;
     SettingsSaved = true;
     MouseMoveCountdown = 2;
     if (UsePassword) MarkSaverRunning(true);
@@ -85,6 +87,7 @@ QString NormaliseCommandLine(const QString& commandLine) {
 StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder,
                         bool (*readPasswordFlag)()) {
     StartupPlan plan;
+    if (PlanScreenShowStartup(commandLine, programFolder, plan)) return plan;
     if (PlanHackStartup(commandLine, plan)) return plan;
     plan.CommandLine = NormaliseCommandLine(commandLine);
     const QString& line = plan.CommandLine;
@@ -124,6 +127,7 @@ int Main(int argc, char** argv) {
     if (plan.Task == StartupTask::End) return 0;
     if (plan.SingleInstance && IsAnotherInstanceRunning()) return 0;
     QuietRuntimeFolderWarnings();
+    if (!ChooseWindowSystem(DrawsIntoX11Window(plan))) return 1;
     StartApplication(argc, argv);
     CatchEndSignals(plan.Task == StartupTask::Show ? EndShowOnSignal : EndTaskOnSignal);
     switch (plan.Task) {

@@ -40,6 +40,7 @@ struct StartupPlan {
     ShowWindowRef Window = frmMain;
     bool EmbedInRoot = false;     // "-root": XSCREENSAVER_WINDOW, else the root window
     uint32_t EmbedWindow = 0;     // "-window-id ID"
+    int ScreenPlace = -1;         // a member of a saver's set: the screen it shows on
 };
 
 // Lower case, blanks trimmed at both ends, "/c" for an empty line, "/" put in front when

@@ -3,6 +3,10 @@
 // its paint events only say which part of Display to copy into the target window.
 #include "platform/embed_window.h"
 
+// Qt's X11 interface names the Xlib type "Display", the name of the show's surface.
+#define Display QtXlibDisplay
+#include <QGuiApplication>
+#undef Display
 #include <QPaintEvent>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -63,12 +67,16 @@ void DrainTarget() {
     }
 }
 
+// Another program's window is an X11 window: no X11 call is made on any other platform.
+bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
 }  // namespace
 
-uint32_t DesktopRootWindow() { return DefaultRootWindowId(); }
+uint32_t DesktopRootWindow() { return OnX11() ? DefaultRootWindowId() : 0; }
 
 bool CreateEmbeddedShowWindow(uint32_t id, const ShowWindowEvents& events) {
     EndEmbeddedShowWindow();
+    if (!OnX11()) return false;
     int width = 0, height = 0;
     if (!OpenEmbedTarget(id, width, height)) return false;
     auto* view = new EmbedView(events);

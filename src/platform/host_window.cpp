@@ -44,6 +44,7 @@
 #include <sodium.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -53,8 +54,11 @@ const char* const kSaverSection = "ScreenSaver";
 const char* const kUsePasswordKey = "ScreenSaveUsePassword";
 const char* const kPasswordHashKey = "ScreenSavePasswordHash";
 
-// The application made by StartApplication (the tests bring their own).
-std::unique_ptr<QApplication> OwnApplication;
+// The application made by StartApplication (the tests bring their own). Only EndApplication
+// destroys it, never the exit handlers: when the display server goes away, Qt ends the
+// program with exit() from inside the event loop, and destroying the application there
+// crashes.
+QApplication* OwnApplication = nullptr;
 
 int Rounded(double v) { return int(std::lround(v)); }
 
@@ -170,7 +174,12 @@ QScreen* ShowScreen() {
     return QGuiApplication::primaryScreen();
 }
 
+// The screen a member of a saver's set shows on; -1 for the saver itself.
+int MemberScreen = -1;
+
 QScreen* OpeningScreen(ShowWindowKind kind) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (kind == kShowFullScreen && MemberScreen >= 0 && MemberScreen < screens.size()) return screens[MemberScreen];
     if (kind == kShowFramed)
         if (QScreen* underMouse = QGuiApplication::screenAt(QCursor::pos())) return underMouse;
     return QGuiApplication::primaryScreen();
@@ -264,9 +273,32 @@ constexpr int kPromptIdleMs = 30000;
 
 // ---- The application ------------------------------------------------------------------
 
+bool ChooseWindowSystem(bool drawsIntoX11Window) {
+    if (QCoreApplication::instance()) return true;  // chosen already (the tests bring their own)
+    if (drawsIntoX11Window) {
+        // The window is an X11 window, also on a Wayland desktop (under XWayland).
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        if (XServerReachable()) return true;
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr,
+                     "vesper-orvane: this mode draws into an X11 window, but no X server is reachable "
+                     "(DISPLAY is %s); on a Wayland desktop it needs XWayland.\n",
+                     display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
+        return false;
+    }
+    // Qt's own choice stands when the user made one; a Wayland session gets Wayland windows,
+    // with X11 left to fall back on.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    return true;
+}
+
 void StartApplication(int& argc, char** argv) {
-    if (!QCoreApplication::instance()) OwnApplication = std::make_unique<QApplication>(argc, argv);
+    if (!QCoreApplication::instance()) OwnApplication = new QApplication(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The desktop entry's name: a Wayland compositor knows the windows by it (their app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("vesper-orvane"));
 }
 
 void EndApplication() {
@@ -277,7 +309,8 @@ void EndApplication() {
     ClosePreviewWatch();
     Display.View = nullptr;
     if (Window) delete Window.data();
-    OwnApplication.reset();
+    delete OwnApplication;
+    OwnApplication = nullptr;
 }
 
 QString CommandLineText(int argc, char** argv) {
@@ -293,7 +326,15 @@ QString ProgramFolder() {
     return QFileInfo(target).absolutePath();
 }
 
+bool WindowsCanHoldInput() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 // ---- The show window --------------------------------------------------------------------
+
+bool UseShowScreen(int place) {
+    if (place < 0 || place >= QGuiApplication::screens().size()) return false;
+    MemberScreen = place;
+    return true;
+}
 
 void CreateShowWindow(ShowWindowKind kind, const ShowWindowEvents& events, int framedWidth,
                       int framedHeight) {
@@ -351,7 +392,7 @@ void ShowShowWindow(bool topmost) {
         w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
         if (QScreen* screen = ShowScreen()) w->setGeometry(screen->geometry());
         w->showFullScreen();
-        if (WindowKind == kShowFullScreen) CoverOtherScreens(w, WindowEvents, topmost);
+        if (WindowKind == kShowFullScreen && MemberScreen < 0) CoverOtherScreens(w, WindowEvents, topmost);
     }
     if (QWindow* handle = w->windowHandle())
         QObject::connect(handle, &QWindow::screenChanged, w, [w] { w->ReportSize(); });

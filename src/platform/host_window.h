@@ -14,9 +14,18 @@
 
 // ---- The application ----------------------------------------------------------------
 
+// Before StartApplication: the window system to use. A desktop session on Wayland gets
+// native Wayland windows (X11 when Qt cannot reach the compositor); `drawsIntoX11Window`
+// (a preview or a show inside another program's X11 window, given by its id) asks for X11,
+// also through XWayland. False, with the reason on stderr, when X11 is needed and no X
+// server is reachable.
+bool ChooseWindowSystem(bool drawsIntoX11Window);
 // Creates the GUI application once (nothing when one exists, as in the tests). Windows
 // closing never ends the event loop by themselves: the show decides when the program ends.
 void StartApplication(int& argc, char** argv);
+// Whether a window of this program can hold the keyboard and the pointer for itself (X11
+// can; a Wayland compositor keeps that to itself and its own locker).
+bool WindowsCanHoldInput();
 // Destroys the show window and the application made by StartApplication.
 void EndApplication();
 // The arguments after the program name, joined by single blanks, as one command line.
@@ -41,6 +50,10 @@ struct ShowWindowEvents {
     void (*CloseRequested)() = nullptr;                // the user or the desktop closes it
 };
 
+// A member of a saver's set (platform/screen_covers.h) opens its full-screen window on the
+// screen at `place` in the desktop's list instead of the primary screen, and covers no other
+// screen. False when there is no such screen.
+bool UseShowScreen(int place);
 // Creates the (hidden) show window: full screen on the primary screen, or framed at the
 // given client size in desktop units, centred. Display.View becomes the window.
 void CreateShowWindow(ShowWindowKind kind, const ShowWindowEvents& events, int framedWidth = 0,

@@ -66,3 +66,10 @@ void EndHostWatch() {
     Connection = nullptr;
     Host = 0;
 }
+
+bool XServerReachable() {
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    XCloseDisplay(x);
+    return true;
+}

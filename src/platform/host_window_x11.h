@@ -12,3 +12,5 @@ int HostWatchSocket();
 // that width and height hold its new size.
 void ReadHostWatch(bool& gone, bool& resized, int& width, int& height);
 void EndHostWatch();
+// True when an X server answers at DISPLAY (the connection is closed again).
+bool XServerReachable();

@@ -1,15 +1,24 @@
-// The black windows over the screens that the full-screen show does not use.
+// The black windows over the screens that the full-screen show does not use, and the
+// shows that run on them as members of the saver's set.
 #include "platform/screen_covers.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "platform/system.h"
 
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <sys/prctl.h>
 #include <vector>
 
 namespace {
@@ -61,6 +70,47 @@ private:
 
 std::vector<QPointer<CoverWidget>> Covers;
 
+// What a member writes on its standard output when the user ended its show.
+constexpr char kEndedByUser[] = "ended-by-user\n";
+
+struct ScreenShow {
+    int screen = 0;  // place in QGuiApplication::screens()
+    std::unique_ptr<QTemporaryDir> temp;
+    std::unique_ptr<QProcess> process;
+    bool endedByUser = false;
+};
+std::vector<std::unique_ptr<ScreenShow>> ScreenShows;
+void (*ScreenShowEndedByUser)() = nullptr;
+
+bool Running(const ScreenShow& show) { return show.process && show.process->state() != QProcess::NotRunning; }
+
+void StartScreenShow(ScreenShow* show, const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (show->temp && show->temp->isValid()) env.insert(QStringLiteral("TMP"), show->temp->path());
+    process->setProcessEnvironment(env);
+    // The member's messages go where the saver's go; its output is only its report.
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A saver that dies, however it dies, takes its members with it.
+    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    QProcess* p = process.get();
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [show, p] {
+        if (p->readAllStandardOutput().contains(kEndedByUser)) show->endedByUser = true;
+    });
+    QObject::connect(p, &QProcess::finished, p, [show, p] {
+        if (p->bytesAvailable() > 0 && p->readAllStandardOutput().contains(kEndedByUser)) show->endedByUser = true;
+        if (!show->endedByUser) return;
+        show->endedByUser = false;
+        // Later, from the event loop: the end of the show deletes this process.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { if (ScreenShowEndedByUser) ScreenShowEndedByUser(); },
+            Qt::QueuedConnection);
+    });
+    show->process = std::move(process);
+    p->start(QCoreApplication::applicationFilePath(),
+             QStringList{QString::fromLatin1(kScreenShowSwitch), QString::number(show->screen)} + arguments);
+}
+
 }  // namespace
 
 void CoverOtherScreens(QWidget* show, const ShowWindowEvents& events, bool topmost) {
@@ -70,6 +120,7 @@ void CoverOtherScreens(QWidget* show, const ShowWindowEvents& events, bool topmo
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == own) continue;
         auto* cover = new CoverWidget(show, events, screen, topmost);
+        cover->setProperty("screenIndex", QGuiApplication::screens().indexOf(screen));
         cover->showFullScreen();
         Covers.emplace_back(cover);
     }
@@ -82,6 +133,53 @@ void RemoveScreenCovers() {
 }
 
 int ScreenCoverCount() { return int(Covers.size()); }
+
+void StartScreenShows(const QString& tempFolder, void (*endedByUser)()) {
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    ScreenShowEndedByUser = endedByUser;
+    for (const QPointer<CoverWidget>& cover : Covers) {
+        if (!cover) continue;
+        const int screen = cover->property("screenIndex").toInt();
+        ScreenShow* show = nullptr;
+        for (const auto& s : ScreenShows)
+            if (s->screen == screen) show = s.get();
+        if (show && Running(*show)) continue;
+        if (!show) {
+            ScreenShows.push_back(std::make_unique<ScreenShow>());
+            show = ScreenShows.back().get();
+            show->screen = screen;
+            if (!tempFolder.isEmpty()) {
+                show->temp = std::make_unique<QTemporaryDir>(tempFolder + QStringLiteral("vesper-orvane-screen-XXXXXX"));
+                // An empty folder in TMP counts as none, and the member would fall back to the
+                // shared one: the folder holds a note of whose it is.
+                QFile note(show->temp->filePath(QStringLiteral("screen.txt")));
+                if (note.open(QIODevice::WriteOnly)) note.write(QByteArray::number(screen) + '\n');
+            }
+        }
+        StartScreenShow(show, arguments);
+    }
+}
+
+void EndScreenShows() {
+    for (const auto& show : ScreenShows)
+        if (Running(*show)) show->process->terminate();
+    for (const auto& show : ScreenShows) {
+        if (!show->process) continue;
+        // The saver is ending: nothing a member says now ends it a second time.
+        show->process->disconnect();
+        if (Running(*show) && !show->process->waitForFinished(5000)) {
+            show->process->kill();
+            show->process->waitForFinished(2000);
+        }
+    }
+    ScreenShows.clear();
+    ScreenShowEndedByUser = nullptr;
+}
+
+void TellSaverTheShowEnds() {
+    std::fputs(kEndedByUser, stdout);
+    std::fflush(stdout);
+}
 
 int ShowButtonNumber(Qt::MouseButton button) {
     switch (button) {

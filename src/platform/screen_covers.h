@@ -2,9 +2,18 @@
 // covered by a black window so that no desktop shows beside it. Keys, buttons and mouse
 // moves on a cover count as the show's own (a key there ends a saver as it would on the
 // show), with mouse positions given in the show window's device pixels.
+//
+// A saver may also run a show of its own on every other screen: the program once more per
+// screen, a member of the saver's set, whose full-screen window opens above that screen's
+// cover (which stays beneath as the screen's black when a member cannot run). Members take
+// no lock, ask for no password and have a temporary folder each, so that no two processes
+// expand pictures into the same files; when the user ends a member's show it tells the
+// saver, which ends the whole set (asking its password once, where one is asked).
 #pragma once
 #include "platform/host_window.h"
 
+#include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QWidget;
@@ -17,3 +26,18 @@ int ScreenCoverCount();
 // The show's number of a mouse button: 1 left, 2 right, 4 middle; other buttons act like
 // the left one.
 int ShowButtonNumber(Qt::MouseButton button);
+
+// ---- The shows on the other screens ------------------------------------------------------
+
+// The switch that starts a member: "--screen-show N" (N: the screen's place in the desktop's
+// list of screens, from 0), then the saver's own command line.
+inline constexpr const char* kScreenShowSwitch = "--screen-show";
+// Starts a member for every covered screen that has none running, with the saver's own
+// command line after the switch; `tempFolder` (ending in "/", may be empty) holds the
+// members' own temporary folders. `endedByUser` runs, from the event loop, when the user
+// ended a member's show.
+void StartScreenShows(const QString& tempFolder, void (*endedByUser)());
+// Asks every member to end (SIGTERM), waits for them, and removes their temporary folders.
+void EndScreenShows();
+// A member: its show was ended by the user; the saver hears it when the member has gone.
+void TellSaverTheShowEnds();

@@ -165,6 +165,7 @@ void LoadSettings() {
     s.WTFrequency = StoredWholeIn("WTFrequency", "3", 1, 11);
     s.ShowEMap = StoredBoolean("ShowEMap", true);
     s.EMapDayNight = StoredBoolean("EMapDayNight", true);
+    s.EveryScreen = StoredBoolean("EveryScreen", true);
     EndSettingsBatch();
     LoadLocationFile();
     ResetClockLocation();
@@ -201,6 +202,7 @@ void SaveSettings() {
     SaveWhole("WTFrequency", s.WTFrequency);
     SaveBoolean("ShowEMap", s.ShowEMap);
     SaveBoolean("EMapDayNight", s.EMapDayNight);
+    SaveBoolean("EveryScreen", s.EveryScreen);
     EndSettingsBatch();
     SettingsSaved = true;
 }

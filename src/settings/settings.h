@@ -29,6 +29,8 @@ struct SettingsRecord {
     int16_t WTFrequency = 3;         // 1..11, 11 means never
     bool ShowEMap = true;
     bool EMapDayNight = true;
+    bool EveryScreen = true;         // a saver with several screens runs a show on each;
+                                     // off: the other screens stay black
 
     // Derived at load.
     QString BackFolder;              // folder part of BackImage, with its closing "/"

@@ -3,6 +3,7 @@
 // that doubles its desktop units.
 #include "common/fixtures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -192,20 +193,138 @@ protected:
     QStringList Screens() const override { return {"-screen", "0", "800x600x24", "-screen", "1", "640x480x24"}; }
 };
 
-TEST_F(TwoScreens, TheSaverCoversBothAndAKeyOnTheSecondEndsIt) {
+// The show on screen `screen`: a viewable window of the program's own directly on that root.
+::Window ShowOn(::Display* d, int screen, const char* name = "VesperOrvane") {
+    return FindViewable(d, RootWindow(d, screen), QString::fromLatin1(name));
+}
+
+// The ids of the processes that `pid` started and that still run, blank-separated.
+QString ChildProcesses(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QStringLiteral("?");
+}
+
+// True once the window shows something else than `before` (a scene followed the logo screen).
+bool ChangesFrom(::Display* d, ::Window w, const QImage& before, int ms) {
+    return WaitUntil([&] { return WindowPixels(d, w) != before; }, ms);
+}
+
+TEST_F(TwoScreens, EachScreenRunsAShowOfItsOwnAndAKeyOnEitherEndsBoth) {
     ::Display* d = x.X();
     ASSERT_EQ(ScreenCount(d), 2);
+    for (int keyScreen : {1, 0}) {
+        SCOPED_TRACE(keyScreen);
+        ProgramRun run(x);
+        run.SetEnvironment("VO_SAMPLES", BuiltSamples());
+        WriteTempFixtures(run);
+        run.Start({"/s"});
+        ::Window shows[2] = {0, 0};
+        ASSERT_TRUE(WaitUntil([&] { return (shows[0] = ShowOn(d, 0)) && (shows[1] = ShowOn(d, 1)); }, 15000));
+        // Each sized to its own screen, each changing scenes by itself.
+        EXPECT_EQ(WindowSize(d, shows[0]), QSize(800, 600));
+        EXPECT_EQ(WindowSize(d, shows[1]), QSize(640, 480));
+        for (::Window w : shows) {
+            ASSERT_TRUE(WaitUntil([&] { return DrawnAt(d, w, 320, 240); }, 10000));
+            EXPECT_TRUE(ChangesFrom(d, w, WindowPixels(d, w), 20000));
+        }
+        // One saver: a second start while the set runs ends at once.
+        ProgramRun again(x, &run);
+        again.Start({"/s"});
+        EXPECT_TRUE(again.EndsCleanly(5000));
+
+        Xdotool(x, {"windowfocus", "--sync", QString::number(shows[keyScreen])});
+        Xdotool(x, {"key", "a"});
+        ASSERT_TRUE(run.EndsCleanly(10000));
+        // The other screen's show has gone with it, and so have its temporary files.
+        XSync(d, False);
+        EXPECT_EQ(ShowOn(d, 1), 0u);
+        ExpectTempFilesGone(run);
+        EXPECT_EQ(QDir(run.Temp()).entryList({"vesper-orvane-screen*"}, QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList{});
+    }
+}
+
+TEST_F(TwoScreens, TheSecondScreensShowExpandsPackedPicturesIntoAFolderOfItsOwn) {
     ProgramRun run(x);
+    // Only a packed background: every picture scene expands it into the temporary folder.
+    QTemporaryDir media;
+    ASSERT_TRUE(QFile::copy(BuiltSamples() + "/backgrounds/ALGLACIER.BM_", media.filePath("ALGLACIER.BM_")));
+    WriteFixture(run.StoreFile(), QStringLiteral("[Options]\nBackImage=%1/\nWTFrequency=11\n").arg(media.path()).toUtf8());
+    WriteTempFixtures(run);
+    run.Start({"/s"});
+    // The expanded copy of the second screen's show lies in its own folder, apart from the
+    // saver's, so that neither overwrites the other's copy while it is read.
+    QString memberCopy;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QDir temp(run.Temp());
+            for (const QString& sub : temp.entryList({"vesper-orvane-screen*"}, QDir::Dirs))
+                for (const QString& f : QDir(temp.filePath(sub)).entryList({"ScrTmp*"}, QDir::Files))
+                    memberCopy = sub + "/" + f;
+            return !memberCopy.isEmpty();
+        },
+        20000));
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.EndsCleanly(10000));
+    EXPECT_EQ(QDir(run.Temp()).entryList({"vesper-orvane-screen*"}, QDir::Dirs), QStringList{});
+}
+
+TEST_F(TwoScreens, WhenTheDisplayServerGoesTheWholeSetEndsWithoutACrash) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    run.Start({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return ShowOn(d, 0) && ShowOn(d, 1); }, 15000));
+    const QString members = ChildProcesses(run.Pid());
+    ASSERT_FALSE(members.isEmpty());
+    x.Stop();
+    // Qt ends the program itself, with status 1, when its display goes.
+    EXPECT_EQ(run.EndStatus(10000), 1);
+    for (const QString& pid : members.split(' '))
+        EXPECT_TRUE(WaitUntil([&] { return kill(pid_t(pid.toInt()), 0) != 0; }, 10000)) << pid.toStdString();
+}
+
+TEST_F(TwoScreens, ThePasswordIsAskedOnceForBothShows) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    const QString set = StoreSaverPasswordFor(run, "heron-7");
+    ASSERT_TRUE(set.isEmpty()) << set.toStdString();
+    run.Start({"/s"});
+    ::Window shows[2] = {0, 0};
+    ASSERT_TRUE(WaitUntil([&] { return (shows[0] = ShowOn(d, 0)) && (shows[1] = ShowOn(d, 1)); }, 15000));
+    ASSERT_TRUE(KeyboardGrabbedElsewhere(d, 3000));
+    // The saver holds the keyboard for both screens: a key while the second screen's show
+    // has the focus is the saver's, and its prompt is the only one.
+    Xdotool(x, {"windowfocus", QString::number(shows[1])});
+    Xdotool(x, {"key", "a"});
+    const QString prompt = QStringLiteral("Vesper Orvane password");
+    ASSERT_NE(WaitForWindow(x, prompt, 5000), 0u);
+    EXPECT_EQ(FindViewable(d, RootWindow(d, 1), prompt), 0u);
+    EXPECT_NE(ShowOn(d, 1), 0u);
+    Xdotool(x, {"type", "heron-7"});
+    Xdotool(x, {"key", "Return"});
+    ASSERT_TRUE(run.EndsCleanly(10000));
+    XSync(d, False);
+    EXPECT_EQ(ShowOn(d, 1), 0u);
+}
+
+TEST_F(TwoScreens, WithTheOptionOffTheSecondScreenIsBlackAndAKeyThereEndsTheSaver) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    WriteFixture(run.StoreFile(), "[Options]\nEveryScreen=0\n");
     run.Start({"/s"});
     const ::Window show = WaitForWindow(x, QStringLiteral("VesperOrvane"));
     ASSERT_NE(show, 0u);
     EXPECT_EQ(WindowSize(d, show), QSize(800, 600));
     ::Window cover = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (cover = FindViewable(d, RootWindow(d, 1), "VesperOrvane cover")) != 0; },
-                          10000));
+    ASSERT_TRUE(WaitUntil([&] { return (cover = ShowOn(d, 1, "VesperOrvane cover")) != 0; }, 10000));
     EXPECT_EQ(WindowSize(d, cover), QSize(640, 480));
     ASSERT_TRUE(WaitUntil([&] { return WindowPixels(d, cover, QRect(320, 240, 1, 1)).pixel(0, 0) == 0xFF000000u; },
                           5000));
+    // The other screens' shows are started before the logo screen is drawn: once it is up,
+    // none has been.
+    ASSERT_TRUE(WaitUntil([&] { return (WindowPixels(d, show, QRect(2, 2, 1, 1)).pixel(0, 0) & 0xFFFFFF) != 0; },
+                          10000));
+    EXPECT_EQ(ChildProcesses(run.Pid()), "");
     Xdotool(x, {"windowfocus", "--sync", QString::number(cover)});
     Xdotool(x, {"key", "a"});
     EXPECT_TRUE(run.EndsCleanly(5000));

@@ -74,6 +74,54 @@ TEST(HackSwitches, GiveTheRunModes) {
     }
 }
 
+TEST(ScreenShowSwitch, MakesAMemberOfTheSaversSetOrEndsTheProgram) {
+    using T = StartupTask;
+    const struct {
+        const char* line;
+        const char* folder;
+        StartupTask task;
+        int16_t mode;
+        int place;
+        bool noMouse;
+    } rows[] = {
+        {"--screen-show 1 /s", "/usr/bin", T::Show, kRunSaver, 1, false},
+        {"--screen-show 2 /S", "/usr/bin", T::Show, kRunSaver, 2, false},
+        {"--screen-show 3 /n", "/usr/bin", T::Show, kRunSaver, 3, true},
+        // Where the saver is the demo, so is its member.
+        {"--screen-show 1 /s", "/opt/VESPER/bin", T::Show, kRunDemo, 1, false},
+        // Only a full-screen show of its own window has members.
+        {"--screen-show 1 /f", "/usr/bin", T::End, kRunDemo, -1, false},
+        {"--screen-show 1 /c", "/usr/bin", T::End, kRunDemo, -1, false},
+        {"--screen-show 1 -root", "/usr/bin", T::End, kRunDemo, -1, false},
+        {"--screen-show 1 --screen-show 2 /s", "/usr/bin", T::End, kRunDemo, -1, false},
+        {"--screen-show x /s", "/usr/bin", T::End, kRunDemo, -1, false},
+        {"--screen-show -1 /s", "/usr/bin", T::End, kRunDemo, -1, false},
+        {"--screen-show", "/usr/bin", T::End, kRunDemo, -1, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        const StartupPlan p = PlanStartup(QString::fromLatin1(r.line), QString::fromLatin1(r.folder), DesktopSaysYes);
+        EXPECT_EQ(p.Task, r.task);
+        EXPECT_EQ(p.ScreenPlace, r.place);
+        if (r.task != T::Show) continue;
+        EXPECT_EQ(p.RunMode, r.mode);
+        EXPECT_EQ(p.Window, frmMain);
+        EXPECT_EQ(p.NoMouseMode, r.noMouse);
+        // The saver holds the lock and asks the password for the whole set.
+        EXPECT_FALSE(p.SingleInstance);
+        EXPECT_FALSE(p.UsePassword);
+    }
+    // The saver itself is no member.
+    EXPECT_EQ(PlanStartup("/s", "/usr/bin", DesktopSaysYes).ScreenPlace, -1);
+}
+
+TEST(HackSwitches, TheModesThatDrawIntoAnX11WindowAreKnown) {
+    for (const char* line : {"/p 1234", "-root", "--window-id 0x400007"})
+        EXPECT_TRUE(DrawsIntoX11Window(PlanStartup(QString::fromLatin1(line), "/usr/bin", DesktopSaysYes))) << line;
+    for (const char* line : {"/s", "/n", "/f", "/c", "/a", "-window", "--screen-show 1 /s", "--window-id 0"})
+        EXPECT_FALSE(DrawsIntoX11Window(PlanStartup(QString::fromLatin1(line), "/usr/bin", DesktopSaysYes))) << line;
+}
+
 TEST(HackSwitches, ReadWindowIdsInDecimalAndHexadecimal) {
     const struct {
         const char* text;

@@ -118,6 +118,11 @@ bool ProgramRun::EndsCleanly(int ms) {
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
+int ProgramRun::EndStatus(int ms) {
+    if (!process_.waitForFinished(ms) || process_.exitStatus() != QProcess::NormalExit) return -1;
+    return process_.exitCode();
+}
+
 void ProgramRun::Signal(int signalNumber) {
     if (process_.state() != QProcess::NotRunning) kill(pid_t(Pid()), signalNumber);
 }

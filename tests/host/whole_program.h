@@ -63,6 +63,8 @@ public:
     bool Running();
     // True when the program ended by itself within ms with exit status 0.
     bool EndsCleanly(int ms);
+    // Its exit status once it ended by itself within ms; -1 when it crashed or still runs.
+    int EndStatus(int ms);
     qint64 Pid() const { return process_.processId(); }
     void Signal(int signalNumber);
 

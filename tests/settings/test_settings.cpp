@@ -81,6 +81,7 @@ void ExpectSameRecord(const SettingsRecord& a, const SettingsRecord& b) {
     EXPECT_EQ(a.WTFrequency, b.WTFrequency);
     EXPECT_EQ(a.ShowEMap, b.ShowEMap);
     EXPECT_EQ(a.EMapDayNight, b.EMapDayNight);
+    EXPECT_EQ(a.EveryScreen, b.EveryScreen);
     EXPECT_EQ(a.BackFolder, b.BackFolder);
     EXPECT_EQ(a.AircraftFolder, b.AircraftFolder);
     EXPECT_EQ(a.TempFolder, b.TempFolder);
@@ -158,6 +159,7 @@ TEST_F(SettingsStore, StoredTextsAreConvertedAndLimited) {
         {"PlaySound", "True", [](auto& s) { EXPECT_TRUE(s.PlaySound && s.SoundOn); }},
         {"ShowEMap", "", [](auto& s) { EXPECT_FALSE(s.ShowEMap); }},
         {"EMapDayNight", "False", [](auto& s) { EXPECT_FALSE(s.EMapDayNight); }},
+        {"EveryScreen", "0", [](auto& s) { EXPECT_FALSE(s.EveryScreen); }},
         {"BackImageFilter", "", [](auto& s) { EXPECT_EQ(s.BackImageFilter, "*.bm*;*.jpg"); }},
         {"2ndBGFilter", "", [](auto& s) { EXPECT_EQ(s.SecondBgFilter, "*.bm*;*.jpg"); }},
         {"AircraftFilter", "", [](auto& s) { EXPECT_EQ(s.AircraftFilter, ""); }},
@@ -334,6 +336,7 @@ TEST_F(SettingsStore, SaveWritesExactTextsAndLoadsBack) {
     s.WTFrequency = 11;
     s.ShowEMap = false;
     s.EMapDayNight = true;
+    s.EveryScreen = false;
     SettingsSaved = false;
     SaveSettings();
     EXPECT_TRUE(SettingsSaved);
@@ -346,7 +349,7 @@ TEST_F(SettingsStore, SaveWritesExactTextsAndLoadsBack) {
         {"AircraftFilter", ""}, {"2ndAcPath", "/p2/"}, {"2ndAcFilter", "*.ax?"},
         {"Speed", "7"}, {"SpeedReduce", "0.5"}, {"UseTimer", "1"}, {"Associate", "2"},
         {"PlaySound", "-1"}, {"TitleFont", "Times New Roman"}, {"WTFrequency", "11"},
-        {"ShowEMap", "0"}, {"EMapDayNight", "-1"},
+        {"ShowEMap", "0"}, {"EMapDayNight", "-1"}, {"EveryScreen", "0"},
     };
     for (auto [key, text] : texts) EXPECT_EQ(Opt(key), QString::fromLatin1(text)) << key;
     EXPECT_EQ(Opt("Cockpit"), s.Cockpit);
