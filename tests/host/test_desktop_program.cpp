@@ -4,6 +4,7 @@
 #include "common/fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -239,7 +240,7 @@ TEST_F(TwoScreens, EachScreenRunsAShowOfItsOwnAndAKeyOnEitherEndsBoth) {
         XSync(d, False);
         EXPECT_EQ(ShowOn(d, 1), 0u);
         ExpectTempFilesGone(run);
-        EXPECT_EQ(QDir(run.Temp()).entryList({"vesper-orvane-screen*"}, QDir::NoDotAndDotDot | QDir::AllEntries),
+        EXPECT_EQ(QDir(run.PrivateTemp()).entryList({"vesper-orvane-screen*"}, QDir::NoDotAndDotDot | QDir::AllEntries),
                   QStringList{});
     }
 }
@@ -257,16 +258,18 @@ TEST_F(TwoScreens, TheSecondScreensShowExpandsPackedPicturesIntoAFolderOfItsOwn)
     QString memberCopy;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            const QDir temp(run.Temp());
-            for (const QString& sub : temp.entryList({"vesper-orvane-screen*"}, QDir::Dirs))
-                for (const QString& f : QDir(temp.filePath(sub)).entryList({"ScrTmp*"}, QDir::Files))
-                    memberCopy = sub + "/" + f;
+            // The member makes its own private folder inside the one it was given.
+            const QDir temp(run.PrivateTemp());
+            for (const QString& sub : temp.entryList({"vesper-orvane-screen*"}, QDir::Dirs)) {
+                QDirIterator files(temp.filePath(sub), {"ScrTmp*"}, QDir::Files, QDirIterator::Subdirectories);
+                if (files.hasNext()) memberCopy = files.next();
+            }
             return !memberCopy.isEmpty();
         },
         20000));
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.EndsCleanly(10000));
-    EXPECT_EQ(QDir(run.Temp()).entryList({"vesper-orvane-screen*"}, QDir::Dirs), QStringList{});
+    EXPECT_EQ(QDir(run.PrivateTemp()).entryList({"vesper-orvane-screen*"}, QDir::Dirs), QStringList{});
 }
 
 TEST_F(TwoScreens, WhenTheDisplayServerGoesTheWholeSetEndsWithoutACrash) {

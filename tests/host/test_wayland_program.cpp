@@ -103,8 +103,11 @@ TEST_F(WaylandProgram, TheFramedShowIsAWindowOfItsOwnThatChangesScenes) {
 }
 
 TEST_F(WaylandProgram, TheSaverShowsOnBothOutputsAndAKeyEndsIt) {
-    WriteFixture(session.Temp() + "/ScrTmpAB.tmp", "x");
-    WriteFixture(session.Temp() + "/keep.txt", "x");
+    // Copies left by an earlier show in the private folder go; other files stay.
+    QDir().mkpath(session.PrivateTemp());
+    QFile::setPermissions(session.PrivateTemp(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    WriteFixture(session.PrivateTemp() + "/ScrTmpAB.tmp", "x");
+    WriteFixture(session.PrivateTemp() + "/keep.txt", "x");
     session.GiveToUser(session.Temp());
     Start({"/s"});
     const QList<QJsonObject> shows = Views(QStringLiteral("VesperOrvane"), 2);
@@ -125,9 +128,9 @@ TEST_F(WaylandProgram, TheSaverShowsOnBothOutputsAndAKeyEndsIt) {
     session.Keys({"-k", "a"});
     ASSERT_TRUE(EndsCleanly(10000));
     EXPECT_TRUE(Views(QStringLiteral("VesperOrvane"), 1, 0).isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(session.Temp() + "/ScrTmpAB.tmp"));
-    EXPECT_TRUE(QFileInfo::exists(session.Temp() + "/keep.txt"));
-    EXPECT_EQ(QDir(session.Temp()).entryList({"vesper-orvane-screen*"}, QDir::NoDotAndDotDot | QDir::AllEntries),
+    EXPECT_FALSE(QFileInfo::exists(session.PrivateTemp() + "/ScrTmpAB.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(session.PrivateTemp() + "/keep.txt"));
+    EXPECT_EQ(QDir(session.PrivateTemp()).entryList({"vesper-orvane-screen*"}, QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{});
 }
 

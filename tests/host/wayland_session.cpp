@@ -180,6 +180,10 @@ void WaylandSession::Keys(const QStringList& args) const {
     Tool(QStringLiteral("wtype"), QStringList{"-s", "500"} + args);
 }
 
+QString WaylandSession::PrivateTemp() const {
+    return Temp() + QStringLiteral("/vesper-orvane-%1").arg(asUser_ ? uid_ : unsigned(geteuid()));
+}
+
 void WaylandSession::GiveToUser(const QString& path) const {
     if (!asUser_) return;
     QProcess chown;

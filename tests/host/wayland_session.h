@@ -26,6 +26,8 @@ public:
     QString Base() const { return dir_.path(); }
     QString Config() const { return Base() + QStringLiteral("/config"); }
     QString Temp() const { return Base() + QStringLiteral("/tmp"); }
+    // The private folder the program makes inside Temp() for its copies.
+    QString PrivateTemp() const;
     QString StoreFile() const { return Config() + QStringLiteral("/vesper-orvane/VesperOrvane32.ini"); }
     // The program, copied where the session's user may run it.
     QString Program() const { return Base() + QStringLiteral("/bin/vesper-orvane"); }
