@@ -41,6 +41,8 @@ int32_t PaceStepCount(int16_t weight);
 
 // Calls of PaceStep since the program started; the tests and the benchmark count steps by it.
 extern int64_t PaceStepCalls;
+// The weight of the step being paced now (read by the step observer below).
+extern int16_t PaceStepWeight;
 // When set, called by every PaceStep right after the step's copies were presented and before
 // its delay: lets tests and the benchmark look at a transition in the middle.
 extern void (*TransitionStepObserver)();

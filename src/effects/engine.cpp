@@ -22,6 +22,7 @@ int32_t EffectCentreY = 0;
 std::array<int16_t, 26> EffectOrder{};
 int32_t EffectOrderPosition = 0;
 int64_t PaceStepCalls = 0;
+int16_t PaceStepWeight = 0;
 void (*TransitionStepObserver)() = nullptr;
 
 Surface* TransitionSource = nullptr;
@@ -155,6 +156,7 @@ int32_t PaceStepCount(int16_t weight) {
 
 bool PaceStep(int16_t weight) {
     ++PaceStepCalls;
+    PaceStepWeight = weight;
     if (TransitionTarget) PresentCopies();
     if (TransitionStepObserver) TransitionStepObserver();
     PaceExtend(double(StepCopiedPixels) * kPaceCopyMicrosecondsPerPixel / 1000.0);

@@ -1,4 +1,8 @@
 // vesper-orvane: the program's entry point. Everything happens in Main (host/startup).
 #include "host/startup.h"
+#include "platform/memory.h"
 
-int main(int argc, char** argv) { return Main(argc, argv); }
+int main(int argc, char** argv) {
+    KeepLargeBlocksOutOfTheHeap();
+    return Main(argc, argv);
+}

@@ -1,5 +1,5 @@
-// The transitions: step counts, the finished picture, the documented margins, and the state
-// of the picture in the middle of a few of them.
+// The transitions: step counts, the finished picture and the documented margins at the
+// common screen sizes. Every single step is checked against a model in step_model_test.cpp.
 #include "effects/catalogue.h"
 #include "effects/effects.h"
 #include "effects/pacing.h"
@@ -176,48 +176,6 @@ TEST_F(Transitions, DiagonalsStopAtTheBoundTakenFromTheWidth) {
         EXPECT_EQ(Compare(below).uncopied, int64_t(below.width()) * below.height());
         EXPECT_EQ(Compare().wrong, 0);
     }
-}
-
-TEST_F(Transitions, PartialPictureInTheMiddle) {
-    // After k steps of the left-to-right wipe exactly k strips are on the screen.
-    Prepare(800, 600);
-    int64_t checked = 0;
-    OnStep = [&](int64_t step) {
-        if (step != 30) return;
-        EXPECT_EQ(Compare(QRect(0, 0, 240, 600)).uncopied, 0);
-        EXPECT_EQ(Compare(QRect(240, 0, 560, 600)).uncopied, 560 * 600);
-        ++checked;
-    };
-    Run(2);
-
-    // After the upper-right sweep of the clock wipe (18 steps) exactly the upper right
-    // quarter around the centre is uncovered.
-    Prepare(800, 600);
-    OnStep = [&](int64_t step) {
-        if (step != 18) return;
-        EXPECT_EQ(Compare(QRect(400, 0, 400, 300)).uncopied, 0);
-        EXPECT_EQ(Compare(QRect(0, 0, 400, 600)).uncopied, 400 * 600);
-        EXPECT_EQ(Compare(QRect(400, 300, 400, 300)).uncopied, 400 * 300);
-        ++checked;
-    };
-    Run(99, 400, 300);
-
-    // The first step of the random dissolve is one block of the 32-pixel grid (the bottom
-    // row's blocks are cut to the picture).
-    Prepare(800, 600);
-    OnStep = [&](int64_t step) {
-        if (step != 1) return;
-        const Difference d = Compare();
-        const QRect block = d.copiedArea;
-        EXPECT_EQ(block.x() % 32, 0);
-        EXPECT_EQ(block.y() % 32, 0);
-        EXPECT_EQ(block.width(), 32);
-        EXPECT_EQ(block.height(), block.y() == 576 ? 24 : 32);
-        EXPECT_EQ(d.uncopied, 800 * 600 - block.width() * block.height());
-        ++checked;
-    };
-    Run(16);
-    EXPECT_EQ(checked, 3);
 }
 
 TEST_F(Transitions, AbandonedCycleEndsTheTransitionAtOnce) {
