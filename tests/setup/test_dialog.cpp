@@ -198,10 +198,8 @@ TEST_F(SetupDialogTest, DialogIsBorderlessAndFitsItsCards) {
     EXPECT_EQ(f.BTCancel->y(), cards.bottom() + 1);
     EXPECT_EQ(f.BTcontinue->geometry().right(), f.Window->width() - 1);
     EXPECT_EQ(f.Window->height(), cards.bottom() + 1 + f.BTCancel->height());
-    for (int i = 1; i < 5; ++i) {
-        EXPECT_EQ(f.PTab[i]->x(), f.PTab[i - 1]->x() + f.PTab[0]->width() - 1);
-        EXPECT_EQ(f.PCard[i]->geometry(), cards);
-    }
-    EXPECT_EQ(f.PCard[5]->pos(), cards.topLeft() + QPoint(16, 9));
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(f.PTab[i]->x(), f.PTab[i - 1]->x() + f.PTab[0]->width() - 1);
+    // The picker lies exactly over the cards, so that nothing of the card under it shows.
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(f.PCard[i]->geometry(), cards);
     EXPECT_FALSE(f.PCard[5]->isVisible());
 }

@@ -41,11 +41,11 @@ TEST_F(PickerTest, ListsTheFilesOfTheChosenFolderThatMatchTheFilter) {
     EXPECT_EQ(f.Dir1Path, Backgrounds());
     EXPECT_EQ(Find<QLineEdit>("TXfile")->text(), "*.bm*;*.jpg");
     EXPECT_EQ(Listed(f.File1), (QStringList{"AAone.bmp", "BBTWO.JPG"}));
-    // OpenFile counts in the dialog's language, later refreshes always in English.
     EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 2 Dateien");
     SetFilter("*.gif");
     EXPECT_EQ(Listed(f.File1), QStringList{"CCthree.gif"});
-    EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 1 Files");
+    // Every later count speaks the dialog's language too.
+    EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 1 Dateien");
     // The tree shows the folder chosen, on the drive it lies on.
     ASSERT_NE(f.Dir1->currentItem(), nullptr);
     EXPECT_EQ(f.Dir1->currentItem()->data(0, Qt::UserRole).toString(), Backgrounds());
