@@ -4,6 +4,7 @@
 // the end it points at. Here every one of them moves the thumb the way it points.
 #include "setup/card_kit.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
@@ -24,6 +25,16 @@ public:
     }
 
 protected:
+    // Qt already mirrors Left and Right with the picture; they are steered here like the
+    // arrows, so that every step goes through one place.
+    void keyPressEvent(QKeyEvent* e) override {
+        const int key = e->key();
+        if (!Mirrored || e->modifiers() != Qt::NoModifier || (key != Qt::Key_Left && key != Qt::Key_Right))
+            return QScrollBar::keyPressEvent(e);
+        triggerAction(key == Qt::Key_Left ? SliderSingleStepSub : SliderSingleStepAdd);
+        e->accept();
+    }
+
     void wheelEvent(QWheelEvent* e) override {
         if (!Mirrored) return QScrollBar::wheelEvent(e);
         const QPoint d = e->angleDelta();
