@@ -50,17 +50,17 @@ public:
             }
     }
 
-    bool Start() {
+    bool Start(const QString& screen = QStringLiteral("1024x768x24")) {
         const QString built = BuiltProgram(QStringLiteral("vesper-orvane"));
         if (!QFileInfo(built).isExecutable()) return false;
         program_path_ = home_.path() + QStringLiteral("/bin/vesper-orvane");
         QDir().mkpath(home_.path() + QStringLiteral("/bin"));
         if (!QFile::copy(built, program_path_)) return false;
-        if (!StartVirtualScreen(server_, display_)) return false;
+        if (!StartVirtualScreen(server_, display_, {"-screen", "0", screen})) return false;
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 10000 && server_.state() != QProcess::NotRunning) {
-            if (Tool("xdotool", {"getdisplaygeometry"}).startsWith(QLatin1String("1024"))) return true;
+            if (Tool("xdotool", {"getdisplaygeometry"}).startsWith(screen.section('x', 0, 0))) return true;
             Pause(50);
         }
         return false;
@@ -71,8 +71,9 @@ public:
     QString Home() const { return home_.path() + QStringLiteral("/home/"); }
     QString StoreFile() const { return Config() + QStringLiteral("/vesper-orvane/VesperOrvane32.ini"); }
 
-    void Run(const QStringList& args) {
+    void Run(const QStringList& args, const QString& scale = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!scale.isEmpty()) env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         env.insert(QStringLiteral("DISPLAY"), display_);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
@@ -172,8 +173,9 @@ protected:
     void SetUp() override {
         if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("import"))
             GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
-        if (!desktop.Start()) GTEST_SKIP() << "the program is not built or no display could be started";
+        if (!desktop.Start(ScreenSize())) GTEST_SKIP() << "the program is not built or no display could be started";
     }
+    virtual QString ScreenSize() const { return QStringLiteral("1024x768x24"); }
     // OK and Cancel share the row under the cards: Cancel on the left half, OK on the right.
     static QPoint Cancel(const QRect& dialog) { return {dialog.x() + dialog.width() / 4, dialog.bottom() - 8}; }
     static QPoint Ok(const QRect& dialog) { return {dialog.x() + dialog.width() * 3 / 4, dialog.bottom() - 8}; }
@@ -201,32 +203,51 @@ TEST_F(SetupProgram, ConfigureShowsTheDialogAndOkStoresTheOptions) {
     EXPECT_TRUE(text.contains("WTimeName=\"Toulouse      \"")) << text.toStdString();
 }
 
-TEST_F(SetupProgram, EveryCardInEachLanguage) {
+// A screen with room for the dialog at twice the size.
+class CardPictures : public SetupProgram {
+protected:
+    QString ScreenSize() const override { return QStringLiteral("1920x1080x24"); }
+};
+
+TEST_F(CardPictures, EveryCardAndThePickerInEachLanguageAtEachScale) {
     const QString shots = QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/");
     QDir().mkpath(shots);
-    for (const char* language : {"E", "D", "F"}) {
-        SCOPED_TRACE(language);
-        WriteFixture(desktop.StoreFile(), QByteArray("[Options]\nLanguage=") + language + "\n");
-        desktop.Run({""});  // an empty command line opens the dialog too
-        const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
-        ASSERT_NE(dialog, 0u);
-        const QRect r = desktop.Geometry(dialog);
-        Pause(300);
-        const int tab = TabWidth(desktop.Shot(r));
-        ASSERT_GT(tab, 40);
-        for (int i = 0; i < 5; ++i) {
-            desktop.ClickAt(r.topLeft() + QPoint(i * (tab - 1) + tab / 2, 8));
-            Pause(250);
-            const QImage card = desktop.Shot(r, shots + QStringLiteral("card%1-%2.png").arg(i).arg(language));
-            ASSERT_FALSE(card.isNull());
+    for (const char* scale : {"1", "1.5", "2"})
+        for (const char* language : {"E", "D", "F"}) {
+            SCOPED_TRACE(std::string(language) + " at " + scale);
+            const QString name = QStringLiteral("%2-x%1").arg(scale, language);
+            WriteFixture(desktop.StoreFile(), QByteArray("[Options]\nLanguage=") + language + "\n");
+            desktop.Run({""}, scale);  // an empty command line opens the dialog too
+            const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
+            ASSERT_NE(dialog, 0u);
+            const QRect r = desktop.Geometry(dialog);
+            Pause(300);  // a mapped window may not take clicks yet on a loaded machine
+            QImage shown = desktop.Shot(r);
+            const int tab = TabWidth(shown);
+            ASSERT_GT(tab, 40);
+            for (int i = 0; i < 5; ++i) {
+                if (i > 0) {
+                    desktop.ClickAt(r.topLeft() + QPoint(i * (tab - 1) + tab / 2, 8));
+                    ASSERT_TRUE(desktop.WaitForChange(r, shown)) << "card " << i;
+                }
+                shown = desktop.Shot(r, shots + QStringLiteral("card%1-%2.png").arg(i).arg(name));
+                ASSERT_FALSE(shown.isNull());
+            }
+            // The picker over the Fond card, opened with its button, which has the focus.
+            desktop.ClickAt(r.topLeft() + QPoint(3 * (tab - 1) + tab / 2, 8));
+            ASSERT_TRUE(desktop.WaitForChange(r, shown));
+            shown = desktop.Shot(r);
+            desktop.Key("space");
+            ASSERT_TRUE(desktop.WaitForChange(r, shown));
+            desktop.Shot(r, shots + QStringLiteral("picker-%1.png").arg(name));
+            // Escape closes the picker, then cancels: nothing is stored.
+            desktop.Key("Escape");
+            desktop.Key("Escape");
+            ASSERT_TRUE(desktop.EndsCleanly(5000));
+            QFile store(desktop.StoreFile());
+            ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+            EXPECT_EQ(store.readAll(), QByteArray("[Options]\nLanguage=") + language + "\n");
         }
-        // Escape is Cancel: nothing is stored.
-        desktop.Key("Escape");
-        ASSERT_TRUE(desktop.EndsCleanly(5000));
-        QFile store(desktop.StoreFile());
-        ASSERT_TRUE(store.open(QIODevice::ReadOnly));
-        EXPECT_EQ(store.readAll(), QByteArray("[Options]\nLanguage=") + language + "\n");
-    }
 }
 
 TEST_F(SetupProgram, F5OverTheFramedShowAndCancelBackToIt) {
