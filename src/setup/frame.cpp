@@ -1,6 +1,7 @@
-// frmSetup's frame: the controls of the five cards and the picker, their layout, the drawn
-// tabs and card frames, switching between tabs, the rising About picture, loading the
-// options into the controls, and closing with Continue or Cancel.
+// frmSetup's frame: the five cards and the picker (each built by a module of its own) laid
+// out under the drawn tabs, the drawn card frames, switching between cards with a click or
+// the keyboard, the rising About picture, loading the options into the controls, Enter and
+// Escape, and closing with Continue or Cancel.
 #include "host/startup.h"
 #include "media/catalogue.h"
 #include "media/numbers.h"
@@ -12,24 +13,24 @@
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include <QLayout>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 

@@ -114,7 +114,6 @@ const Triple kRecountTip = {"Click to update Filecount", "Klicken, um die Dateie
                             "Cliquer pour recompter les fichiers"};
 const Triple kCalibrateTip = {"Click to reset to default speed", "Klicken, um die Standardgeschwindigkeit einzustellen",
                               "Cliquer pour rétablir la vitesse par défaut"};
-const Triple kOk = {"OK", "OK", "OK"};
 const Triple kDrives[2] = {{"System", "System", "Système"}, {"Home", "Persönlicher Ordner", "Dossier personnel"}};
 const Triple kNoAccess = {"No access", "Kein Zugriff", "Accès refusé"};
 
@@ -184,7 +183,7 @@ void SetCaptions(SetupForm& f, int language) {
     f.TXfile->setToolTip(Pick(kFilterTip, l));
     for (int i = 1; i <= 2; ++i) f.LNrImages[i]->setToolTip(Pick(kRecountTip, l));
     f.Label1->setToolTip(Pick(kCalibrateTip, l));
-    f.BtComm[0]->setText(Pick(kOk, l));
+    f.BtComm[0]->setText(Pick(kContinue, l));
     f.BtComm[1]->setText(Pick(kCancel, l));
     SetSoundCaption(f, l);
 }

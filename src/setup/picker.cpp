@@ -1,6 +1,7 @@
 // The folder and file picker card PCard(5): a drive list (the root file system, the home
-// folder and mounted removable media), the folder tree of the chosen drive and the files of
-// the chosen folder that match the ";"-separated filter. Also the picture counters, the
+// folder and mounted removable media), the folder tree of the chosen drive, read folder by
+// folder as the user opens them, and the files of the chosen folder that match the
+// ";"-separated filter. Also the picture counters, the
 // check for the detailed Europe map and the cockpit list, which follow the folders.
 #include "media/catalogue.h"
 #include "media/numbers.h"
@@ -10,20 +11,20 @@
 #include "setup/card_kit.h"
 #include "setup/setup_form.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QCheckBox>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <vector>

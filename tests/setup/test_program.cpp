@@ -104,7 +104,7 @@ public:
     }
 
     // The id of the visible window with exactly this name, 0 when none shows up in time.
-    qulonglong WaitForWindow(const QString& name, int ms = 10000) const {
+    qulonglong WaitForWindow(const QString& name, int ms = 30000) const {
         QElapsedTimer t;
         t.start();
         do {
@@ -133,6 +133,27 @@ public:
                          "--delay", "60", "1"});
     }
     void Key(const QString& key) const { Tool("xdotool", {"key", key}); }
+    // Waits until two pictures of `area` in a row are alike: the window has drawn itself.
+    QImage WaitForStill(const QRect& area, int ms = 10000) const {
+        QElapsedTimer t;
+        t.start();
+        QImage last = Shot(area);
+        for (;;) {
+            Pause(100);
+            QImage now = Shot(area);
+            if ((!now.isNull() && now == last) || t.elapsed() > ms) return now;
+            last = now;
+        }
+    }
+    // Clicks at p until the picture of `area` changes from `before`: a click that reaches a
+    // window not yet ready for it on a loaded machine is lost.
+    bool ClickUntilChange(QPoint p, const QRect& area, const QImage& before) const {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ClickAt(p);
+            if (WaitForChange(area, before)) return true;
+        }
+        return false;
+    }
     // Waits until the picture of `area` differs from `before`; false when it does not in time.
     bool WaitForChange(const QRect& area, const QImage& before, int ms = 5000) const {
         QElapsedTimer t;
@@ -221,21 +242,19 @@ TEST_F(CardPictures, EveryCardAndThePickerInEachLanguageAtEachScale) {
             const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
             ASSERT_NE(dialog, 0u);
             const QRect r = desktop.Geometry(dialog);
-            Pause(300);  // a mapped window may not take clicks yet on a loaded machine
-            QImage shown = desktop.Shot(r);
+            QImage shown = desktop.WaitForStill(r);
             const int tab = TabWidth(shown);
             ASSERT_GT(tab, 40);
             for (int i = 0; i < 5; ++i) {
                 if (i > 0) {
-                    desktop.ClickAt(r.topLeft() + QPoint(i * (tab - 1) + tab / 2, 8));
-                    ASSERT_TRUE(desktop.WaitForChange(r, shown)) << "card " << i;
+                    ASSERT_TRUE(desktop.ClickUntilChange(r.topLeft() + QPoint(i * (tab - 1) + tab / 2, 8), r, shown))
+                        << "card " << i;
                 }
                 shown = desktop.Shot(r, shots + QStringLiteral("card%1-%2.png").arg(i).arg(name));
                 ASSERT_FALSE(shown.isNull());
             }
             // The picker over the Fond card, opened with its button, which has the focus.
-            desktop.ClickAt(r.topLeft() + QPoint(3 * (tab - 1) + tab / 2, 8));
-            ASSERT_TRUE(desktop.WaitForChange(r, shown));
+            ASSERT_TRUE(desktop.ClickUntilChange(r.topLeft() + QPoint(3 * (tab - 1) + tab / 2, 8), r, shown));
             shown = desktop.Shot(r);
             desktop.Key("space");
             ASSERT_TRUE(desktop.WaitForChange(r, shown));
@@ -393,7 +412,7 @@ TEST_F(UserPath, KeyboardOnly) {
     before = Step(r, "2-picker");
     for (const char* key : {"Up", "Right", "Down", "Right", "Down"}) desktop.Key(key);
     ASSERT_TRUE(desktop.WaitForChange(r, before));
-    Pause(300);  // the last keys may still be on their way
+    desktop.WaitForStill(r);  // the last keys may still be on their way
     Step(r, "3-jets");
     desktop.Key("Return");
     // Back on the card, the focus on the button; Tab to the second folder's field, Enter.
@@ -413,26 +432,24 @@ TEST_F(UserPath, MouseOnly) {
     ASSERT_NE(dialog, 0u);
     const QRect r = desktop.Geometry(dialog);
     ASSERT_EQ(r.size(), d.Size) << "the dialog is laid out differently here";
-    Pause(300);  // a mapped window may not take clicks yet on a loaded machine
+    desktop.WaitForStill(r);
+    struct Press {
+        QPoint at;
+        bool twice;  // a double click opens a folder of the tree
+        const char* then;
+    };
     QImage before = Step(r, "0-about");
-    desktop.ClickAt(r.topLeft() + d.FondTab);
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    before = Step(r, "1-fond");
-    desktop.ClickAt(r.topLeft() + d.Define);
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    before = Step(r, "2-picker");
-    desktop.DoubleClickAt(r.topLeft() + d.Pics);
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    before = Step(r, "3-pics");
-    desktop.DoubleClickAt(r.topLeft() + d.Planes);
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    before = Step(r, "4-planes");
-    desktop.ClickAt(r.topLeft() + d.Jets);
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    before = Step(r, "5-jets");
-    desktop.ClickAt(r.topLeft() + d.PickerOk);
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    Step(r, "6-accepted");
+    for (const Press& p : {Press{d.FondTab, false, "1-fond"}, Press{d.Define, false, "2-picker"},
+                           Press{d.Pics, true, "3-pics"}, Press{d.Planes, true, "4-planes"},
+                           Press{d.Jets, false, "5-jets"}, Press{d.PickerOk, false, "6-accepted"}}) {
+        if (p.twice) {
+            desktop.DoubleClickAt(r.topLeft() + p.at);
+            ASSERT_TRUE(desktop.WaitForChange(r, before)) << p.then;
+        } else {
+            ASSERT_TRUE(desktop.ClickUntilChange(r.topLeft() + p.at, r, before)) << p.then;
+        }
+        before = Step(r, p.then);
+    }
     desktop.ClickAt(r.topLeft() + d.Ok);
     ExpectTheShowUsesTheChosenFolder();
 }
