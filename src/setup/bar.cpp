@@ -25,13 +25,20 @@ public:
     }
 
 protected:
-    // Qt already mirrors Left and Right with the picture; they are steered here like the
-    // arrows, so that every step goes through one place.
+    // Left and PgUp step towards the left end, Right and PgDn towards the right one, here
+    // rather than in Qt, which mirrors some of them with the picture already.
     void keyPressEvent(QKeyEvent* e) override {
-        const int key = e->key();
-        if (!Mirrored || e->modifiers() != Qt::NoModifier || (key != Qt::Key_Left && key != Qt::Key_Right))
+        int action = SliderNoAction;
+        switch (e->key()) {
+            case Qt::Key_Left: action = SliderSingleStepSub; break;
+            case Qt::Key_Right: action = SliderSingleStepAdd; break;
+            case Qt::Key_PageUp: action = SliderPageStepSub; break;
+            case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+            default: break;
+        }
+        if (!Mirrored || e->modifiers() != Qt::NoModifier || action == SliderNoAction)
             return QScrollBar::keyPressEvent(e);
-        triggerAction(key == Qt::Key_Left ? SliderSingleStepSub : SliderSingleStepAdd);
+        triggerAction(SliderAction(action));
         e->accept();
     }
 

@@ -300,6 +300,7 @@ void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& 
             break;
         }
     f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
+    f.BtComm[0]->setEnabled(!f.Dir1Path.isEmpty());
     f.TXfile->setText(pattern);
     // The picker covers the card; only its own controls take the focus while it is open.
     f.PCard[5]->show();

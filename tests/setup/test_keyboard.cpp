@@ -91,6 +91,8 @@ TEST_F(KeyboardTest, EveryInputOfABarMovesTheThumbTheWayItPoints) {
         {"page click right of the thumb", +1, click(QStyle::SC_ScrollBarAddPage)},
         {"Left key", -1, key(Qt::Key_Left)},
         {"Right key", +1, key(Qt::Key_Right)},
+        {"PgUp key", -1, key(Qt::Key_PageUp)},
+        {"PgDn key", +1, key(Qt::Key_PageDown)},
         {"Home key", -1, key(Qt::Key_Home)},
         {"End key", +1, key(Qt::Key_End)},
         {"wheel away from the user", -1, [](QScrollBar* b) { Wheel(b, 120); }},

@@ -415,8 +415,9 @@ TEST_F(UserPath, KeyboardOnly) {
     desktop.WaitForStill(r);  // the last keys may still be on their way
     Step(r, "3-jets");
     desktop.Key("Return");
-    // Back on the card, the focus on the button; Tab to the second folder's field, Enter.
-    desktop.Key("Tab");
+    // Back on the card, the focus on the button; past the second folder's field and button
+    // to the background mode's option button, and Enter there is OK.
+    for (int i = 0; i < 3; ++i) desktop.Key("Tab");
     desktop.Key("Return");
     ExpectTheShowUsesTheChosenFolder();
 }
