@@ -2,11 +2,13 @@
 // credits and the three language buttons.
 #include "setup/about_art.h"
 #include "setup/card_kit.h"
+
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <QDialog>
+
 #include <algorithm>
 
 void BuildAboutCard(SetupForm& f, QWidget* card) {

@@ -1,6 +1,7 @@
 // The Background card ("Fond"): the two background folders, the background mode, the
 // picture count, stretching, the cockpit choice and how often cockpits come.
 #include "setup/card_kit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,7 @@
 // The General card: how aircraft and backgrounds are matched, sound on or off, and the
 // background-title mode with its font.
 #include "setup/card_kit.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>

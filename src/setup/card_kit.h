@@ -5,7 +5,6 @@
 #include "setup/setup_form.h"
 
 #include <QString>
-#include <QWidget>
 
 #include <initializer_list>
 

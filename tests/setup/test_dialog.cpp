@@ -203,3 +203,27 @@ TEST_F(SetupDialogTest, DialogIsBorderlessAndFitsItsCards) {
     for (int i = 1; i < 6; ++i) EXPECT_EQ(f.PCard[i]->geometry(), cards);
     EXPECT_FALSE(f.PCard[5]->isVisible());
 }
+
+TEST_F(SetupDialogTest, BarEndWordsKeepTheirWidthAndAGapToTheArrows) {
+    SetupForm& f = Load();
+    struct Row {
+        const char* left;
+        const char* bar;
+        const char* right;
+        int card;
+    };
+    for (int language = 0; language < 3; ++language) {
+        Click(Find<QRadioButton>(QString("RBlang%1").arg(language)));
+        for (const Row& r : {Row{"Label1", "HSreduc", "Label5", 2}, Row{"LCp1", "HSCp", "LCp2", 3},
+                             Row{"Lfreq1", "HSFreq", "LFreq2", 4}}) {
+            ClickTab(f, r.card);
+            auto* left = Find<QLabel>(r.left);
+            auto* right = Find<QLabel>(r.right);
+            const QRect bar = Find<QScrollBar>(r.bar)->geometry();
+            for (QLabel* word : {left, right})
+                EXPECT_GE(word->width(), word->sizeHint().width()) << r.left << " in " << language;
+            EXPECT_GE(bar.left() - left->geometry().right(), 5) << r.left << " in " << language;
+            EXPECT_GE(right->geometry().left() - bar.right(), 5) << r.right << " in " << language;
+        }
+    }
+}
