@@ -1,8 +1,8 @@
 // The folder and file picker card PCard(5): a drive list (the root file system, the home
 // folder and mounted removable media), the folder tree of the chosen drive, read folder by
 // folder as the user opens them, and the files of the chosen folder that match the
-// ";"-separated filter. Also the picture counters, the
-// check for the detailed Europe map and the cockpit list, which follow the folders.
+// ";"-separated filter. Also the picture counters, the check for the detailed Europe map and
+// the cockpit list, which follow the folders.
 #include "media/catalogue.h"
 #include "media/numbers.h"
 #include "media/paths.h"
@@ -34,6 +34,7 @@ namespace {
 const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg");
 const QString kDefaultAircraftFilter = QStringLiteral("*.ax*");
 const QString kMapFilePattern = QStringLiteral("*.MAP;*.MA_");
+
 QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
@@ -134,15 +135,6 @@ bool ShowFolderInTree(SetupForm& f, const QString& folder) {
     f.Dir1->scrollToItem(item);
     if (f.Dir1Path != target) ChangeFolder(f, target);
     return true;
-}
-
-// The pieces of the picker that follow the chosen folder: the files listed, their count,
-// and whether OK can take the folder.
-void ShowChosenFolder(SetupForm& f, const QString& folder) {
-    f.Dir1Path = folder.isEmpty() ? QString() : WithSlash(folder);
-    RefreshFileList(f);
-    f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
-    f.BtComm[0]->setEnabled(!f.Dir1Path.isEmpty());
 }
 
 // Drive1 shows the drive; when it is another one, Dir1 moves to its root.
@@ -338,7 +330,13 @@ void ChangeDrive(SetupForm& f, int driveIndex) {
     if (f.Dir1Path != f.DriveRoots[driveIndex]) ChangeFolder(f, f.DriveRoots[driveIndex]);
 }
 
-void ChangeFolder(SetupForm& f, const QString& folder) { ShowChosenFolder(f, folder); }
+// The files listed follow the chosen folder, and OK takes only a folder that was chosen.
+void ChangeFolder(SetupForm& f, const QString& folder) {
+    f.Dir1Path = folder.isEmpty() ? QString() : WithSlash(folder);
+    RefreshFileList(f);
+    f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
+    f.BtComm[0]->setEnabled(!f.Dir1Path.isEmpty());
+}
 
 void AcceptPicker(SetupForm& f) {
     // Only a folder the user has chosen in the tree is taken.
