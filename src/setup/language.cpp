@@ -93,9 +93,34 @@ const Triple kScreensaver = {"Screensaver", "Bildschirmschoner", "Économiseur d
 const Triple kConcept = {"Concept and Program", "Konzept und Programm", "Concept et Programme"};
 
 // The credits of the About card.
-const char* const kConceptCredit = ": the Vesper Orvane team";
-const char* const kCreditArtwork = "Aircraft, cockpits and artwork: Orvane design studio";
-const char* const kCreditMap = "World map: Natural Earth (public domain)";
+const Triple kConceptCredit = {": the Vesper Orvane team", ": das Vesper-Orvane-Team", " : l'équipe Vesper Orvane"};
+const Triple kCreditArtwork = {"Aircraft, cockpits and artwork: Orvane design studio",
+                               "Flugzeuge, Cockpits und Grafik: Orvane Designstudio",
+                               "Avions, postes de pilotage et graphisme : studio de design Orvane"};
+const Triple kCreditMap = {"World map: Natural Earth (public domain)", "Weltkarte: Natural Earth (gemeinfrei)",
+                           "Carte du monde : Natural Earth (domaine public)"};
+
+// Texts of the dialog's own beyond the fixed tables.
+const Triple kCancel = {"Cancel", "Abbrechen", "Annuler"};
+const Triple kSecond = {"2nd", "2.", "2e"};
+const Triple kTimer = {"Timer", "Zeitgeber", "Minuterie"};
+const Triple kCockpitWord = {"Cockpit:", "Cockpitbild:", "Poste de pilotage :"};
+const Triple kFilterWord = {"Filter (?* wildcards)", "Filter (Platzhalter ?*)", "Filtre (jokers ?*)"};
+const Triple kFilterTip = {"Check the effect of your filter on selected files! * for default",
+                           "Prüfen Sie die Wirkung Ihres Filters in der Dateiliste! * für die Voreinstellung",
+                           "Vérifiez l'effet du filtre dans la liste des fichiers ! * pour la valeur par défaut"};
+const Triple kRecountTip = {"Click to update Filecount", "Klicken, um die Dateien neu zu zählen",
+                            "Cliquer pour recompter les fichiers"};
+const Triple kCalibrateTip = {"Click to reset to default speed", "Klicken, um die Standardgeschwindigkeit einzustellen",
+                              "Cliquer pour rétablir la vitesse par défaut"};
+const Triple kDrives[2] = {{"System", "System", "Système"}, {"Home", "Persönlicher Ordner", "Dossier personnel"}};
+const Triple kNoAccess = {"No access", "Kein Zugriff", "Accès refusé"};
+
+// Sound files are counted in the aircraft folders.
+void SetSoundCaption(SetupForm& f, int l) {
+    const int16_t sounds = CountFiles(f.AcPath[1], f.AcPath[2], QStringLiteral("*.wav"));
+    f.LSound->setText(Pick(kSoundHead, l) + BlankSignedText(sounds) + Pick(kSoundTail, l));
+}
 
 QString CountText(int16_t count, int language) {
     return (count > 0 ? BlankSignedText(count) : QStringLiteral(" ???")) + Pick(kFiles, language);
@@ -122,9 +147,6 @@ void SetCaptions(SetupForm& f, int language) {
     f.LSpeedReduce->setText(Pick(kReduction, l));
     f.TSpeedReduce->setToolTip(Pick(kReductionTip, l));
     for (int i = 0; i < 3; ++i) f.RBAssociate[i]->setText(Pick(kAssociation[i], l));
-    // Sound files are counted in the aircraft folders.
-    const int16_t sounds = CountFiles(f.AcPath[1], f.AcPath[2], QStringLiteral("*.wav"));
-    f.LSound->setText(Pick(kSoundHead, l) + BlankSignedText(sounds) + Pick(kSoundTail, l));
     f.RBSound[0]->setText(Pick(kOn, l));
     f.RBSound[1]->setText(Pick(kOff, l));
     if (f.CBCockpit->count() > 0) f.CBCockpit->setItemText(0, Pick(kRandomCockpit, l));
@@ -147,9 +169,22 @@ void SetCaptions(SetupForm& f, int language) {
     f.CSBName->setCurrentIndex(Settings.ShowBackName >= 0 && Settings.ShowBackName < 6 ? Settings.ShowBackName : -1);
 
     f.LAbout[0]->setText(Pick(kScreensaver, l) + QStringLiteral(" Version ") + VersionText);
-    f.LAbout[1]->setText(Pick(kConcept, l) + QString::fromUtf8(kConceptCredit));
-    f.LAbout[2]->setText(QString::fromUtf8(kCreditArtwork));
-    f.LAbout[3]->setText(QString::fromUtf8(kCreditMap));
+    f.LAbout[1]->setText(Pick(kConcept, l) + Pick(kConceptCredit, l));
+    f.LAbout[2]->setText(Pick(kCreditArtwork, l));
+    f.LAbout[3]->setText(Pick(kCreditMap, l));
+
+    f.BTCancel->setText(Pick(kCancel, l));
+    f.Label3->setText(Pick(kSecond, l));
+    f.Label4->setText(Pick(kSecond, l));
+    f.ChTimer->setText(Pick(kTimer, l));
+    f.LCp0->setText(Pick(kCockpitWord, l));
+    f.LFilt->setText(Pick(kFilterWord, l));
+    f.TXfile->setToolTip(Pick(kFilterTip, l));
+    for (int i = 1; i <= 2; ++i) f.LNrImages[i]->setToolTip(Pick(kRecountTip, l));
+    f.Label1->setToolTip(Pick(kCalibrateTip, l));
+    f.BtComm[0]->setText(Pick(kContinue, l));
+    f.BtComm[1]->setText(Pick(kCancel, l));
+    SetSoundCaption(f, l);
 }
 
 QString PickerTitle(int16_t kind, int16_t index, int language) {
@@ -164,6 +199,10 @@ QString PickerTitle(int16_t kind, int16_t index, int language) {
 
 QString FilesWord(int language) { return Pick(kFiles, language); }
 
+QString DriveWord(int which, int language) { return Pick(kDrives[which == 0 ? 0 : 1], language); }
+
+QString NoAccessWord(int language) { return Pick(kNoAccess, language); }
+
 void UpdateLanguage(SetupForm& f, int16_t withCaptions) {
     const int l = Settings.Language;
     f.TBgSpec->setText(f.BgFile[1]);
@@ -174,7 +213,11 @@ void UpdateLanguage(SetupForm& f, int16_t withCaptions) {
     f.TActBG[2]->setText(f.BgPath[2] + f.BgFilter[2]);
     f.LNrImages[1]->setText(CountText(f.BgFileCount, l));
     f.LNrImages[2]->setText(CountText(f.AcFileCount, l));
-    if (withCaptions == 0) return;
+    // The aircraft folders may have changed: their sound files are counted anew.
+    if (withCaptions == 0) {
+        SetSoundCaption(f, l);
+        return;
+    }
     SetCaptions(f, l);
     for (int i = 0; i < 5; ++i) DrawTab(f, i);
     // The new texts take their room at once, not at the next turn of the event loop.

@@ -1,23 +1,30 @@
 // The folder and file picker card PCard(5): a drive list (the root file system, the home
-// folder and mounted removable media), the folder tree of the chosen drive and the files of
-// the chosen folder that match the ";"-separated filter. Also the picture counters, the
-// check for the detailed Europe map and the cockpit list, which follow the folders.
+// folder and mounted removable media), the folder tree of the chosen drive, read folder by
+// folder as the user opens them, and the files of the chosen folder that match the
+// ";"-separated filter. Also the picture counters, the check for the detailed Europe map and
+// the cockpit list, which follow the folders.
 #include "media/catalogue.h"
 #include "media/numbers.h"
 #include "media/paths.h"
 #include "platform/files.h"
 #include "settings/settings.h"
+#include "setup/card_kit.h"
 #include "setup/setup_form.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QCheckBox>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <vector>
@@ -27,8 +34,6 @@ namespace {
 const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg");
 const QString kDefaultAircraftFilter = QStringLiteral("*.ax*");
 const QString kMapFilePattern = QStringLiteral("*.MAP;*.MA_");
-// A tree item not yet looked into carries this one child, so that it shows as expandable.
-constexpr int kPlaceholderRole = Qt::UserRole + 1;
 
 QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -40,26 +45,62 @@ void SetButtonsEnabled(SetupForm& f, bool on) {
     f.BTcontinue->setEnabled(on);
 }
 
+// The picker goes and the card it covered comes back, with the focus on the button that
+// opened the picker.
+void ClosePicker(SetupForm& f) {
+    SetButtonsEnabled(f, true);
+    f.PickerOpen = false;
+    f.PCard[5]->hide();
+    f.PCard[f.CurrentTab]->show();
+    QPushButton* opener = f.PickerKind == 1 ? f.BTimage[f.PickerIndex] : f.BTpaircraft[f.PickerIndex];
+    if (opener && opener->isVisible()) opener->setFocus(Qt::OtherFocusReason);
+}
+
 QString FilesCountText(const SetupForm& f, const QString& word) {
     return BlankSignedText(int16_t(std::min(f.File1->count(), 32767))) + word;
 }
 
+// Tree items carry their folder, with its closing "/", and whether they were looked into.
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kFilledRole = Qt::UserRole + 1;
+
+// True when the folder holds at least one folder that is not hidden. Stops at the first.
+bool HasSubFolder(const QString& path) {
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot);
+    return it.hasNext();
+}
+
+bool CanBrowse(const QString& path) {
+    const QFileInfo info(path);
+    return info.isReadable() && info.isExecutable();
+}
+
+// A folder of the tree. It shows an expander exactly when it has sub-folders; their items
+// are made only when it is opened, so a large tree opens at once. A folder that cannot be
+// read is shown greyed, with a word why, and can be neither opened nor chosen.
 QTreeWidgetItem* MakeFolderItem(const QString& name, const QString& path) {
     auto* item = new QTreeWidgetItem(QStringList{name});
-    item->setData(0, Qt::UserRole, path);
-    auto* placeholder = new QTreeWidgetItem;
-    placeholder->setData(0, kPlaceholderRole, true);
-    item->addChild(placeholder);
+    item->setData(0, kPathRole, path);
+    if (!CanBrowse(path)) {
+        item->setFlags(Qt::NoItemFlags);
+        item->setToolTip(0, NoAccessWord(Settings.Language));
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+        return item;
+    }
+    item->setChildIndicatorPolicy(HasSubFolder(path) ? QTreeWidgetItem::ShowIndicator
+                                                     : QTreeWidgetItem::DontShowIndicator);
     return item;
 }
 
-// Replaces the placeholder of a tree item by its sub-folders.
+// Makes the items of a folder's sub-folders, once.
 void FillFolderItem(QTreeWidgetItem* item) {
-    if (item->childCount() != 1 || !item->child(0)->data(0, kPlaceholderRole).toBool()) return;
-    delete item->takeChild(0);
-    const QString path = item->data(0, Qt::UserRole).toString();
+    if (item->data(0, kFilledRole).toBool() || !(item->flags() & Qt::ItemIsEnabled)) return;
+    item->setData(0, kFilledRole, true);
+    const QString path = item->data(0, kPathRole).toString();
     for (const QString& name : ListFolder(path, QStringLiteral("*"), true))
         if (IsFolder(path + name)) item->addChild(MakeFolderItem(name, path + name + QLatin1Char('/')));
+    // The folder may have changed since the expander was shown.
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 // Dir1 shows the tree of the drive whose root is `root`; nothing is chosen in it yet.
@@ -106,14 +147,22 @@ void SelectDrive(SetupForm& f, int index) {
     if (f.Dir1Root != f.DriveRoots[index]) ChangeDrive(f, index);
 }
 
+// The entry of Drive1 that folder lies on.
+int DriveIndexOf(const SetupForm& f, const QString& folder) {
+    QList<DriveEntry> drives;
+    for (const QString& root : f.DriveRoots) drives.append({root, {}});
+    return DriveOfFolder(drives, folder);
+}
+
 void FillDriveList(SetupForm& f) {
     const QSignalBlocker quiet(f.Drive1);
     f.Drive1->clear();
     f.DriveRoots.clear();
-    for (const DriveEntry& d : ListDrives()) {
+    for (const DriveEntry& d : ListDrives(Settings.Language)) {
         f.Drive1->addItem(d.Label.isEmpty() ? d.Root : d.Label + QStringLiteral("   ") + d.Root);
         f.DriveRoots << d.Root;
     }
+    if (!f.Dir1Root.isEmpty()) f.Drive1->setCurrentIndex(DriveIndexOf(f, f.Dir1Root));
 }
 
 // The pictures of both folders of a pair under their filters, on copies of the folders.
@@ -127,11 +176,63 @@ int16_t CountPictures(const QString& path1, const QString& filter1, const QStrin
 
 }  // namespace
 
-QList<DriveEntry> ListDrives() {
+void BuildPickerCard(SetupForm& f, QWidget* card) {
+    auto* v = new QVBoxLayout(card);
+    v->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
+    f.LFold = MakeLabel(card, QStringLiteral("LFold"));
+    QFont bold = f.LFold->font();
+    bold.setBold(true);
+    f.LFold->setFont(bold);
+    v->addWidget(f.LFold);
+    f.Drive1 = Make<QComboBox>(card, QStringLiteral("Drive1"));
+    f.Drive1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    f.Drive1->setMinimumContentsLength(20);
+    v->addWidget(f.Drive1);
+    f.Dir1 = Make<QTreeWidget>(card, QStringLiteral("Dir1"));
+    f.Dir1->setHeaderHidden(true);
+    f.Dir1->setColumnCount(1);
+    f.Dir1->setMinimumSize(190, 150);
+    f.Dir1->setUniformRowHeights(true);
+    f.File1 = Make<QListWidget>(card, QStringLiteral("File1"));
+    f.File1->setMinimumSize(170, 150);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(f.Dir1, 3);
+    lists->addWidget(f.File1, 2);
+    v->addLayout(lists, 1);
+    f.LFilt = MakeLabel(card, QStringLiteral("LFilt"));
+    f.TXfile = MakeField(card, QStringLiteral("TXfile"));
+    f.LNrFiles = MakeLabel(card, QStringLiteral("LNrFiles"));
+    f.LNrFiles->setMinimumWidth(f.LNrFiles->fontMetrics().horizontalAdvance(QStringLiteral(" 32767 Fichiers ")));
+    auto* filter = Row({f.LFilt}, 0, false);
+    filter->addWidget(f.TXfile, 1);
+    filter->addWidget(f.LNrFiles);
+    v->addLayout(filter);
+    f.BtComm[0] = MakeButton(card, QStringLiteral("BtComm0"));
+    f.BtComm[1] = MakeButton(card, QStringLiteral("BtComm1"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : f.BtComm) {
+        b->setMinimumWidth(90);
+        buttons->addWidget(b);
+    }
+    v->addLayout(buttons);
+
+    QObject::connect(f.BtComm[0], &QPushButton::clicked, f.Window, [&f] { AcceptPicker(f); });
+    QObject::connect(f.BtComm[1], &QPushButton::clicked, f.Window, [&f] { CancelPicker(f); });
+    QObject::connect(f.File1, &QListWidget::itemDoubleClicked, f.Window, [&f] { AcceptPicker(f); });
+    QObject::connect(f.TXfile, &QLineEdit::editingFinished, f.Window, [&f] { ApplyPickerFilter(f); });
+    QObject::connect(f.Drive1, &QComboBox::activated, f.Window, [&f](int i) { ChangeDrive(f, i); });
+    QObject::connect(f.Dir1, &QTreeWidget::itemExpanded, f.Window, FillFolderItem);
+    QObject::connect(f.Dir1, &QTreeWidget::currentItemChanged, f.Window, [&f](QTreeWidgetItem* item) {
+        if (item && (item->flags() & Qt::ItemIsEnabled)) ChangeFolder(f, item->data(0, kPathRole).toString());
+    });
+}
+
+QList<DriveEntry> ListDrives(int language) {
     QList<DriveEntry> drives;
-    drives.append({QStringLiteral("/"), QStringLiteral("System")});
+    drives.append({QStringLiteral("/"), DriveWord(0, language)});
     const QString home = WithSlash(QDir::homePath());
-    if (home != QLatin1String("/")) drives.append({home, QStringLiteral("Home")});
+    if (home != QLatin1String("/")) drives.append({home, DriveWord(1, language)});
     // Removable media and other file systems mounted for the user.
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         if (!v.isValid() || !v.isReady()) continue;
@@ -174,17 +275,13 @@ void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& 
     f.TXfile->clear();
     f.LFold->setText(PickerTitle(kind, f.PickerIndex, Settings.Language));
 
-    if (f.DriveRoots.isEmpty()) FillDriveList(f);
+    FillDriveList(f);
     if (f.Dir1->topLevelItemCount() == 0) {
         // Until a folder is given the tree starts at the current folder.
-        SelectDrive(f, DriveOfFolder(ListDrives(), CurrentFolder()));
+        SelectDrive(f, DriveIndexOf(f, CurrentFolder()));
         ShowFolderInTree(f, CurrentFolder());
     }
-    if (!folder.isEmpty()) {
-        QList<DriveEntry> drives;
-        for (const QString& root : f.DriveRoots) drives.append({root, {}});
-        SelectDrive(f, DriveOfFolder(drives, ResolvePath(folder)));
-    }
+    if (!folder.isEmpty()) SelectDrive(f, DriveIndexOf(f, ResolvePath(folder)));
     ShowFolderInTree(f, folder);
     f.File1Pattern = pattern;
     RefreshFileList(f);
@@ -195,9 +292,13 @@ void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& 
             break;
         }
     f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
+    f.BtComm[0]->setEnabled(!f.Dir1Path.isEmpty());
     f.TXfile->setText(pattern);
+    // The picker covers the card; only its own controls take the focus while it is open.
     f.PCard[5]->show();
     f.PCard[5]->raise();
+    f.PCard[f.CurrentTab]->hide();
+    f.Dir1->setFocus(Qt::OtherFocusReason);
 }
 
 void RefreshFileList(SetupForm& f) {
@@ -218,7 +319,7 @@ void ApplyPickerFilter(SetupForm& f) {
     }
     f.File1Pattern = t;
     RefreshFileList(f);
-    f.LNrFiles->setText(FilesCountText(f, QStringLiteral(" Files")));
+    f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
 }
 
 void ChangeDrive(SetupForm& f, int driveIndex) {
@@ -229,16 +330,17 @@ void ChangeDrive(SetupForm& f, int driveIndex) {
     if (f.Dir1Path != f.DriveRoots[driveIndex]) ChangeFolder(f, f.DriveRoots[driveIndex]);
 }
 
+// The files listed follow the chosen folder, and OK takes only a folder that was chosen.
 void ChangeFolder(SetupForm& f, const QString& folder) {
-    f.Dir1Path = WithSlash(folder);
+    f.Dir1Path = folder.isEmpty() ? QString() : WithSlash(folder);
     RefreshFileList(f);
-    f.LNrFiles->setText(FilesCountText(f, QStringLiteral(" Files")));
+    f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
+    f.BtComm[0]->setEnabled(!f.Dir1Path.isEmpty());
 }
 
 void AcceptPicker(SetupForm& f) {
-    if (!f.PickerOpen) return;
-    SetButtonsEnabled(f, true);
-    f.PickerOpen = false;
+    // Only a folder the user has chosen in the tree is taken.
+    if (!f.PickerOpen || f.Dir1Path.isEmpty()) return;
     const QString folder = WithSlash(f.Dir1Path);
     QString file;
     if (!f.File1->selectedItems().isEmpty()) file = f.File1->selectedItems().first()->text();
@@ -260,14 +362,11 @@ void AcceptPicker(SetupForm& f) {
         f.AcFileCount = 0;
     }
     UpdateLanguage(f, 0);
-    f.PCard[5]->hide();
+    ClosePicker(f);
 }
 
 void CancelPicker(SetupForm& f) {
-    if (!f.PickerOpen) return;
-    SetButtonsEnabled(f, true);
-    f.PickerOpen = false;
-    f.PCard[5]->hide();
+    if (f.PickerOpen) ClosePicker(f);
 }
 
 void RecountPictures(SetupForm& f, int index) {

@@ -163,6 +163,10 @@ void SetCaptions(SetupForm& f, int language);
 // LFold's title of the picker: "Select 1. Background Path/Image" and its translations.
 QString PickerTitle(int16_t kind, int16_t index, int language);
 QString FilesWord(int language);  // " Files", " Dateien", " Fichiers"
+// The names of the drive list's root file system (0) and home folder (1).
+QString DriveWord(int which, int language);
+// The tool tip of a folder the picker cannot look into.
+QString NoAccessWord(int language);
 
 // ---- Picker ----
 void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& pattern,
@@ -182,7 +186,7 @@ struct DriveEntry {
     QString Root;   // with its closing "/"
     QString Label;
 };
-QList<DriveEntry> ListDrives();
+QList<DriveEntry> ListDrives(int language = 1);
 // The entry whose root is the longest one that folder lies in (0 when none).
 int DriveOfFolder(const QList<DriveEntry>& drives, const QString& folder);
 

@@ -198,10 +198,32 @@ TEST_F(SetupDialogTest, DialogIsBorderlessAndFitsItsCards) {
     EXPECT_EQ(f.BTCancel->y(), cards.bottom() + 1);
     EXPECT_EQ(f.BTcontinue->geometry().right(), f.Window->width() - 1);
     EXPECT_EQ(f.Window->height(), cards.bottom() + 1 + f.BTCancel->height());
-    for (int i = 1; i < 5; ++i) {
-        EXPECT_EQ(f.PTab[i]->x(), f.PTab[i - 1]->x() + f.PTab[0]->width() - 1);
-        EXPECT_EQ(f.PCard[i]->geometry(), cards);
-    }
-    EXPECT_EQ(f.PCard[5]->pos(), cards.topLeft() + QPoint(16, 9));
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(f.PTab[i]->x(), f.PTab[i - 1]->x() + f.PTab[0]->width() - 1);
+    // The picker lies exactly over the cards, so that nothing of the card under it shows.
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(f.PCard[i]->geometry(), cards);
     EXPECT_FALSE(f.PCard[5]->isVisible());
+}
+
+TEST_F(SetupDialogTest, BarEndWordsKeepTheirWidthAndAGapToTheArrows) {
+    SetupForm& f = Load();
+    struct Row {
+        const char* left;
+        const char* bar;
+        const char* right;
+        int card;
+    };
+    for (int language = 0; language < 3; ++language) {
+        Click(Find<QRadioButton>(QString("RBlang%1").arg(language)));
+        for (const Row& r : {Row{"Label1", "HSreduc", "Label5", 2}, Row{"LCp1", "HSCp", "LCp2", 3},
+                             Row{"Lfreq1", "HSFreq", "LFreq2", 4}}) {
+            ClickTab(f, r.card);
+            auto* left = Find<QLabel>(r.left);
+            auto* right = Find<QLabel>(r.right);
+            const QRect bar = Find<QScrollBar>(r.bar)->geometry();
+            for (QLabel* word : {left, right})
+                EXPECT_GE(word->width(), word->sizeHint().width()) << r.left << " in " << language;
+            EXPECT_GE(bar.left() - left->geometry().right(), 5) << r.left << " in " << language;
+            EXPECT_GE(right->geometry().left() - bar.right(), 5) << r.right << " in " << language;
+        }
+    }
 }

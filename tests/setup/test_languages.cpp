@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 struct Caption {
@@ -173,4 +176,52 @@ TEST_F(SetupDialogTest, PickerTitlesInEachLanguage) {
     EXPECT_EQ(PickerTitle(2, 1, 2), "Auswahl  1. Flugzeug Verzeichnis/Bild");
     EXPECT_EQ(PickerTitle(1, 1, 3), "Sélection  1. Chemin/Image de Fond");
     EXPECT_EQ(PickerTitle(2, 2, 3), "Sélection  2. Chemin/Image d'Avion");
+}
+
+namespace {
+
+// Every text and tool tip the user can read, by control, with the picker open.
+std::map<QString, QString> VisibleTexts(SetupForm& f) {
+    std::map<QString, QString> texts;
+    ClickDefine(f, 1, 1);
+    for (QWidget* w : f.Window->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty()) continue;
+        const QString text = TextOf(w);
+        if (text != QStringLiteral("<no text>") && !text.trimmed().isEmpty()) texts[name] = text;
+        if (!w->toolTip().isEmpty()) texts[name + " tip"] = w->toolTip();
+    }
+    // The root and the home folder; mounted media bear their own names.
+    for (int i = 0; i < std::min(2, f.Drive1->count()); ++i) texts[QString("Drive1 item %1").arg(i)] = f.Drive1->itemText(i);
+    CancelPicker(f);
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(SetupDialogTest, NoTextStaysEnglishInGermanOrFrench) {
+    SetupForm& f = Load();
+    const std::map<QString, QString> english = VisibleTexts(f);
+    ASSERT_GT(english.size(), 60u);
+    // Words the languages share, and texts that are not words.
+    const QStringList shared = {"OK", "English", "Deutsch", "Français", "System   /", "Latitude, (N+/S-)",
+                                "Longitude, (E+/W-)", " 30/"};
+    for (int language : {2, 3}) {
+        Click(Find<QRadioButton>(QString("RBlang%1").arg(language - 1)));
+        for (const auto& [name, text] : VisibleTexts(f)) {
+            if (shared.contains(text) || !english.count(name)) continue;
+            EXPECT_NE(text, english.at(name)) << name.toStdString() << " in " << language;
+        }
+    }
+}
+
+TEST_F(SetupDialogTest, SoundLineIsRecountedWhenAnAircraftFolderChanges) {
+    AddFile(Media.folder() + "ac2/one.wav");
+    AddFile(Media.folder() + "ac2/two.wav");
+    SetupForm& f = Load({{"Language", "D"}});
+    EXPECT_EQ(Find<QLabel>("LSound")->text(), "Ton: 0 Tondateien gefunden");
+    ClickDefine(f, 2, 2);
+    ChangeFolder(f, Media.folder() + "ac2/");
+    AcceptPicker(f);
+    EXPECT_EQ(Find<QLabel>("LSound")->text(), "Ton: 2 Tondateien gefunden");
 }

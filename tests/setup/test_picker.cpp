@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
 namespace {
 
 QStringList Listed(const QListWidget* list) {
@@ -41,11 +43,11 @@ TEST_F(PickerTest, ListsTheFilesOfTheChosenFolderThatMatchTheFilter) {
     EXPECT_EQ(f.Dir1Path, Backgrounds());
     EXPECT_EQ(Find<QLineEdit>("TXfile")->text(), "*.bm*;*.jpg");
     EXPECT_EQ(Listed(f.File1), (QStringList{"AAone.bmp", "BBTWO.JPG"}));
-    // OpenFile counts in the dialog's language, later refreshes always in English.
     EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 2 Dateien");
     SetFilter("*.gif");
     EXPECT_EQ(Listed(f.File1), QStringList{"CCthree.gif"});
-    EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 1 Files");
+    // Every later count speaks the dialog's language too.
+    EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 1 Dateien");
     // The tree shows the folder chosen, on the drive it lies on.
     ASSERT_NE(f.Dir1->currentItem(), nullptr);
     EXPECT_EQ(f.Dir1->currentItem()->data(0, Qt::UserRole).toString(), Backgrounds());
@@ -233,4 +235,134 @@ TEST_F(PickerTest, ChoosingADriveShowsItsRoot) {
     ASSERT_EQ(f.Dir1->topLevelItemCount(), 1);
     EXPECT_EQ(f.Dir1->topLevelItem(0)->text(0), "/");
     EXPECT_GT(f.Dir1->topLevelItem(0)->childCount(), 0);
+}
+
+namespace {
+
+// HOME pointed at a fixture folder for one test, so that the drive list's home entry is it.
+class FixtureHome {
+public:
+    explicit FixtureHome(const QString& folder) : saved_(qgetenv("HOME")) {
+        QDir().mkpath(folder);
+        qputenv("HOME", folder.toLocal8Bit());
+    }
+    ~FixtureHome() { qputenv("HOME", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name) {
+    for (int i = 0; i < item->childCount(); ++i)
+        if (item->child(i)->text(0) == name) return item->child(i);
+    return nullptr;
+}
+
+}  // namespace
+
+class FolderTreeTest : public PickerTest {
+protected:
+    // home/pics/planes/jets with pictures in planes and jets, an empty folder and a file.
+    void SetUp() override {
+        PickerTest::SetUp();
+        home_ = Media.folder() + "home/";
+        AddFile(home_ + "pics/planes/AAjet.bmp");
+        AddFile(home_ + "pics/planes/BBprop.JPG");
+        AddFile(home_ + "pics/planes/notes.txt");
+        AddFile(home_ + "pics/planes/jets/CCfast.bmp");
+        QDir().mkpath(home_ + "pics/empty");
+        AddFile(home_ + "readme.txt");
+    }
+    // Opens the background picker on the fixture home's drive.
+    QTreeWidgetItem* OpenOnHome(SetupForm& f) {
+        ClickDefine(f, 1, 1);
+        const int drive = int(f.DriveRoots.indexOf(home_));
+        EXPECT_GE(drive, 0);
+        ChangeDrive(f, drive);
+        return f.Dir1->topLevelItem(0);
+    }
+    QString home_;
+};
+
+TEST_F(FolderTreeTest, OpeningFoldersFillsThemAndChoosingOneListsItsFiles) {
+    FixtureHome home(home_);
+    SetupForm& f = Load();
+    QTreeWidgetItem* top = OpenOnHome(f);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->data(0, Qt::UserRole).toString(), home_);
+    QTreeWidgetItem* pics = ChildNamed(top, "pics");
+    ASSERT_NE(pics, nullptr);
+    ASSERT_EQ(top->childCount(), 1);  // folders only
+    // A folder shows whether it has sub-folders before it is opened.
+    EXPECT_EQ(pics->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    f.Dir1->expandItem(pics);
+    QTreeWidgetItem* planes = ChildNamed(pics, "planes");
+    ASSERT_NE(planes, nullptr);
+    ASSERT_NE(ChildNamed(pics, "empty"), nullptr);
+    EXPECT_EQ(ChildNamed(pics, "empty")->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    f.Dir1->expandItem(planes);
+    ASSERT_EQ(planes->childCount(), 1);
+    EXPECT_EQ(planes->child(0)->text(0), "jets");
+    EXPECT_EQ(planes->child(0)->data(0, Qt::UserRole).toString(), home_ + "pics/planes/jets/");
+    f.Dir1->setCurrentItem(planes);
+    EXPECT_EQ(f.Dir1Path, home_ + "pics/planes/");
+    EXPECT_EQ(Listed(f.File1), (QStringList{"AAjet.bmp", "BBprop.JPG"}));
+    EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 2 Files");
+    f.Dir1->setCurrentItem(planes->child(0));
+    EXPECT_EQ(Listed(f.File1), QStringList{"CCfast.bmp"});
+    AcceptPicker(f);
+    EXPECT_EQ(f.BgPath[1], home_ + "pics/planes/jets/");
+    EXPECT_EQ(f.BgFile[1], "CCfast.bmp");
+}
+
+TEST_F(FolderTreeTest, NoRowWithoutAFolderCanBeChosenOrAccepted) {
+    FixtureHome home(home_);
+    SetupForm& f = Load();
+    QTreeWidgetItem* top = OpenOnHome(f);
+    ASSERT_NE(top, nullptr);
+    // Every row of a folder just opened, before and after, names a folder of its own.
+    QTreeWidgetItem* pics = ChildNamed(top, "pics");
+    ASSERT_NE(pics, nullptr);
+    for (QTreeWidgetItem* item : {top, pics}) {
+        f.Dir1->expandItem(item);
+        for (int i = 0; i < item->childCount(); ++i) {
+            QTreeWidgetItem* row = item->child(i);
+            EXPECT_FALSE(row->text(0).isEmpty());
+            EXPECT_TRUE(row->data(0, Qt::UserRole).toString().startsWith(home_ + "pics"));
+        }
+    }
+    f.Dir1->setCurrentItem(pics->child(0));
+    AcceptPicker(f);
+    EXPECT_EQ(f.BgPath[1], home_ + "pics/empty/");
+    // Without a folder chosen, OK is greyed and accepting does nothing: "/" is never
+    // taken for a folder the user did not choose.
+    ClickDefine(f, 1, 1);
+    ChangeFolder(f, QString());
+    EXPECT_FALSE(Find<QPushButton>("BtComm0")->isEnabled());
+    AcceptPicker(f);
+    EXPECT_TRUE(f.PickerOpen);
+    EXPECT_EQ(f.BgPath[1], home_ + "pics/empty/");
+    // The root is taken when it is the user's choice.
+    ChangeDrive(f, 0);
+    AcceptPicker(f);
+    EXPECT_EQ(f.BgPath[1], "/");
+}
+
+TEST_F(FolderTreeTest, AFolderThatCannotBeReadIsGreyedAndTheBrowseGoesOn) {
+    if (geteuid() == 0) GTEST_SKIP() << "every folder is readable for root";
+    FixtureHome home(home_);
+    QDir().mkpath(home_ + "locked/inner");
+    QFile::setPermissions(home_ + "locked", QFileDevice::WriteOwner);
+    SetupForm& f = Load();
+    QTreeWidgetItem* top = OpenOnHome(f);
+    QTreeWidgetItem* locked = ChildNamed(top, "locked");
+    ASSERT_NE(locked, nullptr);
+    EXPECT_FALSE(locked->flags() & Qt::ItemIsEnabled);
+    EXPECT_FALSE(locked->flags() & Qt::ItemIsSelectable);
+    EXPECT_EQ(locked->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
+    f.Dir1->expandItem(locked);
+    EXPECT_EQ(locked->childCount(), 0);
+    f.Dir1->expandItem(ChildNamed(top, "pics"));
+    EXPECT_NE(ChildNamed(ChildNamed(top, "pics"), "planes"), nullptr);
+    QFile::setPermissions(home_ + "locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -16,6 +16,15 @@
 #include <gtest/gtest.h>
 
 #include "common/xvfb.h"
+#include "product/data_file.h"
+#include "settings/settings.h"
+#include "setup/setup_form.h"
+#include "worldtime/locations.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QLabel>
+#include <QTreeWidget>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -41,33 +50,37 @@ public:
             }
     }
 
-    bool Start() {
+    bool Start(const QString& screen = QStringLiteral("1024x768x24")) {
         const QString built = BuiltProgram(QStringLiteral("vesper-orvane"));
         if (!QFileInfo(built).isExecutable()) return false;
         program_path_ = home_.path() + QStringLiteral("/bin/vesper-orvane");
         QDir().mkpath(home_.path() + QStringLiteral("/bin"));
         if (!QFile::copy(built, program_path_)) return false;
-        if (!StartVirtualScreen(server_, display_)) return false;
+        if (!StartVirtualScreen(server_, display_, {"-screen", "0", screen})) return false;
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 10000 && server_.state() != QProcess::NotRunning) {
-            if (Tool("xdotool", {"getdisplaygeometry"}).startsWith(QLatin1String("1024"))) return true;
+            if (Tool("xdotool", {"getdisplaygeometry"}).startsWith(screen.section('x', 0, 0))) return true;
             Pause(50);
         }
         return false;
     }
 
     QString Config() const { return home_.path() + QStringLiteral("/config"); }
+    // The user's home folder, with its closing "/".
+    QString Home() const { return home_.path() + QStringLiteral("/home/"); }
     QString StoreFile() const { return Config() + QStringLiteral("/vesper-orvane/VesperOrvane32.ini"); }
 
-    void Run(const QStringList& args) {
+    void Run(const QStringList& args, const QString& scale = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!scale.isEmpty()) env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
         env.insert(QStringLiteral("DISPLAY"), display_);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
+        env.insert(QStringLiteral("HOME"), Home());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/run"));
         env.insert(QStringLiteral("TMP"), home_.path() + QStringLiteral("/tmp"));
-        for (const char* folder : {"/run", "/tmp", "/config"}) QDir().mkpath(home_.path() + folder);
+        for (const char* folder : {"/run", "/tmp", "/config", "/home"}) QDir().mkpath(home_.path() + folder);
         QFile::setPermissions(home_.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         program_.setProcessEnvironment(env);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -91,7 +104,7 @@ public:
     }
 
     // The id of the visible window with exactly this name, 0 when none shows up in time.
-    qulonglong WaitForWindow(const QString& name, int ms = 10000) const {
+    qulonglong WaitForWindow(const QString& name, int ms = 30000) const {
         QElapsedTimer t;
         t.start();
         do {
@@ -115,7 +128,42 @@ public:
     void ClickAt(QPoint p) const {
         Tool("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
     }
+    void DoubleClickAt(QPoint p) const {
+        Tool("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "--repeat", "2",
+                         "--delay", "60", "1"});
+    }
     void Key(const QString& key) const { Tool("xdotool", {"key", key}); }
+    // Waits until two pictures of `area` in a row are alike: the window has drawn itself.
+    QImage WaitForStill(const QRect& area, int ms = 10000) const {
+        QElapsedTimer t;
+        t.start();
+        QImage last = Shot(area);
+        for (;;) {
+            Pause(100);
+            QImage now = Shot(area);
+            if ((!now.isNull() && now == last) || t.elapsed() > ms) return now;
+            last = now;
+        }
+    }
+    // Clicks at p until the picture of `area` changes from `before`: a click that reaches a
+    // window not yet ready for it on a loaded machine is lost.
+    bool ClickUntilChange(QPoint p, const QRect& area, const QImage& before) const {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ClickAt(p);
+            if (WaitForChange(area, before)) return true;
+        }
+        return false;
+    }
+    // Waits until the picture of `area` differs from `before`; false when it does not in time.
+    bool WaitForChange(const QRect& area, const QImage& before, int ms = 5000) const {
+        QElapsedTimer t;
+        t.start();
+        do {
+            if (Shot(area) != before) return true;
+            Pause(50);
+        } while (t.elapsed() < ms);
+        return false;
+    }
     QImage Shot(const QRect& area, const QString& savedAs = {}) const {
         const QString file = savedAs.isEmpty() ? home_.path() + QStringLiteral("/shot.png") : savedAs;
         Tool("import", {"-window", "root", "-crop",
@@ -146,8 +194,9 @@ protected:
     void SetUp() override {
         if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("import"))
             GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
-        if (!desktop.Start()) GTEST_SKIP() << "the program is not built or no display could be started";
+        if (!desktop.Start(ScreenSize())) GTEST_SKIP() << "the program is not built or no display could be started";
     }
+    virtual QString ScreenSize() const { return QStringLiteral("1024x768x24"); }
     // OK and Cancel share the row under the cards: Cancel on the left half, OK on the right.
     static QPoint Cancel(const QRect& dialog) { return {dialog.x() + dialog.width() / 4, dialog.bottom() - 8}; }
     static QPoint Ok(const QRect& dialog) { return {dialog.x() + dialog.width() * 3 / 4, dialog.bottom() - 8}; }
@@ -175,32 +224,49 @@ TEST_F(SetupProgram, ConfigureShowsTheDialogAndOkStoresTheOptions) {
     EXPECT_TRUE(text.contains("WTimeName=\"Toulouse      \"")) << text.toStdString();
 }
 
-TEST_F(SetupProgram, EveryCardInEachLanguage) {
+// A screen with room for the dialog at twice the size.
+class CardPictures : public SetupProgram {
+protected:
+    QString ScreenSize() const override { return QStringLiteral("1920x1080x24"); }
+};
+
+TEST_F(CardPictures, EveryCardAndThePickerInEachLanguageAtEachScale) {
     const QString shots = QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/");
     QDir().mkpath(shots);
-    for (const char* language : {"E", "D", "F"}) {
-        SCOPED_TRACE(language);
-        WriteFixture(desktop.StoreFile(), QByteArray("[Options]\nLanguage=") + language + "\n");
-        desktop.Run({""});  // an empty command line opens the dialog too
-        const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
-        ASSERT_NE(dialog, 0u);
-        const QRect r = desktop.Geometry(dialog);
-        Pause(300);
-        const int tab = TabWidth(desktop.Shot(r));
-        ASSERT_GT(tab, 40);
-        for (int i = 0; i < 5; ++i) {
-            desktop.ClickAt(r.topLeft() + QPoint(i * (tab - 1) + tab / 2, 8));
-            Pause(250);
-            const QImage card = desktop.Shot(r, shots + QStringLiteral("card%1-%2.png").arg(i).arg(language));
-            ASSERT_FALSE(card.isNull());
+    for (const char* scale : {"1", "1.5", "2"})
+        for (const char* language : {"E", "D", "F"}) {
+            SCOPED_TRACE(std::string(language) + " at " + scale);
+            const QString name = QStringLiteral("%2-x%1").arg(scale, language);
+            WriteFixture(desktop.StoreFile(), QByteArray("[Options]\nLanguage=") + language + "\n");
+            desktop.Run({""}, scale);  // an empty command line opens the dialog too
+            const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
+            ASSERT_NE(dialog, 0u);
+            const QRect r = desktop.Geometry(dialog);
+            QImage shown = desktop.WaitForStill(r);
+            const int tab = TabWidth(shown);
+            ASSERT_GT(tab, 40);
+            for (int i = 0; i < 5; ++i) {
+                if (i > 0) {
+                    ASSERT_TRUE(desktop.ClickUntilChange(r.topLeft() + QPoint(i * (tab - 1) + tab / 2, 8), r, shown))
+                        << "card " << i;
+                }
+                shown = desktop.Shot(r, shots + QStringLiteral("card%1-%2.png").arg(i).arg(name));
+                ASSERT_FALSE(shown.isNull());
+            }
+            // The picker over the Fond card, opened with its button, which has the focus.
+            ASSERT_TRUE(desktop.ClickUntilChange(r.topLeft() + QPoint(3 * (tab - 1) + tab / 2, 8), r, shown));
+            shown = desktop.Shot(r);
+            desktop.Key("space");
+            ASSERT_TRUE(desktop.WaitForChange(r, shown));
+            desktop.Shot(r, shots + QStringLiteral("picker-%1.png").arg(name));
+            // Escape closes the picker, then cancels: nothing is stored.
+            desktop.Key("Escape");
+            desktop.Key("Escape");
+            ASSERT_TRUE(desktop.EndsCleanly(5000));
+            QFile store(desktop.StoreFile());
+            ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+            EXPECT_EQ(store.readAll(), QByteArray("[Options]\nLanguage=") + language + "\n");
         }
-        // Escape is Cancel: nothing is stored.
-        desktop.Key("Escape");
-        ASSERT_TRUE(desktop.EndsCleanly(5000));
-        QFile store(desktop.StoreFile());
-        ASSERT_TRUE(store.open(QIODevice::ReadOnly));
-        EXPECT_EQ(store.readAll(), QByteArray("[Options]\nLanguage=") + language + "\n");
-    }
 }
 
 TEST_F(SetupProgram, F5OverTheFramedShowAndCancelBackToIt) {
@@ -232,6 +298,161 @@ TEST_F(SetupProgram, F5OverTheFramedShowAndCancelBackToIt) {
     Pause(500);
     EXPECT_EQ(desktop.WaitForWindow(kDialogTitle, 0), 0u);
     EXPECT_TRUE(desktop.Running());
+}
+
+
+// The folders of the user's path: the options point at home/start/, and three levels below
+// the home folder lies the folder the user goes to, with one picture of a colour of its own.
+const QRgb kJetsColour = qRgb(20, 180, 60);
+
+void MakeUserFolders(const QString& home, const QString& storeFile) {
+    QDir().mkpath(home + "start");
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(kJetsColour);
+    QDir().mkpath(home + "pics/planes/jets");
+    picture.save(home + "pics/planes/jets/AAgreen.bmp", "BMP");
+    WriteFixture(storeFile, ("[Options]\nBackImage=" + home + "start/\n").toUtf8());
+}
+
+// Where the controls of the path lie in the dialog: the same dialog built in this process,
+// with the same options, fonts and home folder, and taken down the same path.
+struct DialogPoints {
+    QSize Size;
+    QPoint FondTab, Define, Pics, Planes, Jets, PickerOk, Ok;
+};
+
+DialogPoints MeasureDialog(const QString& config, const QString& home) {
+    const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+    SetProductDefaults();
+    LoadBuiltInLocations();
+    LoadSettings();
+    SetupForm& f = *LoadSetupForm(nullptr, false);
+    f.Window->show();
+    const auto at = [&f](QWidget* w, QPoint p) { return w->mapTo(f.Window, p); };
+    const auto row = [&](QTreeWidgetItem* item) {
+        return item ? at(f.Dir1->viewport(), f.Dir1->visualItemRect(item).center()) : QPoint();
+    };
+    const auto child = [](QTreeWidgetItem* item, const char* name) -> QTreeWidgetItem* {
+        for (int i = 0; item && i < item->childCount(); ++i)
+            if (item->child(i)->text(0) == QLatin1String(name)) return item->child(i);
+        return nullptr;
+    };
+    DialogPoints d;
+    d.Size = f.Window->size();
+    d.FondTab = at(f.PTab[3], f.PTab[3]->rect().center());
+    d.Ok = at(f.BTcontinue, f.BTcontinue->rect().center());
+    ClickTab(f, 3);
+    d.Define = at(f.BTimage[1], f.BTimage[1]->rect().center());
+    ClickDefine(f, 1, 1);
+    QTreeWidgetItem* pics = child(f.Dir1->topLevelItem(0), "pics");
+    d.Pics = row(pics);
+    if (pics) f.Dir1->expandItem(pics);
+    QTreeWidgetItem* planes = child(pics, "planes");
+    d.Planes = row(planes);
+    if (planes) f.Dir1->expandItem(planes);
+    d.Jets = row(child(planes, "jets"));
+    d.PickerOk = at(f.BtComm[0], f.BtComm[0]->rect().center());
+    FreeSetupForm();
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    return d;
+}
+
+class UserPath : public SetupProgram {
+protected:
+    // The settings file names the folder chosen, and the next show shows its picture.
+    void ExpectTheShowUsesTheChosenFolder() {
+        ASSERT_TRUE(desktop.EndsCleanly(15000));
+        QFile store(desktop.StoreFile());
+        ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(store.readAll());
+        EXPECT_TRUE(text.contains("BackImage=" + desktop.Home() + "pics/planes/jets/AAgreen.bmp")) << text.toStdString();
+        desktop.Run({"/s"});
+        QElapsedTimer t;
+        t.start();
+        double share = 0;
+        while (t.elapsed() < 30000 && share < 0.3) {
+            const QImage screen = desktop.Shot(QRect(0, 0, 1024, 768)).convertToFormat(QImage::Format_RGB32);
+            int n = 0;
+            for (int y = 0; y < screen.height(); y += 4)
+                for (int x = 0; x < screen.width(); x += 4) n += screen.pixel(x, y) == kJetsColour;
+            share = screen.isNull() ? 0 : n / (screen.width() / 4.0 * screen.height() / 4.0);
+            Pause(200);
+        }
+        desktop.Shot(QRect(0, 0, 1024, 768), QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/") + Shots + "-show.png");
+        EXPECT_GE(share, 0.3) << "the show does not show the chosen folder's picture";
+    }
+    // Photographs the dialog after a step of the path.
+    QImage Step(const QRect& r, const QString& name) {
+        return desktop.Shot(r, QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/") + Shots + "-" + name + ".png");
+    }
+    QString Shots;
+};
+
+TEST_F(UserPath, KeyboardOnly) {
+    Shots = "keyboard";
+    QDir().mkpath(QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/"));
+    MakeUserFolders(desktop.Home(), desktop.StoreFile());
+    desktop.Run({"/c"});
+    const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
+    ASSERT_NE(dialog, 0u);
+    const QRect r = desktop.Geometry(dialog);
+    desktop.Tool("xdotool", {"windowfocus", "--sync", QString::number(dialog)});
+    QImage before = Step(r, "0-about");
+    // Three cards on: the Fond card; its first control is the main folder's button.
+    for (int i = 0; i < 3; ++i) desktop.Key("ctrl+Tab");
+    ASSERT_TRUE(desktop.WaitForChange(r, before));
+    before = Step(r, "1-fond");
+    desktop.Key("space");
+    ASSERT_TRUE(desktop.WaitForChange(r, before));
+    // The tree shows home/start chosen; up to pics, open it, down to planes, open it,
+    // down to jets, Enter.
+    before = Step(r, "2-picker");
+    for (const char* key : {"Up", "Right", "Down", "Right", "Down"}) desktop.Key(key);
+    ASSERT_TRUE(desktop.WaitForChange(r, before));
+    desktop.WaitForStill(r);  // the last keys may still be on their way
+    Step(r, "3-jets");
+    desktop.Key("Return");
+    // Back on the card, the focus on the button; past the second folder's field and button
+    // to the background mode's option button, and Enter there is OK.
+    for (int i = 0; i < 3; ++i) desktop.Key("Tab");
+    desktop.Key("Return");
+    ExpectTheShowUsesTheChosenFolder();
+}
+
+TEST_F(UserPath, MouseOnly) {
+    Shots = "mouse";
+    QDir().mkpath(QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/"));
+    MakeUserFolders(desktop.Home(), desktop.StoreFile());
+    const DialogPoints d = MeasureDialog(desktop.Config(), desktop.Home());
+    ASSERT_FALSE(d.Jets.isNull());
+    desktop.Run({"/c"});
+    const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
+    ASSERT_NE(dialog, 0u);
+    const QRect r = desktop.Geometry(dialog);
+    ASSERT_EQ(r.size(), d.Size) << "the dialog is laid out differently here";
+    desktop.WaitForStill(r);
+    struct Press {
+        QPoint at;
+        bool twice;  // a double click opens a folder of the tree
+        const char* then;
+    };
+    QImage before = Step(r, "0-about");
+    for (const Press& p : {Press{d.FondTab, false, "1-fond"}, Press{d.Define, false, "2-picker"},
+                           Press{d.Pics, true, "3-pics"}, Press{d.Planes, true, "4-planes"},
+                           Press{d.Jets, false, "5-jets"}, Press{d.PickerOk, false, "6-accepted"}}) {
+        if (p.twice) {
+            desktop.DoubleClickAt(r.topLeft() + p.at);
+            ASSERT_TRUE(desktop.WaitForChange(r, before)) << p.then;
+        } else {
+            ASSERT_TRUE(desktop.ClickUntilChange(r.topLeft() + p.at, r, before)) << p.then;
+        }
+        before = Step(r, p.then);
+    }
+    desktop.ClickAt(r.topLeft() + d.Ok);
+    ExpectTheShowUsesTheChosenFolder();
 }
 
 }  // namespace

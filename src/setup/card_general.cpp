@@ -1,0 +1,47 @@
+// The General card: how aircraft and backgrounds are matched, sound on or off, and the
+// background-title mode with its font.
+#include "setup/card_kit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+void BuildGeneralCard(SetupForm& f, QWidget* card) {
+    auto* v = new QVBoxLayout(card);
+    v->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
+    f.Label2 = MakeLabel(card, QStringLiteral("Label2"));
+    v->addWidget(f.Label2);
+    MakeOptions(f, card, "RBAssociate", f.RBAssociate, {0, 1, 2});
+    for (QRadioButton* b : f.RBAssociate) v->addLayout(Row({b}, 16));
+    v->addSpacing(10);
+    f.LSound = MakeLabel(card, QStringLiteral("LSound"));
+    v->addWidget(f.LSound);
+    MakeOptions(f, card, "RBSound", f.RBSound, {0, 1});
+    auto* soundRow = Row({f.RBSound[0]}, 16, false);
+    soundRow->addSpacing(18);
+    soundRow->addWidget(f.RBSound[1]);
+    soundRow->addStretch(1);
+    v->addLayout(soundRow);
+    v->addSpacing(10);
+
+    auto* g = new QGridLayout;
+    f.LBName = MakeLabel(card, QStringLiteral("LBName"));
+    f.CSBName = MakeCombo(card, QStringLiteral("CSBName"), 18);
+    f.BtFonts = MakeButton(card, QStringLiteral("BtFonts"));
+    f.CBFonts = MakeCombo(card, QStringLiteral("CBFonts"), 18);
+    g->addWidget(f.LBName, 0, 0, 1, 2);
+    g->addWidget(f.CSBName, 1, 0, 1, 2);
+    g->setRowMinimumHeight(2, 6);
+    g->addWidget(f.BtFonts, 3, 0);
+    g->addWidget(f.CBFonts, 3, 1);
+    g->setColumnStretch(1, 1);
+    g->setVerticalSpacing(8);
+    v->addLayout(g);
+    v->addStretch(1);
+}
+
+// The grid of the Aircraft and Background cards, beginning with their folder rows: the main
+// folder (read only) with its button, then "2nd" with the second folder and its button.
