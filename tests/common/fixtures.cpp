@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 
 QString WriteFixture(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -14,8 +15,12 @@ QString WriteFixture(const QString& path, const QByteArray& bytes) {
 }
 
 void UseFreshSettingsFolder() {
+    // One folder per test program, made at the first call and removed when the program ends:
+    // tests change TMPDIR (to a folder that does not exist, or to nothing), so the system
+    // temporary folder is not asked again for each settings folder.
+    static QTemporaryDir root(QStringLiteral("/tmp/vo-settings-XXXXXX"));
     static int n = 0;
-    QString dir = QDir::tempPath() + QString("/vo-settings-%1-%2").arg(QCoreApplication::applicationPid()).arg(++n);
+    const QString dir = root.path() + QStringLiteral("/%1").arg(++n);
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     qputenv("XDG_CONFIG_HOME", dir.toLocal8Bit());
