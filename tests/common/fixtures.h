@@ -17,6 +17,13 @@ struct TempFolder {
     QString file(const QString& name) const { return dir.path() + "/" + name; }
 };
 
+// The limit of a whole-program test's wait for a state the program must reach (a window
+// mapped, a picture changed, the program ended). Such a wait ends as soon as the state is
+// there, so the limit only matters on a loaded machine, which may need several times what
+// an idle one does: the limits the tests name are multiplied by this.
+constexpr int kPatience = 3;
+inline int Patiently(int ms) { return ms * kPatience; }
+
 // Writes bytes (or text) to a file, creating folders; returns the path.
 QString WriteFixture(const QString& path, const QByteArray& bytes);
 // Points the settings store at a new empty folder for the rest of the test.

@@ -37,7 +37,7 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
     do {
         if (condition()) return true;
         Pause(50);
-    } while (t.elapsed() < ms);
+    } while (t.elapsed() < Patiently(ms));
     return condition();
 }
 

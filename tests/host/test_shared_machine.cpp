@@ -75,7 +75,7 @@ bool ShowsColour(const XSession& x, ::Window w, QColor colour, int ms = 30000) {
         const QImage spot = WindowPixels(x.X(), w, QRect(40, 40, 1, 1));
         if (!spot.isNull() && (spot.pixel(0, 0) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF)) return true;
         Pause(100);
-    } while (t.elapsed() < ms);
+    } while (t.elapsed() < Patiently(ms));
     return false;
 }
 

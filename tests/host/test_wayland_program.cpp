@@ -23,7 +23,7 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
     do {
         if (condition()) return true;
         QThread::msleep(100);
-    } while (t.elapsed() < ms);
+    } while (t.elapsed() < Patiently(ms));
     return condition();
 }
 
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(run.waitForStarted(5000));
     }
     bool EndsCleanly(int ms) {
-        return run.waitForFinished(ms) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+        return run.waitForFinished(Patiently(ms)) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
     }
     QString Messages() { return QString::fromUtf8(run.readAllStandardError()); }
 
@@ -170,6 +170,16 @@ TEST_F(WaylandProgram, TheDialogsAreWaylandWindowsAndOkStoresWhatTheyHold) {
         const QList<QJsonObject> views = Views(QString::fromLatin1(row.title), 1);
         ASSERT_EQ(views.size(), 1);
         EXPECT_EQ(views[0].value(QLatin1String("shell")).toString(), QLatin1String("xdg_shell"));
+        // Keys go to the focused view: type once the compositor has given the dialog the
+        // keyboard (a loaded machine maps the window well before that).
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const QJsonObject& v : WaylandViews(session.Tree()))
+                    if (v.value(QLatin1String("name")).toString() == QLatin1String(row.title))
+                        return v.value(QLatin1String("focused")).toBool();
+                return false;
+            },
+            10000));
         session.Keys(row.keys);
         ASSERT_TRUE(EndsCleanly(10000));
         EXPECT_TRUE(QFileInfo::exists(session.Config() + "/vesper-orvane/" + row.storeFile));

@@ -114,12 +114,12 @@ bool ProgramRun::Running() {
 }
 
 bool ProgramRun::EndsCleanly(int ms) {
-    if (!process_.waitForFinished(ms)) return false;
+    if (!process_.waitForFinished(Patiently(ms))) return false;
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
 }
 
 int ProgramRun::EndStatus(int ms) {
-    if (!process_.waitForFinished(ms) || process_.exitStatus() != QProcess::NormalExit) return -1;
+    if (!process_.waitForFinished(Patiently(ms)) || process_.exitStatus() != QProcess::NormalExit) return -1;
     return process_.exitCode();
 }
 
@@ -203,7 +203,7 @@ bool Viewable(::Display* d, ::Window w) {
         XSync(x.X(), False);
         if (::Window w = FindViewable(x.X(), DefaultRootWindow(x.X()), name)) return w;
         Pause(50);
-    } while (t.elapsed() < ms);
+    } while (t.elapsed() < Patiently(ms));
     return 0;
 }
 

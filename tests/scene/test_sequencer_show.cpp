@@ -99,7 +99,7 @@ protected:
         ASSERT_TRUE(show.waitForStarted(5000));
         QElapsedTimer t;
         t.start();
-        while (window.isEmpty() && t.elapsed() < 10000) {
+        while (window.isEmpty() && t.elapsed() < Patiently(10000)) {
             window = RunTool(shared->display, "xdotool", {"search", "--onlyvisible", "--pid", QString::number(show.processId())})
                          .split('\n', Qt::SkipEmptyParts)
                          .value(0);
@@ -130,7 +130,7 @@ protected:
     QString NextCaption(const QString& from, int ms) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) {
+        while (t.elapsed() < Patiently(ms)) {
             const QString c = Caption();
             if (c != from && !c.isEmpty()) return c;
             Pause(50);

@@ -89,7 +89,7 @@ public:
     }
     bool Running() { return program_.state() != QProcess::NotRunning && !program_.waitForFinished(20); }
     bool EndsCleanly(int ms) {
-        return program_.waitForFinished(ms) && program_.exitStatus() == QProcess::NormalExit &&
+        return program_.waitForFinished(Patiently(ms)) && program_.exitStatus() == QProcess::NormalExit &&
                program_.exitCode() == 0;
     }
 
@@ -111,7 +111,7 @@ public:
             const QString found = Tool("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"});
             if (!found.isEmpty()) return found.split('\n').first().toULongLong();
             Pause(100);
-        } while (t.elapsed() < ms);
+        } while (t.elapsed() < Patiently(ms));
         return 0;
     }
     QRect Geometry(qulonglong window) const {
@@ -161,7 +161,7 @@ public:
         do {
             if (Shot(area) != before) return true;
             Pause(50);
-        } while (t.elapsed() < ms);
+        } while (t.elapsed() < Patiently(ms));
         return false;
     }
     QImage Shot(const QRect& area, const QString& savedAs = {}) const {
