@@ -178,6 +178,13 @@ void StretchLoop(QImage& dst, const QImage& src, int x, int y, const AxisMap& xs
     const int* xm = xs.source.data();
     // Equal widths without mirroring sample every source pixel in turn: a plain row loop.
     const bool straight = w > 0 && xm[w - 1] - xm[0] == w - 1;
+    // A shrink by a whole factor samples every k-th pixel: a loop the compiler can widen.
+    int every = 0;
+    if (w > 1 && !straight && xm[1] - xm[0] > 1) {
+        every = xm[1] - xm[0];
+        for (int i = 1; i < w && every; ++i)
+            if (xm[i] - xm[i - 1] != every) every = 0;
+    }
     uint32_t* prev = nullptr;
     for (size_t j = 0; j < ys.source.size(); ++j) {
         uint32_t* d = Row(dst, y + ys.first + int(j)) + x + xs.first;
@@ -193,6 +200,12 @@ void StretchLoop(QImage& dst, const QImage& src, int x, int y, const AxisMap& xs
         if (straight) {
             s += xm[0];
             for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[i], a, b));
+        } else if (every == 2) {
+            s += xm[0];
+            for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[2 * i], a, b));
+        } else if (every > 2) {
+            s += xm[0];
+            for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[size_t(i) * every], a, b));
         } else {
             for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[xm[i]], a, b));
         }
