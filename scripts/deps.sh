@@ -7,7 +7,7 @@ pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev li
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
          clang libclang-rt-14-dev locales xplanet)
-  pkgs+=(libjpeg-turbo-progs)   # djpeg: the JPEG decoder the scene composition is compared with
+  pkgs+=(libjpeg-turbo-progs xplanet-images)   # the performance table: djpeg beside the scene composition, xplanet's maps
 fi
 missing=()
 for p in "${pkgs[@]}"; do
