@@ -8,11 +8,11 @@
 #include "platform/files.h"
 #include "platform/pixel_words.h"
 
-#include <QBackingStore>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -504,14 +504,18 @@ bool SavePicture(const Surface& s, const QString& path) {
 double PresentIntervalMs = 0;
 
 void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
-    const double scale = view.devicePixelRatioF();
-    QBackingStore* backing = view.backingStore();
-    QImage* out = backing ? dynamic_cast<QImage*>(backing->paintDevice()) : nullptr;
+    QPainter p(&view);
+    // Where the paint really goes (the backing store, or the picture of a grab) and how
+    // widget units map onto it (the widget's place in the window, the pixel ratio).
+    QPaintEngine* engine = p.paintEngine();
+    QImage* out = engine ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
+    const QTransform toDevice = p.deviceTransform();
     const bool direct = out && !out->isNull() && picture.format() == QImage::Format_RGB32 &&
+                        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
                         (out->format() == QImage::Format_RGB32 || out->format() == QImage::Format_ARGB32 ||
                          out->format() == QImage::Format_ARGB32_Premultiplied);
+    const double scale = view.devicePixelRatioF();
     if (!direct) {
-        QPainter p(&view);
         const QRectF pictureArea(0, 0, picture.width() / scale, picture.height() / scale);
         for (const QRect& piece : area) {
             const QRectF target = QRectF(piece).intersected(pictureArea);
@@ -521,20 +525,17 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
         }
         return;
     }
-    // The backing store holds the whole window in device pixels.
-    const QPointF origin = QPointF(view.mapTo(view.window(), QPoint(0, 0))) * scale;
+    // Picture pixel (x, y) is widget point (x, y) / scale, which lands on device pixel
+    // (x, y) + at.
+    const QPointF origin = toDevice.map(QPointF(0, 0));
     const QPoint at(int(std::lround(origin.x())), int(std::lround(origin.y())));
-    QRegion device;
-    if (scale == 1.0) device = area;
-    else
-        for (const QRect& piece : area)
-            device += QRectF(piece.x() * scale, piece.y() * scale, piece.width() * scale, piece.height() * scale)
-                          .toAlignedRect();
-    device &= picture.rect() & out->rect().translated(-at);
+    QRegion pixels;
+    for (const QRect& piece : area) pixels += toDevice.mapRect(QRectF(piece)).toAlignedRect().translated(-at);
+    pixels &= picture.rect() & out->rect().translated(-at);
     uint8_t* store = out->bits();
     const uint8_t* in = picture.constBits();
     const qsizetype os = out->bytesPerLine(), is = picture.bytesPerLine();
-    ForEachRowPiece(device, [&](int y, int x, int w) {
+    ForEachRowPiece(pixels, [&](int y, int x, int w) {
         std::memcpy(store + (y + at.y()) * os + size_t(x + at.x()) * 4, in + y * is + size_t(x) * 4, size_t(w) * 4);
     });
 }

@@ -125,11 +125,11 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 // far apart (the slats of blinds) go up together without the space between them.
 void MarkChanged(Surface& s, const QRect& r);
 void PresentNow(Surface& s);
-// For the paint event of a View: puts the parts of `picture` (one pixel to one device
-// pixel) under `area` (widget units) on the View, straight into its backing store when that
-// is a 32-bit picture. A painter clipped to a region of many pieces (the slats of blinds)
-// would take each piece scanline by scanline, many times over. Whatever lies outside the
-// picture is left as it was.
+// For the paint event of a View (which must not have a painter open): puts the parts of
+// `picture` (one pixel to one device pixel) under `area` (widget units) on the View,
+// straight into the picture painted on when that is a 32-bit one (the backing store). A
+// painter clipped to a region of many pieces (the slats of blinds) would take each piece
+// scanline by scanline, many times over. What lies outside the picture is left as it was.
 void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area);
 // The shortest time between two hand-overs of marked areas; 0 hands each over at once.
 // The show sets it from the screen's refresh rate.
