@@ -76,6 +76,16 @@ void CopySurface(Surface& dst, const Surface& src);
 
 void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
             RasterOp rop);
+// One step of a chain of copies onto the same box.
+struct BltStep {
+    const Surface* src;
+    int sx, sy;
+    RasterOp rop;
+};
+// The same as BitBlt(dst, x, y, w, h, *step.src, step.sx, step.sy, step.rop) for each step
+// in turn, each clipped on its own, but done a row at a time through all the steps, so the
+// box is read and written once instead of once per step (the frames of a flight).
+void BitBltSteps(Surface& dst, int x, int y, int w, int h, std::span<const BltStep> steps);
 // BitBlt SRCCOPY of every rectangle of `area` to the same place: the pieces of one
 // transition step, copied row by row across the pieces that share their rows.
 void CopyRegion(Surface& dst, const Surface& src, const QRegion& area);
@@ -122,7 +132,9 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 // its aircraft a few hundred times a second, and frames the screen cannot show would only
 // cost the program and the display server work. The last marks of a burst follow within
 // one interval. PresentNow repaints at once whatever is marked, as one region, so pieces
-// far apart (the slats of blinds) go up together without the space between them.
+// far apart (the slats of blinds) go up together without the space between them; only
+// when the last repaint is less than an interval ago does it leave them to the next one
+// (the steps of a dissolve come faster than any screen shows them).
 void MarkChanged(Surface& s, const QRect& r);
 void PresentNow(Surface& s);
 // For the paint event of a View (which must not have a painter open): puts the parts of
