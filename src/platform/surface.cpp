@@ -406,52 +406,6 @@ void CopyRegion(Surface& dst, const Surface& src, const QRegion& area) {
     MarkRegionChanged(dst, inside);
 }
 
-void BitBltSteps(Surface& dst, int x, int y, int w, int h, std::span<const BltStep> steps) {
-    // Steps that convert between monochrome and colour, or read the target itself, go one
-    // by one.
-    const bool plain = std::all_of(steps.begin(), steps.end(), [&](const BltStep& st) {
-        return st.src && st.src != &dst && st.src->Monochrome == dst.Monochrome && KnownOp(st.rop);
-    });
-    if (!plain || dst.Pixels.isNull()) {
-        for (const BltStep& st : steps)
-            if (st.src) BitBlt(dst, x, y, w, h, *st.src, st.sx, st.sy, st.rop);
-        return;
-    }
-    struct Clipped {
-        Span r;
-        const uint8_t* in;
-        qsizetype stride;
-        RasterOp rop;
-    };
-    std::vector<Clipped> parts;
-    parts.reserve(steps.size());
-    QRect changed;
-    for (const BltStep& st : steps) {
-        Span r{x, y, w, h, st.sx, st.sy};
-        if (st.src->Pixels.isNull() || !ClipBlt(r, Width(dst), Height(dst), Width(*st.src), Height(*st.src))) continue;
-        parts.push_back({r, st.src->Pixels.constBits(), st.src->Pixels.bytesPerLine(), st.rop});
-        changed |= QRect(r.x, r.y, r.w, r.h);
-    }
-    if (parts.empty()) return;
-    uint8_t* out = dst.Pixels.bits();
-    const qsizetype os = dst.Pixels.bytesPerLine();
-    for (int row = changed.top(); row <= changed.bottom(); ++row) {
-        auto* d = reinterpret_cast<uint32_t*>(out + row * os);
-        for (const Clipped& c : parts) {
-            if (row < c.r.y || row >= c.r.y + c.r.h) continue;
-            uint32_t* dr = d + c.r.x;
-            const auto* sr = reinterpret_cast<const uint32_t*>(c.in + (c.r.sy + row - c.r.y) * c.stride) + c.r.sx;
-            switch (c.rop) {
-            case SRCCOPY: for (int i = 0; i < c.r.w; ++i) dr[i] = Combine<SRCCOPY>(dr[i], sr[i]); break;
-            case SRCPAINT: for (int i = 0; i < c.r.w; ++i) dr[i] = Combine<SRCPAINT>(dr[i], sr[i]); break;
-            case SRCAND: for (int i = 0; i < c.r.w; ++i) dr[i] = Combine<SRCAND>(dr[i], sr[i]); break;
-            case SRCINVERT: for (int i = 0; i < c.r.w; ++i) dr[i] = Combine<SRCINVERT>(dr[i], sr[i]); break;
-            }
-        }
-    }
-    MarkChanged(dst, changed);
-}
-
 int SetStretchBltMode(Surface& s, int mode) {
     if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
     int previous = s.StretchMode;

@@ -76,16 +76,6 @@ void CopySurface(Surface& dst, const Surface& src);
 
 void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
             RasterOp rop);
-// One step of a chain of copies onto the same box.
-struct BltStep {
-    const Surface* src;
-    int sx, sy;
-    RasterOp rop;
-};
-// The same as BitBlt(dst, x, y, w, h, *step.src, step.sx, step.sy, step.rop) for each step
-// in turn, each clipped on its own, but done a row at a time through all the steps, so the
-// box is read and written once instead of once per step (the frames of a flight).
-void BitBltSteps(Surface& dst, int x, int y, int w, int h, std::span<const BltStep> steps);
 // BitBlt SRCCOPY of every rectangle of `area` to the same place: the pieces of one
 // transition step, copied row by row across the pieces that share their rows.
 void CopyRegion(Surface& dst, const Surface& src, const QRegion& area);

@@ -209,11 +209,14 @@ void StepFlight() {
     const int w = SpriteWidth;
     const int h = SpriteHeight;
     Surface& scratch = Pbox[0];
-    // The scene under the box, the aircraft through its mask and, in a cockpit scene, the
-    // cockpit frame over it (it shows only through the windows).
-    const BltStep steps[] = {{&Pbox[5], x, y, SRCCOPY}, {&Pbox[3], 0, 0, SRCPAINT}, {&Pbox[2], 0, 0, SRCAND},
-                             {&Pbox[7], x, y, SRCPAINT}, {&Pbox[6], x, y, SRCAND}};
-    BitBltSteps(scratch, 0, 0, w, h, std::span(steps, SceneKind == 3 ? 5 : 3));
+    BitBlt(scratch, 0, 0, w, h, Pbox[5], x, y, SRCCOPY);
+    BitBlt(scratch, 0, 0, w, h, Pbox[3], 0, 0, SRCPAINT);
+    BitBlt(scratch, 0, 0, w, h, Pbox[2], 0, 0, SRCAND);
+    if (SceneKind == 3) {
+        // The cockpit frame over the aircraft: it shows only through the windows.
+        BitBlt(scratch, 0, 0, w, h, Pbox[7], x, y, SRCPAINT);
+        BitBlt(scratch, 0, 0, w, h, Pbox[6], x, y, SRCAND);
+    }
     // Only the part of the box that lies on the scene picture goes onto the Display: the
     // rest of the scratch holds no picture (and the Display may have grown in a framed
     // window since the scene was composed).

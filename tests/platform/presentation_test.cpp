@@ -85,23 +85,6 @@ TEST(CopyRegion, CopiesEveryPieceLikeBitBltAndMarksOnlyThePieces) {
     }
 }
 
-TEST(BitBltSteps, GivesWhatTheStepsOneByOneGive) {
-    // A flight frame's chain: the scene under the box, then two sprite layers; the box at
-    // the scene's edges clips the scene step alone.
-    const Surface scene = Numbered(50, 40, 1), paint = Numbered(12, 10, 0x0F), mask = Numbered(12, 10, 0xF3);
-    Surface smaller = Numbered(8, 6, 0x55);
-    for (const QPoint at : {QPoint(5, 5), QPoint(-4, -3), QPoint(44, 36), QPoint(60, 0)}) {
-        SCOPED_TRACE(testing::Message() << "box at " << at.x() << "," << at.y());
-        const BltStep steps[] = {{&scene, at.x(), at.y(), SRCCOPY}, {&paint, 0, 0, SRCPAINT},
-                                 {&mask, 0, 0, SRCAND}, {&smaller, 1, 1, SRCINVERT}};
-        Surface got = Numbered(12, 10, 0x77), expected = got;
-        expected.Pixels = got.Pixels.copy();
-        for (const BltStep& st : steps) BitBlt(expected, 0, 0, 12, 10, *st.src, st.sx, st.sy, st.rop);
-        BitBltSteps(got, 0, 0, 12, 10, steps);
-        EXPECT_TRUE(SamePixels(got, expected));
-    }
-}
-
 struct Pace : ::testing::Test {
     void SetUp() override { BeginCycle(); }
     void TearDown() override { PresentIntervalMs = 0; }
