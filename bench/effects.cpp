@@ -53,8 +53,7 @@ constexpr Effect kEffects[] = {
 class DisplayView : public QWidget {
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.drawImage(event->rect(), Display.Pixels, event->rect());
+        PaintPicture(*this, Display.Pixels, event->region());
     }
 };
 

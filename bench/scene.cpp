@@ -140,6 +140,9 @@ struct BigPicture {
                        QColor((i * 37) & 255, (i * 91) & 255, (i * 53) & 255));
         p.end();
         image.save(folder + "NEBig Harbour.jpg", "JPG", 90);
+        // A copy for a peer decoder timed beside the composition (bench/table.sh).
+        if (const QString copy = qEnvironmentVariable("VO_BIG_JPEG"); !copy.isEmpty())
+            QFile::copy(folder + "NEBig Harbour.jpg", copy);
     }
 };
 

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # The performance table: the benchmarks of bench/ that it needs, run one after another in
 # one go on a 1920 x 1080 Xvfb (so transition steps include presentation to a real display
-# server), and the whole program's CPU use over one minute of show at default settings.
-# Ratios first, then the absolute figures, each beside its goal.
-#   bench/table.sh              everything (about 5 minutes)
-#   VO_CPU_SECONDS=20 bench/table.sh   a shorter CPU sample
-# The figures come from the programs' own CSV output (--benchmark_out); nothing is timed here
-# but the CPU sample. Results and raw CSV files stay in build/bench-table/.
+# server), the whole program's CPU use over one minute of show at default settings (and the
+# display server's beside it) at 1920 x 1080 and 3840 x 2160, the start of the show to its
+# first frame, and whole processes beside their peers: the world-time picture tool beside
+# xplanet, both writing a 1920 x 1080 PNG file, and djpeg decoding the 4000 x 3000 JPEG that
+# the scene composition loads. Ratios first, then the absolute figures, each with its goal.
+#   bench/table.sh              everything (about 8 minutes)
+#   VO_CPU_SECONDS=20 bench/table.sh   shorter CPU samples
+# The benchmark figures come from the programs' own CSV output (--benchmark_out); the CPU
+# samples and the whole-process runs (median of five) are timed here. Results and raw
+# files stay in build/bench-table/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/show-run.sh
 bash scripts/deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_BENCH=ON >/dev/null
-targets=(vesper-orvane samples bench_raster bench_effects bench_worldtime)
+targets=(vesper-orvane samples vo-worldtime-picture bench_raster bench_effects bench_worldtime bench_startup)
 [ -f bench/scene.cpp ] && targets+=(bench_scene)
 cmake --build build -j "$(nproc)" --target "${targets[@]}" >/dev/null
 out=$PWD/build/bench-table; rm -rf "$out"; mkdir -p "$out"
@@ -50,23 +54,56 @@ bench worldtime
 # in every row.
 if [ -x build/bench_scene ]; then
   bench scene --benchmark_filter='BM_StepFlight'; mv "$out/scene.csv" "$out/flight.csv"
-  bench scene --benchmark_filter='BM_ComposeSceneFrom4000x3000Jpeg'; mv "$out/scene.csv" "$out/jpeg.csv"
+  VO_BIG_JPEG=$out/big.jpg bench scene --benchmark_filter='BM_ComposeSceneFrom4000x3000Jpeg'
+  mv "$out/scene.csv" "$out/jpeg.csv"
 fi
 
-# The whole program at default settings on the sample pack: CPU over one minute, after the
-# first scenes have settled.
+# The whole program at default settings on the sample pack, on a display of the size given:
+# its CPU use and the display server's over one minute after the first scenes have settled,
+# and its resident memory at the start and at the end of that minute. Each on a display of
+# its own, started and ended in a subshell; prints "program% server% rss0 rss1".
 cpu_seconds=${VO_CPU_SECONDS:-60}
-echo "measuring the program's CPU use over $cpu_seconds s ..." >&2
-export VO_SAMPLES=$samples
-vo_settings
-vo_start /n
-sleep 10
-ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
-t0=$(ticks); sleep "$cpu_seconds"; t1=$(ticks)
-hz=$(getconf CLK_TCK)
-cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$cpu_seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }')
-rss=$(vo_rss)
-kill "$program_pid"; wait "$program_pid" 2>/dev/null || true; program_pid=""
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+share() { awk -v a="$1" -v b="$2" -v hz="$(getconf CLK_TCK)" -v s="$cpu_seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / s }'; }
+cpu_sample() (
+  vo_session "$1"
+  export VO_SAMPLES=$samples
+  vo_settings
+  vo_start /s
+  sleep 10
+  local p0 x0 r0 p1 x1 r1
+  p0=$(ticks "$program_pid"); x0=$(ticks "$xvfb_pid"); r0=$(vo_rss)
+  sleep "$cpu_seconds"
+  p1=$(ticks "$program_pid"); x1=$(ticks "$xvfb_pid"); r1=$(vo_rss)
+  vo_alive || { echo "n/a n/a n/a n/a"; exit 0; }
+  echo "$(share "$p0" "$p1") $(share "$x0" "$x1") ${r0:-n/a} ${r1:-n/a}"
+)
+echo "measuring the program's CPU use over $cpu_seconds s at 1920x1080 ..." >&2
+read -r cpu xcpu rss0 rss < <(cpu_sample 1920x1080)
+echo "measuring the program's CPU use over $cpu_seconds s at 3840x2160 ..." >&2
+read -r cpu4 xcpu4 rss40 rss4 < <(cpu_sample 3840x2160)
+
+# The start of the show to its first frame, on this table's own display (median of seven).
+echo "measuring the start of the show ..." >&2
+build/bench_startup "$VO_PROGRAM" "$samples" 7 >"$out/startup.txt" 2>&1 || true
+first_frame=$(awk '/^median:/ { print $(NF - 1) }' "$out/startup.txt")
+
+# Whole processes beside their peers, the median of five runs each, in turns.
+# msof CMD...: the wall time of one run in ms.
+msof() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N); echo $(( (t1 - t0) / 1000 )); }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
+echo "timing whole processes ..." >&2
+wtp=(); xpp=(); djp=()
+big=$out/big.jpg  # the 4000 x 3000 picture the composition benchmark loaded
+for _ in 1 2 3 4 5; do
+  wtp+=("$(msof env QT_QPA_PLATFORM=offscreen build/tools/vo-worldtime-picture "$out/worldtime.png")")
+  command -v xplanet >/dev/null &&
+    xpp+=("$(msof xplanet -num_times 1 -projection rectangular -geometry 1920x1080 -output "$out/xplanet.png")")
+  command -v djpeg >/dev/null && [ -f "$big" ] && djp+=("$(msof djpeg -scale 1/2 -outfile /dev/null "$big")")
+done
+wt_proc=$(printf '%s\n' "${wtp[@]}" | median)
+xp_proc=$( ((${#xpp[@]})) && printf '%s\n' "${xpp[@]}" | median || true)
+dj_proc=$( ((${#djp[@]})) && printf '%s\n' "${djp[@]}" | median || true)
 
 memcpy=$(col raster BM_Memcpy real_time)
 blt=$(col raster BM_BitBlt/SRCCOPY real_time); band=$(col raster BM_BitBlt/SRCAND real_time)
@@ -86,7 +123,7 @@ if [ -f "$out/flight.csv" ]; then
 fi
 
 {
-echo "Performance table ($(date -u +%Y-%m-%d), $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'))"
+echo "Performance table ($(date -u +%Y-%m-%d), $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg))"
 echo
 echo "Ratios                                            measured   goal"
 printf '  BitBlt SRCCOPY / memcpy (1920x1080x4 bytes)     %6s x   <= 2\n' "$(ratio "$blt" "$memcpy")"
@@ -94,22 +131,32 @@ printf '  BitBlt SRCAND / memcpy                          %6s x   <= 2\n' "$(rat
 printf '  BitBlt SRCPAINT / memcpy                        %6s x   <= 2\n' "$(ratio "$bor" "$memcpy")"
 printf '  BitBlt SRCINVERT / memcpy                       %6s x   <= 2\n' "$(ratio "$bxor" "$memcpy")"
 printf '  StretchBlt 1920x1080 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(ratio "$str1" "$memcpy")"
-printf '  StretchBlt 1280x720 -> 1920x1080 / memcpy       %6s x   <= 2\n' "$(ratio "$str2" "$memcpy")"
-printf '  StretchBlt 3840x2160 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(ratio "$str4" "$memcpy")"
-printf '  world-time scene / xplanet, 1920x1080           %6s x   < 1\n' "$(ratio "$wt" "$xp")"
+printf '  StretchBlt 1280x720 -> 1920x1080 / memcpy       %6s x   <= 1.8\n' "$(ratio "$str2" "$memcpy")"
+printf '  StretchBlt 3840x2160 -> 1920x1080 / memcpy      %6s x   <= 2.5\n' "$(ratio "$str4" "$memcpy")"
+printf '  world-time picture tool / xplanet, whole        %6s x   < 1\n' "$(ratio "$wt_proc" "$xp_proc")"
+printf '    processes writing a 1920x1080 PNG\n'
+printf '  world-time scene in process / xplanet process   %6s x   (in process, not like with like)\n' "$(ratio "$wt" "$xp")"
+printf '  scene from a 4000x3000 JPEG / djpeg -scale 1/2  %6s x   <= 1\n' "$(ratio "$jpeg" "$dj_proc")"
 echo
 echo "Times                                             measured   goal"
 printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$memcpy")"
 printf '  flight frame, ordinary scene (4 copies)         %8s ms  < 0.5 ms (offscreen: presenting\n' "$(fmt "$frame" 4)"
 printf '  flight frame, cockpit scene (6 copies)          %8s ms   its box is part of a step below)\n' "$(fmt "$cockpit_frame" 4)"
-printf '  transition step, mean of 18 (copies + present)  %8s ms\n' "$(fmt "$step_mean" 4)"
+printf '  transition step, mean of 18 (copies + present)  %8s ms  <= 0.2 ms\n' "$(fmt "$step_mean" 4)"
 printf '  transition step, slowest (%s)\n' "${step_worst:-n/a}"
-printf '                                                  %8s ms\n' "$(fmt "$step_max" 4)"
+printf '                                                  %8s ms  <= 0.5 ms\n' "$(fmt "$step_max" 4)"
+printf '  start of /s to its first frame on the screen    %8s ms  < 150 ms\n' "$(fmt "$first_frame" 1)"
 printf '  scene composed from a 4000x3000 JPEG            %8s ms  < 1000 ms\n' "$(fmt "$jpeg" 1)"
-printf '  world-time scene 1920x1080                      %8s ms\n' "$(fmt "$wt" 1)"
-printf '  xplanet day/night map 1920x1080                 %8s ms\n' "$(fmt "$xp" 1)"
-printf '  whole program, CPU over %s s (default settings) %6s %% of one core  < 10 %%\n' "$cpu_seconds" "$cpu"
-printf '  whole program, resident memory                  %8s kB\n' "${rss:-n/a}"
+printf '  djpeg -scale 1/2 of the same file (process)     %8s ms\n' "$(fmt "$dj_proc" 1)"
+printf '  world-time picture tool, 1920x1080 PNG (process)%8s ms\n' "$(fmt "$wt_proc" 1)"
+printf '  xplanet, 1920x1080 PNG, its maps (process)      %8s ms\n' "$(fmt "$xp_proc" 1)"
+printf '  world-time scene 1920x1080 (in process)         %8s ms\n' "$(fmt "$wt" 1)"
+printf '  whole program /s, 1920x1080, CPU over %s s     %6s %% of one core  <= 2 %%\n' "$cpu_seconds" "$cpu"
+printf '    display server beside it                      %6s %% of one core\n' "$xcpu"
+printf '  whole program /s, 3840x2160, CPU over %s s     %6s %% of one core  <= 5 %%\n' "$cpu_seconds" "$cpu4"
+printf '    display server beside it                      %6s %% of one core\n' "$xcpu4"
+printf '  resident memory 1920x1080, start / end of it  %8s / %s kB  < 120000 kB, flat\n' "${rss0:-n/a}" "${rss:-n/a}"
+printf '  resident memory 3840x2160, start / end of it  %8s / %s kB\n' "${rss40:-n/a}" "${rss4:-n/a}"
 } | tee "$out/table.txt"
 
 # ---- The saver on one screen and on two ----------------------------------------------------

@@ -34,22 +34,16 @@ namespace {
 // time (see kPaceCopyMicrosecondsPerPixel).
 int64_t StepCopiedPixels = 0;
 
-// The part of the target copied but not yet presented, and how many pixels of it changed.
-// The screen is repainted by rectangles: pieces far apart (the two strips of a split, the
-// slats of the blinds, the blocks of a diagonal) are presented one by one rather than as one
-// rectangle spanning the screen.
-QRect UnpresentedArea;
-int64_t UnpresentedPixels = 0;
-// A repaint may cover at most this much more than what changed.
-constexpr int64_t kRepaintSlackFactor = 2;
-constexpr int64_t kRepaintSlackPixels = 256;
-
 int64_t Area(const QRect& r) { return int64_t(r.width()) * r.height(); }
 
+// The pieces of the current step (the two strips of a split, the slats of the blinds, the
+// blocks of a diagonal): copied and put on the screen together, as one region.
+QRegion StepPieces;
+
 void PresentCopies() {
+    CopyRegion(*TransitionTarget, *TransitionSource, StepPieces);
+    StepPieces = QRegion();
     PresentNow(*TransitionTarget);
-    UnpresentedArea = QRect();
-    UnpresentedPixels = 0;
 }
 
 // Draws a new order for a show: position 0 the diagonal wipe, then one permutation of 1..25.
@@ -116,15 +110,8 @@ void CopyPiece(int x, int y, int w, int h) {
     Surface& target = *TransitionTarget;
     const QRect piece = QRect(x, y, w, h) & QRect(0, 0, Width(target), Height(target));
     if (piece.isEmpty()) return;
-    const int64_t pixels = Area(piece);
-    if (!UnpresentedArea.isEmpty() &&
-        Area(UnpresentedArea | piece) >
-            kRepaintSlackFactor * (UnpresentedPixels + pixels) + kRepaintSlackPixels)
-        PresentCopies();
-    BitBlt(target, x, y, w, h, *TransitionSource, x, y, SRCCOPY);
-    UnpresentedArea |= piece;
-    UnpresentedPixels += pixels;
-    StepCopiedPixels += pixels;
+    StepPieces += piece;
+    StepCopiedPixels += Area(piece);
 }
 
 bool RunTransition(int32_t& centreX, int32_t& centreY) {
@@ -137,8 +124,7 @@ bool RunTransition(int32_t& centreX, int32_t& centreY) {
     if (ForcedEffect != 0) effect = ForcedEffect;
 
     StepCopiedPixels = 0;
-    UnpresentedArea = QRect();
-    UnpresentedPixels = 0;
+    StepPieces = QRegion();
     PaceRestart();
     const bool completed = RunEffect(effect, base, centreX, centreY);
     // The last step's copies (a transition whose pace comes before its copies) go up now.

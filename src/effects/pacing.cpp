@@ -1,11 +1,9 @@
-// Busy work with a reference cost, the rest of whose time passes in the event loop.
+// Reference time of paced work, passed in the event loop.
 #include "effects/pacing.h"
 
-#include "media/numbers.h"
 #include "platform/events.h"
 
 #include <algorithm>
-#include <cmath>
 
 bool PaceNoDelay = false;
 
@@ -20,16 +18,6 @@ double PendingReferenceMs = 0;
 // A clock further behind than this has not been kept (a dialog over the show, a machine
 // slower than the reference): pacing starts afresh instead of catching up at full speed.
 constexpr double kMaxLagMs = 40;
-// The work is done in slices, each followed by its share of the waiting, so that even the
-// largest counts (a speed reduction of 10000) spread their work and keep input handled.
-constexpr int64_t kSliceUnits = 20000;
-
-// The result of each evaluation goes here, where the optimiser has to keep it.
-volatile int16_t WorkSink = 0;
-
-void DoWork(int64_t from, int64_t to) {
-    for (int64_t i = from; i <= to; ++i) WorkSink = RoundToInt16(std::sin(double(i)));
-}
 
 }  // namespace
 
@@ -51,19 +39,9 @@ bool PaceWork(int64_t units, double microsecondsPerUnit) {
     if (PaceClockMs < now - kMaxLagMs) PaceClockMs = now;
     PaceClockMs += PendingReferenceMs;
     PendingReferenceMs = 0;
-    const double msPerUnit = std::max(0.0, microsecondsPerUnit) / 1000.0;
-
-    int64_t done = 0;
-    do {
-        const int64_t slice = std::min(kSliceUnits, std::max<int64_t>(units - done, 0));
-        DoWork(done + 1, done + slice);
-        done += slice;
-        PaceClockMs += double(slice) * msPerUnit;
-        if (PaceClockMs > MonotonicMs()) {
-            if (!WaitUntil(PaceClockMs)) return false;
-        } else if (done < units && !ProcessPendingEvents()) {
-            return false;
-        }
-    } while (done < units);
-    return CycleCurrent();
+    if (units > 0) PaceClockMs += double(units) * std::max(0.0, microsecondsPerUnit) / 1000.0;
+    // Input is handled while the wait sleeps; a clock already passed still lets pending
+    // events through, so a long run of short steps never starves them.
+    if (PaceClockMs > MonotonicMs()) return WaitUntil(PaceClockMs);
+    return ProcessPendingEvents();
 }

@@ -1,12 +1,13 @@
-// Pacing of busy delays so that they no longer speed up with the processor.
+// Pacing of the step delays so that they neither speed up with the processor nor burn it.
 //
-// The step delays of the transitions (and the flight's delay loop) are counted busy work: so
-// many sine evaluations per step. Their counts were tuned on processors of the late 1990s; on
-// a current processor the same work ends in a fraction of the time and a transition becomes a
-// flash. So every unit of work has a reference cost: the work is still really done, and the
-// part of its reference time it did not use passes waiting in the event loop, where input is
-// handled at once and nothing spins. Only a machine slower than the reference is paced by its
-// own work.
+// The step delays of the transitions (and the flight's delay loop) are counted work: so many
+// sine evaluations per step. Their counts were tuned on processors of the late 1990s, where
+// that work was the delay; on a current processor the same work ends in a fraction of the
+// time and a transition becomes a flash. So every unit of work has a reference cost, and the
+// delay is that reference time, passed waiting in the event loop, where input is handled at
+// once and nothing spins. The evaluations themselves are not made: their results were never
+// used, and a screen saver that runs for hours on an idle machine, often a laptop on battery,
+// should not keep a processor busy to wait.
 //
 // The reference time runs on from one paced call to the next, so waits rounded up to whole
 // milliseconds by the event loop do not add up over hundreds of short steps; after a pause
@@ -20,9 +21,8 @@ constexpr double kPaceUnitMicroseconds = 1.0;
 // machines the pace was tuned on, the copies of a step took time of their own.
 constexpr double kPaceCopyMicrosecondsPerPixel = 0.1;
 
-// Does `units` sine evaluations of real work (kept where the optimiser cannot drop them), then
-// waits in the event loop until units x microsecondsPerUnit (plus anything added by
-// PaceExtend) have passed on the pacing clock. A count of 0 or less does no work. Returns
+// Waits in the event loop until units x microsecondsPerUnit (plus anything added by
+// PaceExtend) have passed on the pacing clock; a count of 0 or less adds nothing. Returns
 // false at once when the running cycle was abandoned. Callers with a unit of another cost
 // (an empty loop pass, a tangent) give its reference cost.
 bool PaceWork(int64_t units, double microsecondsPerUnit = kPaceUnitMicroseconds);
@@ -31,6 +31,6 @@ void PaceExtend(double referenceMs);
 // Starts the pacing clock afresh, at now; a transition or a flight calls it as it begins.
 void PaceRestart();
 
-// Test and benchmark switch: no busy work and no waiting at all (events are still handled by
+// Test and benchmark switch: no waiting at all (events are still handled by
 // the callers' own event points). Off in the program.
 extern bool PaceNoDelay;

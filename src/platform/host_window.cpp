@@ -98,9 +98,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
         const QRect area = e->rect();
         if (kind_ == kShowPreview) {
+            QPainter p(this);
             // The preview picture fills the host's area; it is a still picture, so a smooth
             // scaling suits it.
             if (PBPreview.Pixels.isNull()) {
@@ -116,14 +116,12 @@ protected:
         const QImage& img = Display.Pixels;
         const double s = devicePixelRatioF();
         const QRectF pictureArea(0, 0, img.width() / s, img.height() / s);
-        const QRectF target = QRectF(area).intersected(pictureArea);
-        if (!target.isEmpty()) {
-            const QRectF source(target.x() * s, target.y() * s, target.width() * s, target.height() * s);
-            p.drawImage(target, img, source);
-        }
+        PaintPicture(*this, img, e->region());
         // Whatever the picture does not cover (a window grown since the last scene) is black.
         QRegion rest(area);
         rest -= pictureArea.toRect();
+        if (rest.isEmpty()) return;
+        QPainter p(this);
         for (const QRect& r : rest) p.fillRect(r, Qt::black);
     }
 
@@ -356,6 +354,9 @@ void CreateShowWindow(ShowWindowKind kind, const ShowWindowEvents& events, int f
     if (kind != kShowPreview) {
         Display.View = w;
         Display.ViewScale = screen ? screen->devicePixelRatio() : 1.0;
+        // No more pictures a second than the screen shows (60 when it does not say).
+        const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
+        PresentIntervalMs = 1000.0 / std::clamp(hz, 24.0, 240.0);
 
         // FFiles: a light grey panel with the names of the background and the aircraft.
         auto* panel = new QFrame(w);

@@ -4,6 +4,7 @@
 // over the scanlines.
 #include "platform/surface.h"
 
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/pixel_words.h"
 
@@ -11,11 +12,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -114,6 +119,24 @@ void BltConvert(QImage& dst, const QImage& src, const Span& r, const Converter& 
     }
 }
 
+// Calls piece(y, left, width) for every row of every rectangle of `area`, a band of
+// rectangles that share their rows at a time, row by row across the band: thin columns far
+// apart (the slats of blinds) then touch each row of the picture once, not once per column.
+template <typename Piece>
+void ForEachRowPiece(const QRegion& area, Piece piece) {
+    auto it = area.begin();
+    const auto end = area.end();
+    while (it != end) {
+        auto bandEnd = it;
+        while (bandEnd != end && bandEnd->top() == it->top() && bandEnd->bottom() == it->bottom()) ++bandEnd;
+        for (int y = it->top(); y <= it->bottom(); ++y)
+            for (auto r = it; r != bandEnd; ++r) piece(y, r->left(), r->width());
+        it = bandEnd;
+    }
+}
+
+void MarkRegionChanged(Surface& s, const QRegion& area);
+
 bool KnownOp(RasterOp rop) {
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT;
 }
@@ -155,6 +178,13 @@ void StretchLoop(QImage& dst, const QImage& src, int x, int y, const AxisMap& xs
     const int* xm = xs.source.data();
     // Equal widths without mirroring sample every source pixel in turn: a plain row loop.
     const bool straight = w > 0 && xm[w - 1] - xm[0] == w - 1;
+    // A shrink by a whole factor samples every k-th pixel: a loop the compiler can widen.
+    int every = 0;
+    if (w > 1 && !straight && xm[1] - xm[0] > 1) {
+        every = xm[1] - xm[0];
+        for (int i = 1; i < w && every; ++i)
+            if (xm[i] - xm[i - 1] != every) every = 0;
+    }
     uint32_t* prev = nullptr;
     for (size_t j = 0; j < ys.source.size(); ++j) {
         uint32_t* d = Row(dst, y + ys.first + int(j)) + x + xs.first;
@@ -170,6 +200,12 @@ void StretchLoop(QImage& dst, const QImage& src, int x, int y, const AxisMap& xs
         if (straight) {
             s += xm[0];
             for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[i], a, b));
+        } else if (every == 2) {
+            s += xm[0];
+            for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[2 * i], a, b));
+        } else if (every > 2) {
+            s += xm[0];
+            for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[size_t(i) * every], a, b));
         } else {
             for (int i = 0; i < w; ++i) d[i] = Combine<Op>(d[i], ConvertPixel<C>(s[xm[i]], a, b));
         }
@@ -191,6 +227,77 @@ QRect ViewRect(const Surface& s, const QRect& r) {
     if (s.ViewScale <= 0 || s.ViewScale == 1.0) return r;
     QRectF f(r.x() / s.ViewScale, r.y() / s.ViewScale, r.width() / s.ViewScale, r.height() / s.ViewScale);
     return f.toAlignedRect();
+}
+
+QRegion ViewRegion(const Surface& s, const QRegion& r) {
+    if (s.ViewScale <= 0 || s.ViewScale == 1.0) return r;
+    QRegion out;
+    for (const QRect& piece : r) out += ViewRect(s, piece);
+    return out;
+}
+
+// A region of more pieces than this costs more to keep up to date than the repaint of its
+// bounding rectangle would save (a flight's boxes along its path, between two transitions).
+constexpr int kMaxChangedPieces = 1024;
+
+// The areas of one View marked since their last hand-over, and when that was. A child of
+// the View, so it goes with it.
+class PendingUpdates final : public QObject {
+public:
+    explicit PendingUpdates(QWidget* view) : QObject(view), view_(view) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { HandOver(); });
+    }
+
+    static PendingUpdates* For(QWidget* view) {
+        for (QObject* child : view->children())
+            if (auto* p = dynamic_cast<PendingUpdates*>(child)) return p;
+        return new PendingUpdates(view);
+    }
+
+    void Add(const QRegion& r) {
+        area_ += r;
+        const double wait = last_ + PresentIntervalMs - MonotonicMs();
+        if (wait <= 0) HandOver();
+        else if (!timer_.isActive()) timer_.start(int(std::ceil(wait)));
+    }
+
+    // Whether a repaint now would come less than an interval after the last one.
+    bool TooSoon() const { return MonotonicMs() - lastRepaint_ < PresentIntervalMs; }
+
+    // After a repaint of everything marked.
+    void Painted() {
+        timer_.stop();
+        area_ = QRegion();
+        last_ = lastRepaint_ = MonotonicMs();
+    }
+
+private:
+    void HandOver() {
+        timer_.stop();
+        if (!area_.isEmpty()) view_->update(area_);
+        area_ = QRegion();
+        last_ = MonotonicMs();
+    }
+
+    QWidget* view_;
+    QTimer timer_;
+    QRegion area_;
+    double last_ = -1e300;         // the last hand-over, of either kind
+    double lastRepaint_ = -1e300;  // the last repaint of PresentNow
+};
+
+// The pending updates of the View last asked for; a show has one View, so the search of
+// the View's children is made once.
+PendingUpdates* PendingFor(QWidget* view) {
+    static QPointer<QWidget> lastView;
+    static QPointer<PendingUpdates> lastPending;
+    if (lastView != view || !lastPending) {
+        lastView = view;
+        lastPending = PendingUpdates::For(view);
+    }
+    return lastPending;
 }
 
 // Pictures whose file ends before their data does. Some decoders fill a cut-off picture
@@ -249,7 +356,7 @@ void CopySurface(Surface& dst, const Surface& src) {
     if (&dst == &src) return;
     QWidget* view = dst.View;
     double scale = dst.ViewScale;
-    QRect changed = dst.Changed;
+    QRegion changed = dst.Changed;
     dst = src;
     dst.View = view;
     dst.ViewScale = scale;
@@ -278,6 +385,25 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
     case SRCINVERT: BltConvert<SRCINVERT>(out, *in, r, conv); break;
     }
     MarkChanged(dst, QRect(r.x, r.y, r.w, r.h));
+}
+
+void CopyRegion(Surface& dst, const Surface& src, const QRegion& area) {
+    if (dst.Pixels.isNull() || src.Pixels.isNull() || area.isEmpty()) return;
+    const QRegion inside = area & dst.Pixels.rect() & src.Pixels.rect();
+    if (&dst == &src || inside.isEmpty()) return;  // a copy onto itself changes nothing
+    if (src.Monochrome != dst.Monochrome) {
+        for (const QRect& r : inside) BitBlt(dst, r.x(), r.y(), r.width(), r.height(), src, r.x(), r.y(), SRCCOPY);
+        return;
+    }
+    uint8_t* out = dst.Pixels.bits();
+    const uint8_t* in = src.Pixels.constBits();
+    const qsizetype ds = dst.Pixels.bytesPerLine(), ss = src.Pixels.bytesPerLine();
+    ForEachRowPiece(inside, [&](int y, int x, int w) {
+        auto* d = reinterpret_cast<uint32_t*>(out + y * ds) + x;
+        const auto* s = reinterpret_cast<const uint32_t*>(in + y * ss) + x;
+        for (int i = 0; i < w; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
+    });
+    MarkRegionChanged(dst, inside);
 }
 
 int SetStretchBltMode(Surface& s, int mode) {
@@ -379,18 +505,69 @@ bool SavePicture(const Surface& s, const QString& path) {
     return s.Pixels.save(path, known ? suffix.constData() : "PNG");
 }
 
+double PresentIntervalMs = 0;
+
+void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
+    QPainter p(&view);
+    // Where the paint really goes (the backing store, or the picture of a grab) and how
+    // widget units map onto it (the widget's place in the window, the pixel ratio).
+    QPaintEngine* engine = p.paintEngine();
+    QImage* out = engine ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
+    const QTransform toDevice = p.deviceTransform();
+    const bool direct = out && !out->isNull() && picture.format() == QImage::Format_RGB32 &&
+                        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
+                        (out->format() == QImage::Format_RGB32 || out->format() == QImage::Format_ARGB32 ||
+                         out->format() == QImage::Format_ARGB32_Premultiplied);
+    const double scale = view.devicePixelRatioF();
+    if (!direct) {
+        const QRectF pictureArea(0, 0, picture.width() / scale, picture.height() / scale);
+        for (const QRect& piece : area) {
+            const QRectF target = QRectF(piece).intersected(pictureArea);
+            if (target.isEmpty()) continue;
+            p.drawImage(target, picture,
+                        QRectF(target.x() * scale, target.y() * scale, target.width() * scale, target.height() * scale));
+        }
+        return;
+    }
+    // Picture pixel (x, y) is widget point (x, y) / scale, which lands on device pixel
+    // (x, y) + at.
+    const QPointF origin = toDevice.map(QPointF(0, 0));
+    const QPoint at(int(std::lround(origin.x())), int(std::lround(origin.y())));
+    QRegion pixels;
+    for (const QRect& piece : area) pixels += toDevice.mapRect(QRectF(piece)).toAlignedRect().translated(-at);
+    pixels &= picture.rect() & out->rect().translated(-at);
+    uint8_t* store = out->bits();
+    const uint8_t* in = picture.constBits();
+    const qsizetype os = out->bytesPerLine(), is = picture.bytesPerLine();
+    ForEachRowPiece(pixels, [&](int y, int x, int w) {
+        std::memcpy(store + (y + at.y()) * os + size_t(x + at.x()) * 4, in + y * is + size_t(x) * 4, size_t(w) * 4);
+    });
+}
+
 void MarkChanged(Surface& s, const QRect& r) {
     if (!s.View) return;
     QRect clipped = r & s.Pixels.rect();
     if (clipped.isEmpty()) return;
-    s.Changed |= clipped;
-    s.View->update(ViewRect(s, clipped));
+    MarkRegionChanged(s, clipped);
 }
+
+namespace {
+void MarkRegionChanged(Surface& s, const QRegion& area) {
+    if (!s.View) return;
+    s.Changed += area;
+    if (s.Changed.rectCount() > kMaxChangedPieces) s.Changed = s.Changed.boundingRect();
+    PendingFor(s.View)->Add(ViewRegion(s, area));
+}
+}  // namespace
 
 void PresentNow(Surface& s) {
     if (!s.View || s.Changed.isEmpty()) return;
-    QRect r = ViewRect(s, s.Changed);
-    s.Changed = QRect();
+    PendingUpdates* pending = PendingFor(s.View);
+    const QRegion r = ViewRegion(s, s.Changed);
+    s.Changed = QRegion();
+    // Sooner than the screen can show it: the marks already wait for the next interval.
+    if (pending->TooSoon()) return;
+    pending->Painted();
     s.View->repaint(r);
 }
 

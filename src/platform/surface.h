@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <span>
 
@@ -53,7 +54,7 @@ struct Surface {
     int StretchMode = COLORONCOLOR;
     QWidget* View = nullptr;        // widget that shows this surface, if any
     double ViewScale = 1.0;         // device pixels per widget unit of View
-    QRect Changed;                  // area marked since the last PresentNow (pixels)
+    QRegion Changed;                // area marked since the last PresentNow (pixels)
 };
 
 inline int Width(const Surface& s) { return s.Pixels.width(); }
@@ -75,6 +76,9 @@ void CopySurface(Surface& dst, const Surface& src);
 
 void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
             RasterOp rop);
+// BitBlt SRCCOPY of every rectangle of `area` to the same place: the pieces of one
+// transition step, copied row by row across the pieces that share their rows.
+void CopyRegion(Surface& dst, const Surface& src, const QRegion& area);
 int SetStretchBltMode(Surface& s, int mode);  // returns the previous mode
 // Nearest neighbour in COLORONCOLOR: exact colours; negative w or h mirrors as GDI does.
 void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
@@ -113,5 +117,22 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 
 // Repaint bookkeeping of a surface with a View: mark a rectangle, or repaint the marked
 // area at once (a transition step must be visible before its delay ends).
+//
+// Marked areas are handed to the View at most once per PresentIntervalMs: a flight moves
+// its aircraft a few hundred times a second, and frames the screen cannot show would only
+// cost the program and the display server work. The last marks of a burst follow within
+// one interval. PresentNow repaints at once whatever is marked, as one region, so pieces
+// far apart (the slats of blinds) go up together without the space between them; only
+// when the last repaint is less than an interval ago does it leave them to the next one
+// (the steps of a dissolve come faster than any screen shows them).
 void MarkChanged(Surface& s, const QRect& r);
 void PresentNow(Surface& s);
+// For the paint event of a View (which must not have a painter open): puts the parts of
+// `picture` (one pixel to one device pixel) under `area` (widget units) on the View,
+// straight into the picture painted on when that is a 32-bit one (the backing store). A
+// painter clipped to a region of many pieces (the slats of blinds) would take each piece
+// scanline by scanline, many times over. What lies outside the picture is left as it was.
+void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area);
+// The shortest time between two hand-overs of marked areas; 0 hands each over at once.
+// The show sets it from the screen's refresh rate.
+extern double PresentIntervalMs;
