@@ -354,8 +354,9 @@ void AddCardKeys(SetupForm& f) {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
         {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
     };
-    for (const auto& [sequence, step] : keys) {
-        auto* s = new QShortcut(sequence, f.Window);
+    for (const auto& key : keys) {
+        auto* s = new QShortcut(key.first, f.Window);
+        const int step = key.second;
         QObject::connect(s, &QShortcut::activated, f.Window, [&f, step] {
             // As a click on a tab, no key changes the card while the picker is open.
             if (f.PickerOpen || f.Busy > 0) return;

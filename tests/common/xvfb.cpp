@@ -13,7 +13,10 @@ bool StartVirtualScreen(QProcess& server, QString& display, const QStringList& s
     if (xvfb.isEmpty()) return false;
     server.setStandardErrorFile(QProcess::nullDevice());
     server.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    server.start(xvfb, QStringList{"-displayfd", "1"} + screens + QStringList{"-nolisten", "tcp"});
+    // -noreset: an X server resets itself when its last client leaves, and refuses new clients
+    // while it does ("could not connect to display"). A test that runs the program again right
+    // after the last run ended would race that reset.
+    server.start(xvfb, QStringList{"-displayfd", "1"} + screens + QStringList{"-nolisten", "tcp", "-noreset"});
     QElapsedTimer t;
     t.start();
     QByteArray number;
