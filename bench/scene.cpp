@@ -14,7 +14,7 @@
 #include "effects/pacing.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "product/data_file.h"

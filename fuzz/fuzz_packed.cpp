@@ -3,7 +3,7 @@
 #include "support.h"
 
 #include "media/packed.h"
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/files.h"
 #include "platform/surface.h"
 #include "settings/settings.h"

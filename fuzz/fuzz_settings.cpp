@@ -6,7 +6,7 @@
 
 #include "platform/store.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
+#include "settings/location_store.h"
 #include "worldtime/locations.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Busy work with a reference cost, the rest of whose time passes in the event loop.
 #include "effects/pacing.h"
 
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/events.h"
 
 #include <algorithm>

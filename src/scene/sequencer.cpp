@@ -3,14 +3,14 @@
 #include "scene/sequencer.h"
 
 #include "effects/effects.h"
-#include "host/startup.h"
+#include "settings/run_mode.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
 #include "platform/show_surfaces.h"
-#include "product/annotations.h"
+#include "scene/annotations.h"
 #include "product/captions.h"
 #include "product/data_file.h"
 #include "scene/background.h"
@@ -21,7 +21,7 @@
 #include "scene/sprites.h"
 #include "scene/titles.h"
 #include "settings/settings.h"
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "media/catalogue.h"
 #include "media/packed.h"
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/system.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Titles and on-screen text.
 #include "scene/titles.h"
 
-#include "host/startup.h"
-#include "media/numbers.h"
+#include "settings/run_mode.h"
+#include "core/numbers.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "settings/settings.h"

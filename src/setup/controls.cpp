@@ -2,7 +2,7 @@
 // the additional speed reduction, the speed calibration, the title-font chooser and the
 // location chooser.
 #include "effects/pacing.h"
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/system.h"
 #include "settings/settings.h"
 #include "setup/setup_form.h"

@@ -4,8 +4,8 @@
 // ";"-separated filter. Also the picture counters, the check for the detailed Europe map and
 // the cockpit list, which follow the folders.
 #include "media/catalogue.h"
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "platform/files.h"
 #include "settings/settings.h"
 #include "setup/card_kit.h"

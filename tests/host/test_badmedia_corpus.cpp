@@ -10,7 +10,7 @@
 #include "platform/surface.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
+#include "settings/location_store.h"
 #include "worldtime/locations.h"
 
 #include "common/fixtures.h"

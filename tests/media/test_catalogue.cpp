@@ -2,7 +2,7 @@
 #include "media/catalogue.h"
 #include "media/media_fixtures.h"
 #include "media/packed.h"
-#include "media/paths.h"
+#include "core/paths.h"
 #include "media/shuffle.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"

@@ -3,7 +3,7 @@
 #include "media/catalogue.h"
 #include "media/media_fixtures.h"
 #include "media/packed.h"
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/files.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"

@@ -5,10 +5,10 @@
 #include "effects/pacing.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
-#include "product/annotations.h"
+#include "scene/annotations.h"
 #include "product/content.h"
 #include "product_fixtures.h"
 #include "resources/builtin_pictures.h"
@@ -16,7 +16,7 @@
 #include "resources/worldmap.h"
 #include "scene/background.h"
 #include "worldtime/locations.h"
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 #include <QDir>
 #include <QFileInfo>

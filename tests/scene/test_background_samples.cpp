@@ -5,7 +5,7 @@
 
 #include "common/fixtures.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/files.h"
 #include "platform/show_surfaces.h"
 #include "resources/builtin_pictures.h"

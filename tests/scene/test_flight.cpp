@@ -3,8 +3,8 @@
 #include "scene/flight.h"
 
 #include "effects/pacing.h"
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"

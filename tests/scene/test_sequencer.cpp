@@ -9,7 +9,7 @@
 #include "host/startup.h"
 #include "media/catalogue.h"
 #include "media/packed.h"
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"

@@ -3,7 +3,7 @@
 #include "scene/titles.h"
 
 #include "host/startup.h"
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"
 #include "scene/test_sprites_helpers.h"

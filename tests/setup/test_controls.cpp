@@ -3,7 +3,7 @@
 #include "setup_fixture.h"
 
 #include "effects/pacing.h"
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/system.h"
 #include "setup/about_art.h"
 

@@ -4,8 +4,8 @@
 #include "time_zone.h"
 #include "platform/store.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
-#include "worldtime/map_render.h"
+#include "settings/location_store.h"
+#include "scene/map_render.h"
 
 #include <gtest/gtest.h>
 

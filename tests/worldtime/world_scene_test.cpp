@@ -1,4 +1,4 @@
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 #include "common/fixtures.h"
 #include "host/startup.h"
@@ -10,7 +10,7 @@
 #include "resources/worldmap.h"
 #include "scene/background.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
+#include "settings/location_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "registry.h"
 
 #include "media/catalogue.h"
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "media/packed.h"
 #include "platform/files.h"
 #include "scene/cockpit.h"

@@ -1,8 +1,8 @@
-#include "product/annotations.h"
+#include "scene/annotations.h"
 
 #include "effects/effects.h"
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "platform/show_surfaces.h"
 #include "product/captions.h"
 #include "product/content.h"
@@ -10,7 +10,7 @@
 #include "scene/sprites.h"
 #include "scene/titles.h"
 #include "settings/settings.h"
-#include "worldtime/map_render.h"
+#include "scene/map_render.h"
 #include "worldtime/solar.h"
 
 #include <QStringList>
