@@ -6,9 +6,9 @@
 // Input: a file name, then (after a byte 0) a filter list or codes.
 #include "support.h"
 
+#include "core/paths.h"
 #include "media/catalogue.h"
 #include "media/packed.h"
-#include "core/paths.h"
 #include "platform/files.h"
 #include "scene/choosers.h"
 #include "scene/cockpit.h"

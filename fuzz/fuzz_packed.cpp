@@ -2,8 +2,8 @@
 // file (copy, expansion into the temporary folder, picture load, trailer).
 #include "support.h"
 
-#include "media/packed.h"
 #include "core/paths.h"
+#include "media/packed.h"
 #include "platform/files.h"
 #include "platform/surface.h"
 #include "settings/settings.h"

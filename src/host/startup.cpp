@@ -2,10 +2,10 @@
 // screen saver on this desktop.
 #include "host/startup.h"
 
+#include "core/paths.h"
 #include "host/desktop.h"
 #include "host/show.h"
 #include "media/packed.h"
-#include "core/paths.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/host_window.h"

@@ -4,8 +4,8 @@
 #include "core/paths.h"
 #include "platform/files.h"
 #include "product/content.h"
-#include "settings/settings.h"
 #include "settings/location_store.h"
+#include "settings/settings.h"
 
 ProductDataRecord ProductData;
 QString VersionText;

@@ -1,7 +1,7 @@
 #include "scene/choosers.h"
 
-#include "media/catalogue.h"
 #include "core/paths.h"
+#include "media/catalogue.h"
 #include "settings/settings.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "scene/cockpit.h"
 
-#include "media/catalogue.h"
 #include "core/numbers.h"
-#include "media/packed.h"
 #include "core/paths.h"
+#include "media/catalogue.h"
+#include "media/packed.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/show_surfaces.h"

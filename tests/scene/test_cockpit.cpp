@@ -5,8 +5,8 @@
 #include "core/paths.h"
 #include "product/content.h"
 #include "scene/background.h"
-#include "scene/test_cockpit_fixtures.h"
 #include "scene/sprites.h"
+#include "scene/test_cockpit_fixtures.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -9,8 +9,8 @@
 #include "product/data_file.h"
 #include "resources/worldmap.h"
 #include "scene/background.h"
-#include "settings/settings.h"
 #include "settings/location_store.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QFile>
