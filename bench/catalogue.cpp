@@ -1,7 +1,7 @@
 // The media catalogue on large folders: listing 20,000 files, building a shuffled list from
 // them (with and without a second folder that repeats every name), and the shuffle alone.
+#include "core/paths.h"
 #include "media/catalogue.h"
-#include "media/paths.h"
 #include "media/shuffle.h"
 #include "platform/events.h"
 #include "platform/files.h"

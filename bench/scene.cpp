@@ -11,10 +11,10 @@
 #include <QApplication>
 #undef Display
 
+#include "core/paths.h"
 #include "effects/pacing.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
-#include "media/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "product/data_file.h"

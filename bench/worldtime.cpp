@@ -8,9 +8,9 @@
 // the share of pixels on the same side of the terminator and exits 1 when any instant
 // falls below 99.7 %.
 #include "media/catalogue.h"
-#include "worldtime/location_store.h"
-#include "worldtime/map_render.h"
-#include "worldtime/world_scene.h"
+#include "scene/map_render.h"
+#include "scene/world_scene.h"
+#include "settings/location_store.h"
 
 #include <QApplication>
 #include <QDir>

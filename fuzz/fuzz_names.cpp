@@ -6,14 +6,14 @@
 // Input: a file name, then (after a byte 0) a filter list or codes.
 #include "support.h"
 
+#include "core/paths.h"
 #include "media/catalogue.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "platform/files.h"
 #include "scene/choosers.h"
 #include "scene/cockpit.h"
 #include "scene/sprites.h"
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSetUp();

@@ -2,8 +2,8 @@
 // file (copy, expansion into the temporary folder, picture load, trailer).
 #include "support.h"
 
+#include "core/paths.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "platform/files.h"
 #include "platform/surface.h"
 #include "settings/settings.h"

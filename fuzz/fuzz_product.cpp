@@ -5,14 +5,14 @@
 #include "support.h"
 
 #include "platform/show_surfaces.h"
-#include "product/annotations.h"
 #include "product/captions.h"
-#include "resources/builtin_pictures.h"
-#include "resources/emblems.h"
 #include "product/content.h"
 #include "product/data_file.h"
+#include "resources/builtin_pictures.h"
+#include "resources/emblems.h"
+#include "scene/annotations.h"
+#include "scene/world_scene.h"
 #include "settings/settings.h"
-#include "worldtime/world_scene.h"
 
 #include <QStringList>
 

@@ -5,8 +5,8 @@
 #include "support.h"
 
 #include "platform/store.h"
+#include "settings/location_store.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
 #include "worldtime/locations.h"
 
 #include <QFile>

@@ -3,11 +3,11 @@
 // every slot the file filled.
 #include "support.h"
 
+#include "scene/world_scene.h"
+#include "settings/location_store.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
 #include "worldtime/locations.h"
 #include "worldtime/solar.h"
-#include "worldtime/world_scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSetUp();

@@ -1,7 +1,7 @@
 // The entry point of a benchmark program that needs an application on the offscreen
 // platform and a fixed random seed, so runs are comparable.
 #pragma once
-#include "media/paths.h"
+#include "core/paths.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

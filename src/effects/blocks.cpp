@@ -3,7 +3,7 @@
 #include "effects/catalogue.h"
 #include "effects/effects.h"
 
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "media/shuffle.h"
 #include "platform/surface.h"
 

@@ -5,7 +5,7 @@
 // Block sizes and weights come from RunTransition as multiples of the base size. Each returns
 // false as soon as the running cycle was abandoned.
 #pragma once
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/surface.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "effects/effects.h"
 #include "effects/pacing.h"
 
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "media/shuffle.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"

@@ -2,7 +2,7 @@
 #include "effects/catalogue.h"
 #include "effects/effects.h"
 
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/surface.h"
 
 #include <cmath>

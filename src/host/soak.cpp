@@ -1,7 +1,7 @@
 #include "host/soak.h"
 
+#include "core/numbers.h"
 #include "host/show.h"
-#include "media/numbers.h"
 #include "platform/events.h"
 #include "platform/store.h"
 #include "scene/sequencer.h"

@@ -2,10 +2,10 @@
 // screen saver on this desktop.
 #include "host/startup.h"
 
+#include "core/paths.h"
 #include "host/desktop.h"
 #include "host/show.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
@@ -16,15 +16,6 @@
 #include "worldtime/locations.h"
 
 #include <QTime>
-
-int16_t RunMode = kRunDemo;
-bool UsePassword = false;
-bool NoMouseMode = false;
-bool ShowRestartPending = false;
-int16_t MouseMoveCountdown = 2;
-ShowWindowRef ShowWindow = frmMain;
-uint32_t EmbedWindowId = 0;
-bool EmbedInRoot = false;
 
 namespace {
 

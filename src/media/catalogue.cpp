@@ -1,7 +1,7 @@
 #include "media/catalogue.h"
 
+#include "core/paths.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "media/shuffle.h"
 #include "platform/events.h"
 #include "platform/files.h"

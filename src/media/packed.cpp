@@ -1,6 +1,6 @@
 #include "media/packed.h"
 
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/files.h"

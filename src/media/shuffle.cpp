@@ -1,6 +1,6 @@
 #include "media/shuffle.h"
 
-#include "media/paths.h"
+#include "core/paths.h"
 
 #include <algorithm>
 #include <charconv>

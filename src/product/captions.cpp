@@ -1,8 +1,8 @@
 // The slogan rotation, model captions and data cards.
 #include "product/captions.h"
 
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "media/shuffle.h"
 #include "product/content.h"
 #include "product/data_file.h"

@@ -1,11 +1,11 @@
 // Loading the product data file and looking up airline names.
 #include "product/data_file.h"
 
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/files.h"
 #include "product/content.h"
+#include "settings/location_store.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
 
 ProductDataRecord ProductData;
 QString VersionText;

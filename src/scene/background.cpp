@@ -1,7 +1,7 @@
 #include "scene/background.h"
 
+#include "core/numbers.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
 #include "media/packed.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"

@@ -1,7 +1,7 @@
 #include "scene/choosers.h"
 
+#include "core/paths.h"
 #include "media/catalogue.h"
-#include "media/paths.h"
 #include "settings/settings.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "scene/cockpit.h"
 
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/show_surfaces.h"

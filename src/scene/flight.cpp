@@ -1,9 +1,9 @@
 // The flight: path set-up, frames and their pacing.
 #include "scene/flight.h"
 
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "effects/pacing.h"
-#include "media/numbers.h"
-#include "media/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"

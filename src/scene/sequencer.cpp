@@ -2,17 +2,16 @@
 // minimum, sound, transition and flight, scene after scene.
 #include "scene/sequencer.h"
 
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "effects/effects.h"
-#include "host/startup.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
-#include "media/paths.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
 #include "platform/show_surfaces.h"
-#include "product/annotations.h"
 #include "product/captions.h"
 #include "product/data_file.h"
+#include "scene/annotations.h"
 #include "scene/background.h"
 #include "scene/choosers.h"
 #include "scene/cockpit.h"
@@ -20,8 +19,9 @@
 #include "scene/sound.h"
 #include "scene/sprites.h"
 #include "scene/titles.h"
+#include "scene/world_scene.h"
+#include "settings/run_mode.h"
 #include "settings/settings.h"
-#include "worldtime/world_scene.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "scene/sound.h"
 
+#include "core/paths.h"
 #include "media/catalogue.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "platform/system.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Titles and on-screen text.
 #include "scene/titles.h"
 
-#include "host/startup.h"
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
+#include "settings/run_mode.h"
 #include "settings/settings.h"
 
 QString FramedCaption;

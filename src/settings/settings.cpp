@@ -1,11 +1,11 @@
 #include "settings/settings.h"
 
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "platform/files.h"
 #include "platform/host_window.h"
 #include "platform/store.h"
-#include "worldtime/location_store.h"
+#include "settings/location_store.h"
 
 #include <algorithm>
 #include <cmath>

@@ -51,7 +51,7 @@ constexpr const char* kSettingsApplication = "VesperOrvane32";
 constexpr const char* kSettingsSection = "Options";
 
 // Store -> record, with defaults, conversions and limits, the temporary folder and the
-// stored reference location (the location steps of worldtime/location_store.h). Every
+// stored reference location (the location steps of settings/location_store.h). Every
 // number is held to the range the show runs with (Speed 0..50, CPFrequency 1..21,
 // ShowBackName 0..5, WTFrequency 1..11, SpeedReduce 0.01..10000). The options are loaded
 // whatever becomes of the temporary folder.

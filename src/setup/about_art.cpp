@@ -1,7 +1,7 @@
 // The About card's pictures, drawn by code.
 #include "setup/about_art.h"
 
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 

@@ -1,7 +1,7 @@
 // Continue: the dialog's controls and working values into Settings, the restart rules, and
 // the options stored.
-#include "host/startup.h"
-#include "media/numbers.h"
+#include "core/numbers.h"
+#include "settings/run_mode.h"
 #include "settings/settings.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"

@@ -1,8 +1,8 @@
 // Single controls of the Aircraft, General and World-time cards: the speed bar's readout,
 // the additional speed reduction, the speed calibration, the title-font chooser and the
 // location chooser.
+#include "core/numbers.h"
 #include "effects/pacing.h"
-#include "media/numbers.h"
 #include "platform/system.h"
 #include "settings/settings.h"
 #include "setup/setup_form.h"

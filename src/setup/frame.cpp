@@ -2,10 +2,10 @@
 // out under the drawn tabs, the drawn card frames, switching between cards with a click or
 // the keyboard, the rising About picture, loading the options into the controls, Enter and
 // Escape, and closing with Continue or Cancel.
-#include "host/startup.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "settings/run_mode.h"
 #include "settings/settings.h"
 #include "setup/about_art.h"
 #include "setup/card_kit.h"

@@ -1,7 +1,7 @@
 // The dialog's three languages: every caption as an English, German and French triple, and
 // the refresh of the texts that show folders, filters and picture counts.
+#include "core/numbers.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
 #include "setup/setup_form.h"

@@ -3,9 +3,9 @@
 // folder as the user opens them, and the files of the chosen folder that match the
 // ";"-separated filter. Also the picture counters, the check for the detailed Europe map and
 // the cockpit list, which follow the folders.
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
-#include "media/paths.h"
 #include "platform/files.h"
 #include "settings/settings.h"
 #include "setup/card_kit.h"

@@ -1,8 +1,8 @@
 #include "worldtime/locations.h"
 
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/files.h"
-#include "worldtime/map_render.h"
+#include "worldtime/map_frame.h"
 #include "worldtime/solar.h"
 
 #include <QTimeZone>
@@ -10,6 +10,7 @@
 #include <cmath>
 
 LocationRecord LocationTable[kLocationSlots];
+MapFrameRecord MapFrame;
 int16_t LocationCount = kLocationSlots - 1 - 2;
 LocationRecord DefaultReference;
 bool ReferenceStored = false;

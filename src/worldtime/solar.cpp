@@ -1,6 +1,6 @@
 #include "worldtime/solar.h"
 
-#include "media/numbers.h"
+#include "core/numbers.h"
 
 #include <QDate>
 

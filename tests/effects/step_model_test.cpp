@@ -10,7 +10,7 @@
 #include "effects/effects.h"
 #include "effects/pacing.h"
 
-#include "media/paths.h"
+#include "core/paths.h"
 #include "media/shuffle.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"

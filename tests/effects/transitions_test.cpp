@@ -4,7 +4,7 @@
 #include "effects/effects.h"
 #include "effects/pacing.h"
 
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "settings/settings.h"

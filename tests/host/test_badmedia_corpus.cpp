@@ -9,8 +9,8 @@
 #include "platform/files.h"
 #include "platform/surface.h"
 #include "product/data_file.h"
+#include "settings/location_store.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
 #include "worldtime/locations.h"
 
 #include "common/fixtures.h"

@@ -1,6 +1,6 @@
 // The command line, the run modes, the temporary file name and the password store.
+#include "core/paths.h"
 #include "host/startup.h"
-#include "media/paths.h"
 #include "platform/files.h"
 #include "platform/host_window.h"
 #include "platform/store.h"

@@ -1,8 +1,8 @@
 // The media catalogue: listing, de-duplication, markers, the shuffle, the six lists.
+#include "core/paths.h"
 #include "media/catalogue.h"
 #include "media/media_fixtures.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "media/shuffle.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"

@@ -1,6 +1,6 @@
 // Rounding, the lenient number reader and the number texts.
 #include "common/fixtures.h"
-#include "media/numbers.h"
+#include "core/numbers.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Path splitting, the existence tests and the random helpers.
 #include "common/fixtures.h"
-#include "media/paths.h"
+#include "core/paths.h"
 
 #include <QDir>
 #include <map>

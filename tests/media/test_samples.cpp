@@ -1,9 +1,9 @@
 // The sample content pack: the generator runs and writes pictures that the catalogue lists
 // and the loaders read, with the codes the show relies on in their names and trailers.
+#include "core/paths.h"
 #include "media/catalogue.h"
 #include "media/media_fixtures.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "platform/files.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"

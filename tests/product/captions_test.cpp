@@ -1,5 +1,5 @@
 // Data cards, model captions and the slogan rotation.
-#include "media/paths.h"
+#include "core/paths.h"
 #include "product/content.h"
 #include "product_fixtures.h"
 

@@ -1,5 +1,5 @@
 // The sample "orvane.dat" of the sample pack gives every reader something to show.
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "product/content.h"
 #include "product_fixtures.h"
 

@@ -1,18 +1,18 @@
 // The route map annotations, the region compass, the picture drawer they share and the
 // intro title.
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "effects/effects.h"
 #include "effects/pacing.h"
-#include "media/numbers.h"
-#include "media/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
-#include "product/annotations.h"
 #include "product/content.h"
 #include "product_fixtures.h"
 #include "resources/builtin_pictures.h"
 #include "resources/emblems.h"
+#include "scene/annotations.h"
+#include "scene/map_render.h"
 #include "scene/sprites.h"
-#include "worldtime/map_render.h"
 #include "worldtime/solar.h"
 
 #include <gtest/gtest.h>

@@ -1,22 +1,22 @@
 // Annotated world-time maps on the sample content, as the show composes them, saved as
 // pictures: a route map, a route network, operator maps, the support sites, and a region
 // compass with the clock wipe that follows it caught half way.
+#include "core/paths.h"
 #include "effects/effects.h"
 #include "effects/pacing.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
-#include "media/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
-#include "product/annotations.h"
 #include "product/content.h"
 #include "product_fixtures.h"
 #include "resources/builtin_pictures.h"
 #include "resources/emblems.h"
 #include "resources/worldmap.h"
+#include "scene/annotations.h"
 #include "scene/background.h"
+#include "scene/world_scene.h"
 #include "worldtime/locations.h"
-#include "worldtime/world_scene.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "scene/background.h"
 
 #include "common/fixtures.h"
+#include "core/numbers.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
 #include "platform/files.h"
 #include "platform/show_surfaces.h"
 #include "resources/builtin_pictures.h"

@@ -2,11 +2,11 @@
 // into the windows, the captions and the scene as the cycle composes it.
 #include "scene/cockpit.h"
 
-#include "media/paths.h"
+#include "core/paths.h"
 #include "product/content.h"
 #include "scene/background.h"
-#include "scene/test_cockpit_fixtures.h"
 #include "scene/sprites.h"
+#include "scene/test_cockpit_fixtures.h"
 
 #include <QProcess>
 #include <QStandardPaths>

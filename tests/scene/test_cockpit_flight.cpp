@@ -2,7 +2,7 @@
 // so on the Display its pixels appear only inside the windows.
 #include "scene/cockpit.h"
 
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "scene/flight.h"
 #include "scene/sequencer.h"
 #include "scene/sprites.h"

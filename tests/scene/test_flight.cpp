@@ -2,9 +2,9 @@
 // the untouched scene picture, and both ways of pacing, abandoned or not.
 #include "scene/flight.h"
 
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "effects/pacing.h"
-#include "media/numbers.h"
-#include "media/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"

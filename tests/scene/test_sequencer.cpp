@@ -4,12 +4,12 @@
 #include "scene/sequencer.h"
 
 #include "common/fixtures.h"
+#include "core/paths.h"
 #include "effects/effects.h"
 #include "effects/pacing.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
 #include "media/packed.h"
-#include "media/paths.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"

@@ -2,8 +2,8 @@
 // the colour pair against the tile, fonts with their fallbacks, and shadowed lines.
 #include "scene/titles.h"
 
+#include "core/numbers.h"
 #include "host/startup.h"
-#include "media/numbers.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"
 #include "scene/test_sprites_helpers.h"

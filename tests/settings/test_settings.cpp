@@ -1,6 +1,6 @@
 // The options record against a real INI store in a private XDG_CONFIG_HOME.
 #include "common/fixtures.h"
-#include "media/paths.h"
+#include "core/paths.h"
 #include "platform/files.h"
 #include "platform/store.h"
 #include "settings/settings.h"

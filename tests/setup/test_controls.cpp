@@ -2,8 +2,8 @@
 // the location chooser, and the About emblem.
 #include "setup_fixture.h"
 
+#include "core/numbers.h"
 #include "effects/pacing.h"
-#include "media/numbers.h"
 #include "platform/system.h"
 #include "setup/about_art.h"
 

@@ -1,11 +1,11 @@
 #include "worldtime/locations.h"
 
 #include "common/fixtures.h"
-#include "time_zone.h"
 #include "platform/store.h"
+#include "scene/map_render.h"
+#include "settings/location_store.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
-#include "worldtime/map_render.h"
+#include "time_zone.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "worldtime/map_render.h"
+#include "scene/map_render.h"
 
 #include "almanac.h"
 #include "night_pattern.h"
 #include "platform/show_surfaces.h"
 #include "resources/worldmap.h"
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 #include <gtest/gtest.h>
 

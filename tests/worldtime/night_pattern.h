@@ -2,7 +2,7 @@
 // colour), made here so the shadow tests do not depend on the built-in pictures.
 #pragma once
 #include "platform/show_surfaces.h"
-#include "worldtime/map_render.h"
+#include "scene/map_render.h"
 
 inline void MakeNightPattern(Surface& s) {
     const char* rows[3] = {"KMKKKBMK", "KBKMKMKM", "MKMKMKKK"};

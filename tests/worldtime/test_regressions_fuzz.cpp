@@ -1,8 +1,8 @@
 // Location files found by fuzzing; each once failed a sanitizer build.
-#include "worldtime/location_store.h"
+#include "scene/world_scene.h"
+#include "settings/location_store.h"
 #include "worldtime/locations.h"
 #include "worldtime/solar.h"
-#include "worldtime/world_scene.h"
 
 #include "common/fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 #include "common/fixtures.h"
 #include "host/startup.h"
@@ -9,8 +9,8 @@
 #include "product/data_file.h"
 #include "resources/worldmap.h"
 #include "scene/background.h"
+#include "settings/location_store.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The world clock on any machine: the scene reads the UTC clock, each built-in city keeps
 // its zone's law as the system's time-zone database knows it, and the machine's own zone
 // changes nothing but the default reference location.
-#include "worldtime/location_store.h"
+#include "scene/world_scene.h"
+#include "settings/location_store.h"
 #include "worldtime/locations.h"
-#include "worldtime/world_scene.h"
 
 #include "common/fixtures.h"
 #include "media/catalogue.h"

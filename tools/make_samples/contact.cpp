@@ -5,8 +5,8 @@
 #include "draw.h"
 #include "registry.h"
 
+#include "core/numbers.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
 #include "media/packed.h"
 #include "platform/files.h"
 #include "scene/cockpit.h"

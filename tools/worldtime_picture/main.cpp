@@ -22,9 +22,9 @@
 #include "resources/emblems.h"
 #include "resources/worldmap.h"
 #include "settings/settings.h"
-#include "worldtime/location_store.h"
+#include "settings/location_store.h"
 #include "worldtime/locations.h"
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -3,21 +3,10 @@
 // graduated border.
 #pragma once
 #include "platform/surface.h"
+#include "worldtime/map_frame.h"
 #include "worldtime/solar.h"
 
 #include <cstdint>
-
-struct MapFrameRecord {
-    int16_t Top = 0;         // latitude at the top edge, in projected units
-    int16_t LatSpan = 0;     // projected latitude span from top to bottom
-    int16_t Left = 0;        // longitude at the left edge
-    int16_t LonSpan = 0;     // longitude span across the full width
-    int16_t Projection = 0;  // 1 linear, anything else stretched latitude
-    int16_t Layout = 0;      // 0 normal, 1 full height (optional shadow), 2+ full height
-    int32_t TopPixel = 0;    // row of the map's top edge on the scene surface
-    float HeightPixels = 0;  // height of the map on the scene surface
-};
-extern MapFrameRecord MapFrame;
 
 constexpr Colour kKeyColour = RGB(255, 0, 255);
 

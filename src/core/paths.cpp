@@ -1,4 +1,4 @@
-#include "media/paths.h"
+#include "core/paths.h"
 
 #include "platform/files.h"
 

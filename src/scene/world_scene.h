@@ -5,7 +5,7 @@
 // Pbox[5]; the transition then brings it onto the Display.
 #pragma once
 #include "platform/surface.h"
-#include "worldtime/map_render.h"
+#include "scene/map_render.h"
 
 #include <QDateTime>
 #include <QString>

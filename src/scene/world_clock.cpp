@@ -1,8 +1,8 @@
 // The clock, bounds and map-choice steps of the world-time scene.
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/files.h"
 #include "product/data_file.h"
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 #include <QDate>
 #include <QLocale>
@@ -10,7 +10,6 @@
 #include <QTime>
 
 WorldClockRecord WorldClock;
-MapFrameRecord MapFrame;
 int16_t MapRotation = 0;
 QDateTime WorldTimeInstant;
 

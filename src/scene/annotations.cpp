@@ -1,16 +1,16 @@
-#include "product/annotations.h"
+#include "scene/annotations.h"
 
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "effects/effects.h"
-#include "media/numbers.h"
-#include "media/paths.h"
 #include "platform/show_surfaces.h"
 #include "product/captions.h"
 #include "product/content.h"
 #include "product/data_file.h"
+#include "scene/map_render.h"
 #include "scene/sprites.h"
 #include "scene/titles.h"
 #include "settings/settings.h"
-#include "worldtime/map_render.h"
 #include "worldtime/solar.h"
 
 #include <QStringList>

@@ -1,10 +1,10 @@
 // The location steps of the product defaults and of the settings loader and saver: the
 // reference location (slot 0) under "WTimeName", "WTimeLoc" and "WTimeDat", and the
 // optional "wtloc.txt" beside the backgrounds.
-#include "worldtime/location_store.h"
+#include "settings/location_store.h"
 
-#include "media/numbers.h"
-#include "media/paths.h"
+#include "core/numbers.h"
+#include "core/paths.h"
 #include "platform/files.h"
 #include "platform/store.h"
 #include "settings/settings.h"

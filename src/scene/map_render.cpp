@@ -1,11 +1,11 @@
-#include "worldtime/map_render.h"
+#include "scene/map_render.h"
 
-#include "media/numbers.h"
+#include "core/numbers.h"
 #include "platform/show_surfaces.h"
 #include "resources/worldmap.h"
 #include "scene/background.h"
 #include "scene/sprites.h"
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
 #include <QPoint>
 #include <array>

@@ -1,4 +1,4 @@
-#include "media/numbers.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <charconv>

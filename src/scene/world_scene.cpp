@@ -1,17 +1,17 @@
 // Composition of the world-time scene on the scene surface.
-#include "worldtime/world_scene.h"
+#include "scene/world_scene.h"
 
-#include "host/startup.h"
+#include "core/numbers.h"
 #include "media/catalogue.h"
-#include "media/numbers.h"
 #include "media/packed.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
-#include "product/annotations.h"
 #include "product/data_file.h"
 #include "resources/worldmap.h"
+#include "scene/annotations.h"
 #include "scene/background.h"
 #include "scene/titles.h"
+#include "settings/run_mode.h"
 #include "settings/settings.h"
 
 namespace {
