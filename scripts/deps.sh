@@ -14,7 +14,7 @@ if [ "${1:-}" = test ]; then
 fi
 if [ "${1:-}" = package ]; then
   pkgs+=(dpkg-dev debhelper fakeroot lintian appstream groff-base man-db desktop-file-utils libxml2-utils
-         xscreensaver xvfb x11-utils xdotool imagemagick)   # building, checking and trying the Debian package
+         xscreensaver xvfb x11-utils xdotool imagemagick inotify-tools)   # building, checking and trying the Debian package
 fi
 missing=()
 for p in "${pkgs[@]}"; do
