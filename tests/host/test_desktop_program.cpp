@@ -107,9 +107,11 @@ TEST_F(DesktopProgram, WindowIdDrawsIntoTheWindowFollowsItsSizeAndEndsOnSigterm)
     XSync(d, False);
     EXPECT_TRUE(WaitUntil([&] { return DrawnAt(d, host, 160, 120); }, 5000));
 
+    // The scene in progress keeps its size; the grown part is drawn by the next scene at the
+    // latest, which on a loaded machine may be a flight and a transition away.
     XResizeWindow(d, host, 480, 360);
     XSync(d, False);
-    EXPECT_TRUE(WaitUntil([&] { return DrawnAt(d, host, 470, 350); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return DrawnAt(d, host, 470, 350); }, 20000));
 
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.EndsCleanly(5000));
