@@ -59,6 +59,8 @@ protected:
         return run.waitForFinished(Patiently(ms)) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
     }
     QString Messages() { return QString::fromUtf8(run.readAllStandardError()); }
+    void DialogStoresWhatItHolds(const char* command, const char* title, const QStringList& keys,
+                                 const char* storeFile);
 
     // The views called `name`, once there are `count` of them.
     QList<QJsonObject> Views(const QString& name, int count, int ms = 15000) {
@@ -150,40 +152,40 @@ TEST_F(WaylandProgram, WithAPasswordTheSaverSaysOnceThatItCannotLockAndAsksForNo
     EXPECT_EQ(Messages().count(QStringLiteral("cannot lock")), 1);
 }
 
-TEST_F(WaylandProgram, TheDialogsAreWaylandWindowsAndOkStoresWhatTheyHold) {
-    const struct {
-        const char* command;
-        const char* title;
-        QStringList keys;  // keyboard only
-        const char* storeFile;
-    } rows[] = {
-        // Back from the first control to the last, OK, and press it.
-        {"/c", "Vesper Orvane - Setup", {"-M", "shift", "-k", "Tab", "-m", "shift", "-k", "space"},
-         "VesperOrvane32.ini"},
-        // The new password twice; Enter presses OK.
-        {"/a", " Vesper Orvane - screen saver password", {"heron-7", "-k", "Tab", "heron-7", "-k", "Return"},
-         "Desktop.ini"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.command);
-        Start({row.command});
-        const QList<QJsonObject> views = Views(QString::fromLatin1(row.title), 1);
-        ASSERT_EQ(views.size(), 1);
-        EXPECT_EQ(views[0].value(QLatin1String("shell")).toString(), QLatin1String("xdg_shell"));
-        // Keys go to the focused view: type once the compositor has given the dialog the
-        // keyboard (a loaded machine maps the window well before that).
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                for (const QJsonObject& v : WaylandViews(session.Tree()))
-                    if (v.value(QLatin1String("name")).toString() == QLatin1String(row.title))
-                        return v.value(QLatin1String("focused")).toBool();
-                return false;
-            },
-            10000));
-        session.Keys(row.keys);
-        ASSERT_TRUE(EndsCleanly(10000));
-        EXPECT_TRUE(QFileInfo::exists(session.Config() + "/vesper-orvane/" + row.storeFile));
-    }
+// Runs one dialog as a native Wayland window, types `keys` into it and expects it to end
+// having written `storeFile`. Each dialog has a compositor of its own: with the second of two
+// programs in one session, the keys typed into its dialog were now and then not acted on.
+void WaylandProgram::DialogStoresWhatItHolds(const char* command, const char* title, const QStringList& keys,
+                                             const char* storeFile) {
+    Start({command});
+    const QList<QJsonObject> views = Views(QString::fromLatin1(title), 1);
+    ASSERT_EQ(views.size(), 1);
+    EXPECT_EQ(views[0].value(QLatin1String("shell")).toString(), QLatin1String("xdg_shell"));
+    // Keys go to the focused view: type once the compositor has given the dialog the
+    // keyboard (a loaded machine maps the window well before that).
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const QJsonObject& v : WaylandViews(session.Tree()))
+                if (v.value(QLatin1String("name")).toString() == QLatin1String(title))
+                    return v.value(QLatin1String("focused")).toBool();
+            return false;
+        },
+        10000));
+    session.Keys(keys);
+    ASSERT_TRUE(EndsCleanly(10000));
+    EXPECT_TRUE(QFileInfo::exists(session.Config() + "/vesper-orvane/" + storeFile));
+}
+
+TEST_F(WaylandProgram, TheSetupDialogIsAWaylandWindowAndOkStoresTheOptions) {
+    // Back from the first control to the last, OK, and press it (keyboard only).
+    DialogStoresWhatItHolds("/c", "Vesper Orvane - Setup", {"-M", "shift", "-k", "Tab", "-m", "shift", "-k", "space"},
+                            "VesperOrvane32.ini");
+}
+
+TEST_F(WaylandProgram, ThePasswordDialogIsAWaylandWindowAndOkStoresThePassword) {
+    // The new password twice; Enter presses OK.
+    DialogStoresWhatItHolds("/a", " Vesper Orvane - screen saver password",
+                            {"heron-7", "-k", "Tab", "heron-7", "-k", "Return"}, "Desktop.ini");
 }
 
 TEST_F(WaylandProgram, ModesThatDrawIntoAnX11WindowSayThatThereIsNoXServer) {
