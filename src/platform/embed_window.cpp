@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "platform/show_surfaces.h"
 
 namespace {
+
+void DrainTarget();
 
 class EmbedView final : public QWidget {
 public:
@@ -41,6 +44,9 @@ protected:
         const int stride = img.isNull() ? 0 : int(img.bytesPerLine() / 4);
         for (const QRect& r : e->region())
             PutOnEmbedTarget(pixels, stride, img.width(), img.height(), r.x(), r.y(), r.width(), r.height());
+        // Events the drawing took in (a resize, an exposure, the window's end) are handled
+        // right after this paint; the socket would not announce them again.
+        if (EmbedTargetEventsQueued()) QTimer::singleShot(0, this, [] { DrainTarget(); });
     }
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);

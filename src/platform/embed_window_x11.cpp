@@ -148,6 +148,8 @@ bool OpenEmbedTarget(uint32_t id, int& width, int& height) {
 
 int EmbedTargetSocket() { return Connection ? ConnectionNumber(Connection) : -1; }
 
+bool EmbedTargetEventsQueued() { return Connection && XEventsQueued(Connection, QueuedAlready) > 0; }
+
 void ReadEmbedTarget(EmbedTargetNews& news) {
     news = EmbedTargetNews{};
     if (!Connection) return;

@@ -11,6 +11,10 @@ uint32_t DefaultRootWindowId();
 bool OpenEmbedTarget(uint32_t id, int& width, int& height);
 // The socket that becomes readable when the target has news.
 int EmbedTargetSocket();
+// True when Xlib already holds events of the target that were read off the socket while it
+// wrote (a busy server makes it read while it waits to write): the socket then shows
+// nothing new, and only a look at this queue finds them.
+bool EmbedTargetEventsQueued();
 
 struct EmbedTargetNews {
     bool Gone = false;     // the window was destroyed
