@@ -307,8 +307,12 @@ void EndApplication() {
     ClosePreviewWatch();
     Display.View = nullptr;
     if (Window) delete Window.data();
-    delete OwnApplication;
+    // The application goes last, and on Wayland within a few seconds (see FinishWithin).
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    QApplication* application = OwnApplication;
     OwnApplication = nullptr;
+    if (wayland) FinishWithin(5000, [application] { delete application; });
+    else delete application;
 }
 
 QString CommandLineText(int argc, char** argv) {

@@ -117,7 +117,10 @@ QString MakeFreshFolder() {
     QByteArray pattern = Native(parent + u'/' + OwnName() + QStringLiteral(".XXXXXX"));
     if (!::mkdtemp(pattern.data())) return {};
     const QString made = QFile::decodeName(pattern);
-    if (FreshFolders.isEmpty()) std::atexit(RemoveFreshFolders);
+    if (FreshFolders.isEmpty()) {
+        std::atexit(RemoveFreshFolders);
+        std::at_quick_exit(RemoveFreshFolders);
+    }
     FreshFolders << made;
     return made;
 }

@@ -20,8 +20,12 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,12 +153,34 @@ bool AcquireSingleInstance() {
     }
     InstanceLock = std::move(lock);
     // Released before the private temporary folder that may hold it is removed at exit.
-    static const bool releasedAtExit = std::atexit(ReleaseSingleInstance) == 0;
+    static const bool releasedAtExit =
+        std::atexit(ReleaseSingleInstance) == 0 && std::at_quick_exit(ReleaseSingleInstance) == 0;
     (void)releasedAtExit;
     return true;
 }
 
 void ReleaseSingleInstance() { InstanceLock.reset(); }
+
+void FinishWithin(int limitMs, const std::function<void()>& teardown) {
+    std::mutex m;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (finished.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return done; })) return;
+        std::fprintf(stderr, "vesper-orvane: the window system's connection did not close within %d ms; "
+                             "ending without waiting for it\n", limitMs);
+        std::fflush(stderr);
+        std::quick_exit(0);
+    });
+    teardown();
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    finished.notify_one();
+    guard.join();
+}
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QKeyEvent;
 
 // Fonts. Windows family names stand for their metric twins here: Arial for Liberation
@@ -44,6 +46,16 @@ int ShowCursor(bool show);
 bool AcquireSingleInstance();
 void ReleaseSingleInstance();
 QString SingleInstanceLockPath();  // empty when there is nowhere to keep it
+
+// Runs `teardown`; should it not have returned after `limitMs`, ends the process there and
+// then with exit status 0, after the cleanups the program registers for its exit (the lock
+// above, the private folders of platform/store.h), and says so in one line on stderr. For
+// the end of the program only, once everything it had to do is done: Qt 6.4's Wayland
+// client can wait for good while it closes its connection (its event thread left in
+// wl_display_read_events for a read that no other thread will finish, and the application's
+// destructor joining that thread), and a program that never ends holds the desktop's lock
+// and looks hung to whoever started it.
+void FinishWithin(int limitMs, const std::function<void()>& teardown);
 
 // Qt's own complaints about the runtime folder (XDG_RUNTIME_DIR unset or not private) go
 // nowhere: the program copes with that folder itself and says what matters once. Every

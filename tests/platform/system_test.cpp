@@ -87,6 +87,31 @@ TEST(SingleInstance, OneHolderPerUser) {
     else qputenv("XDG_RUNTIME_DIR", old);
 }
 
+// The end of the program is bounded: a teardown that returns is waited for, one that hangs
+// (as Qt's Wayland client has at its end) ends the process with status 0, the lock released
+// and nothing left waiting.
+TEST(FinishWithinDeathTest, AHungTeardownEndsTheProgramCleanlyAndAQuickOneIsWaitedFor) {
+    bool ran = false;
+    FinishWithin(5000, [&] { ran = true; });
+    EXPECT_TRUE(ran);
+
+    TempFolder runtime;
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    EXPECT_EXIT(
+        {
+            if (!AcquireSingleInstance() || !QFileInfo::exists(SingleInstanceLockPath())) std::_Exit(3);
+            FinishWithin(300, [] {
+                for (;;) pause();
+            });
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(0), "did not close within 300 ms");
+    EXPECT_FALSE(QFileInfo::exists(runtime.file("vesper-orvane.lock")));
+    if (old.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", old);
+}
+
 // Without a runtime folder of ours the lock lives in our private temporary folder, where
 // no one else can write. Whatever else stands at a lock's name (another user's lock, live
 // or not, or a link) is never trusted and never stops the saver.
