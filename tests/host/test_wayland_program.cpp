@@ -153,8 +153,8 @@ TEST_F(WaylandProgram, WithAPasswordTheSaverSaysOnceThatItCannotLockAndAsksForNo
 }
 
 // Runs one dialog as a native Wayland window, types `keys` into it and expects it to end
-// having written `storeFile`. Each dialog has a compositor of its own: with the second of two
-// programs in one session, the keys typed into its dialog were now and then not acted on.
+// having written `storeFile`. Each dialog has a compositor of its own, so that nothing a
+// program before it left in the session stands between the keys and the dialog.
 void WaylandProgram::DialogStoresWhatItHolds(const char* command, const char* title, const QStringList& keys,
                                              const char* storeFile) {
     Start({command});
@@ -183,12 +183,6 @@ TEST_F(WaylandProgram, TheSetupDialogIsAWaylandWindowAndOkStoresTheOptions) {
 }
 
 TEST_F(WaylandProgram, ThePasswordDialogIsAWaylandWindowAndOkStoresThePassword) {
-    // Under load (the whole suite at full width beside busy loops) the password dialog has
-    // now and then left every key typed into it unanswered, in a session of its own, while
-    // the setup dialog never has; alone it has never failed. Until that is understood the
-    // test runs only when asked for, so that it cannot fail a run by chance.
-    if (qEnvironmentVariable("VO_WAYLAND_PASSWORD_TEST") != QLatin1String("1"))
-        GTEST_SKIP() << "set VO_WAYLAND_PASSWORD_TEST=1 to run it (it misses keys now and then under load)";
     // The new password twice; Enter presses OK.
     DialogStoresWhatItHolds("/a", " Vesper Orvane - screen saver password",
                             {"heron-7", "-k", "Tab", "heron-7", "-k", "Return"}, "Desktop.ini");

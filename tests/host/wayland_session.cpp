@@ -177,8 +177,7 @@ QImage WaylandSession::ShotOf(const QRect& area) const {
 }
 
 void WaylandSession::Keys(const QStringList& args) const {
-    // Texts are typed at a steady pace rather than in one burst, as a person types them: a
-    // burst to a loaded client has been seen to leave the password dialog open.
+    // Texts are typed at a steady pace rather than in one burst, as a person types them.
     Tool(QStringLiteral("wtype"), QStringList{"-s", "500", "-d", "40"} + args);
 }
 
