@@ -307,8 +307,13 @@ TEST_F(WholeShow, WithoutAnAudioDeviceTheSaverSaysSoInOneLine) {
     // Sound on, no sound server to be reached, no runtime folder: the saver's standard error
     // (its host's log) gets one line saying what is missing, however many sounds the scenes
     // ask for, and the show goes on to its end.
+    // Without a runtime folder the single-instance lock lives in the private folder of the
+    // system temporary folder: a folder of the test's own, so that a saver of this user
+    // running elsewhere on the machine (another test, a show on a desktop) cannot take it.
     unset = {"XDG_RUNTIME_DIR"};
-    extra = {{"PULSE_SERVER", "unix:" + home.path() + "/no-sound-server"},
+    QDir().mkpath(home.path() + "/system-tmp");
+    extra = {{"TMPDIR", home.path() + "/system-tmp"},
+             {"PULSE_SERVER", "unix:" + home.path() + "/no-sound-server"},
              {"VO_SOAK_SCENES", "8"},
              {"VO_SOAK_MINIMUM_MS", "300"}};
     keepErrors = true;
