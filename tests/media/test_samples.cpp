@@ -107,13 +107,12 @@ TEST_F(SamplePack, AircraftOnAKeyColourWithEveryFlightPath) {
     ASSERT_GE(MediaLists.AircraftCount, 12);
     QSet<QChar> letters;
     QSet<QString> airlines;
-    int withoutPath = 0, packed = 0;
+    int packed = 0;
     for (int i = 1; i <= MediaLists.AircraftCount; ++i) {
         const QString entry = MediaLists.AircraftList[i];
         QString folder, base, extension;
         SplitPath(entry.chopped(1), folder, base, extension);
         if (base.size() > 7) letters << base.at(6);
-        else ++withoutPath;
         airlines << base.left(3);
         EXPECT_TRUE(base.left(3) == base.left(3).toUpper() && base.size() >= 6) << entry.toStdString();
         if (extension.endsWith('_')) ++packed;
@@ -138,31 +137,30 @@ TEST_F(SamplePack, AircraftOnAKeyColourWithEveryFlightPath) {
         EXPECT_GT(body, w * h / 12) << entry.toStdString();  // an aircraft, not an empty frame
         EXPECT_EQ(pinkish, 0) << entry.toStdString();
     }
-    EXPECT_EQ(letters, QSet<QChar>({'U', 'D', 'A', 'B', 'L', 'R', 'T', 'Z'}));
+    EXPECT_EQ(letters, QSet<QChar>({'U', 'D', 'A', 'B', 'L', 'R'}));
     EXPECT_GE(airlines.size(), 6);
-    EXPECT_GE(withoutPath, 1);
     EXPECT_GE(packed, 1);
 }
 
-// A cockpit scene flies an aircraft of the cockpit's family when the background chooses the
-// aircraft. Those models keep off the ground runs (T, Z), which pass below the windows
-// behind the panel, and carry a path code, since without one the path is drawn at random.
-TEST_F(SamplePack, ModelsOfCockpitFamiliesFlyAcrossTheWindows) {
+// With the default settings any aircraft of the pack may fly in a cockpit scene, whose frame
+// hides the panel: every aircraft carries a path code that crosses the windows. A ground run
+// (T, Z) passes below them, and without a code the path is drawn at random, ground runs
+// included; either would leave some cockpit scene without an aircraft.
+TEST_F(SamplePack, EveryAircraftFliesAPathAcrossTheWindows) {
     QSet<QString> familyModels;
     for (const CockpitFamilyRow& row : CockpitFamilyTable)
         for (int k = 0; row.ModelCodes[k] != 0; k += 3) familyModels << QString::fromLatin1(row.ModelCodes + k, 3);
-    int families = 0, groundRuns = 0;
-    for (const QString& name : ListFolder(air, "*.ax*")) {
+    int families = 0;
+    const QStringList names = ListFolder(air, "*.ax*");
+    ASSERT_GE(names.size(), 12);
+    for (const QString& name : names) {
         const QString base = name.section('.', 0, 0);
-        const bool runsOnTheGround = base.size() > 7 && (base.at(6) == 'T' || base.at(6) == 'Z');
-        groundRuns += runsOnTheGround;
-        if (!familyModels.contains(base.mid(3, 3))) continue;
-        ++families;
-        EXPECT_EQ(base.size(), 8) << name.toStdString();
-        EXPECT_FALSE(runsOnTheGround) << name.toStdString();
+        ASSERT_EQ(base.size(), 8) << name.toStdString() << " has no path code";
+        EXPECT_TRUE(QStringLiteral("UDABLR").contains(base.at(6))) << name.toStdString();
+        EXPECT_TRUE(base.at(7).isDigit()) << name.toStdString();
+        families += familyModels.contains(base.mid(3, 3));
     }
-    EXPECT_GE(families, 10);
-    EXPECT_GE(groundRuns, 2);  // the pack still shows both ground runs, with other models
+    EXPECT_GE(families, 10);  // the cockpits' own families fly, for the associating setting
 }
 
 TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
