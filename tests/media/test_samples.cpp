@@ -188,6 +188,43 @@ TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
     EXPECT_GT(Width(tile), 3);
 }
 
+// The Europe map fills a whole screen in the show: it keeps the bounds the world-time scene
+// projects with, shows land and sea where they are, and is a drawn map, not three flat
+// colours, while it stays mid-dark with hardly a bright spot, so the night pattern and the
+// gold clocks read over it.
+TEST_F(SamplePack, EuropeMapIsAShadedMapThatClocksReadOver) {
+    Surface map;
+    QString path, code, title;
+    ASSERT_TRUE(Load(1, "EUROMAP.MAPA", map, path));
+    ReadMediaTitle(path, code, title);
+    EXPECT_EQ(title, "72, 40, -25, 70, 1");
+    ASSERT_EQ(Width(map), 1400);
+    ASSERT_EQ(Height(map), 800);
+    const auto at = [&](double lat, double lon) {
+        return GetPixel(map, int((lon + 25) / 70 * 1400), int((72 - lat) / 40 * 800));
+    };
+    for (const auto& [lat, lon] : {std::pair(45.0, -20.0), std::pair(36.0, 18.0), std::pair(43.0, 34.0)})
+        EXPECT_GT(BlueOf(at(lat, lon)), RedOf(at(lat, lon)) + 20) << lat << " " << lon << " is sea";
+    for (const auto& [lat, lon] : {std::pair(52.0, 20.0), std::pair(48.0, 2.0), std::pair(62.0, 28.0)})
+        EXPECT_GT(GreenOf(at(lat, lon)), BlueOf(at(lat, lon))) << lat << " " << lon << " is land";
+    QSet<Colour> tones;
+    double sum = 0;
+    int bright = 0;
+    for (int y = 0; y < 800; y += 2)
+        for (int x = 0; x < 1400; x += 2) {
+            const Colour c = GetPixel(map, x, y);
+            const double luma = 0.3 * RedOf(c) + 0.59 * GreenOf(c) + 0.11 * BlueOf(c);
+            sum += luma;
+            bright += luma > 190;
+            tones << c;
+        }
+    const int samples = 700 * 400;
+    EXPECT_GT(tones.size(), 5000);
+    EXPECT_GT(sum / samples, 40);
+    EXPECT_LT(sum / samples, 110);
+    EXPECT_LT(bright, samples / 200);
+}
+
 // The build tree's pack (what the run script shows and the install copies) holds what the
 // generator writes now, and nothing that an earlier generator wrote under another name.
 TEST_F(SamplePack, TheBuildTreePackHoldsOnlyWhatTheGeneratorWrites) {
