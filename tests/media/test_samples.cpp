@@ -102,7 +102,7 @@ int KeyMargin(const Surface& s, int side) {
     return lines;
 }
 
-TEST_F(SamplePack, AircraftOnAKeyColourWithEveryFlightPath) {
+TEST_F(SamplePack, AircraftOnAKeyColourWithEveryWindowPath) {
     ASSERT_TRUE(BuildMediaLists());
     ASSERT_GE(MediaLists.AircraftCount, 12);
     QSet<QChar> letters;
