@@ -102,18 +102,17 @@ int KeyMargin(const Surface& s, int side) {
     return lines;
 }
 
-TEST_F(SamplePack, AircraftOnAKeyColourWithEveryFlightPath) {
+TEST_F(SamplePack, AircraftOnAKeyColourWithEveryWindowPath) {
     ASSERT_TRUE(BuildMediaLists());
     ASSERT_GE(MediaLists.AircraftCount, 12);
     QSet<QChar> letters;
     QSet<QString> airlines;
-    int withoutPath = 0, packed = 0;
+    int packed = 0;
     for (int i = 1; i <= MediaLists.AircraftCount; ++i) {
         const QString entry = MediaLists.AircraftList[i];
         QString folder, base, extension;
         SplitPath(entry.chopped(1), folder, base, extension);
         if (base.size() > 7) letters << base.at(6);
-        else ++withoutPath;
         airlines << base.left(3);
         EXPECT_TRUE(base.left(3) == base.left(3).toUpper() && base.size() >= 6) << entry.toStdString();
         if (extension.endsWith('_')) ++packed;
@@ -138,31 +137,30 @@ TEST_F(SamplePack, AircraftOnAKeyColourWithEveryFlightPath) {
         EXPECT_GT(body, w * h / 12) << entry.toStdString();  // an aircraft, not an empty frame
         EXPECT_EQ(pinkish, 0) << entry.toStdString();
     }
-    EXPECT_EQ(letters, QSet<QChar>({'U', 'D', 'A', 'B', 'L', 'R', 'T', 'Z'}));
+    EXPECT_EQ(letters, QSet<QChar>({'U', 'D', 'A', 'B', 'L', 'R'}));
     EXPECT_GE(airlines.size(), 6);
-    EXPECT_GE(withoutPath, 1);
     EXPECT_GE(packed, 1);
 }
 
-// A cockpit scene flies an aircraft of the cockpit's family when the background chooses the
-// aircraft. Those models keep off the ground runs (T, Z), which pass below the windows
-// behind the panel, and carry a path code, since without one the path is drawn at random.
-TEST_F(SamplePack, ModelsOfCockpitFamiliesFlyAcrossTheWindows) {
+// With the default settings any aircraft of the pack may fly in a cockpit scene, whose frame
+// hides the panel: every aircraft carries a path code that crosses the windows. A ground run
+// (T, Z) passes below them, and without a code the path is drawn at random, ground runs
+// included; either would leave some cockpit scene without an aircraft.
+TEST_F(SamplePack, EveryAircraftFliesAPathAcrossTheWindows) {
     QSet<QString> familyModels;
     for (const CockpitFamilyRow& row : CockpitFamilyTable)
         for (int k = 0; row.ModelCodes[k] != 0; k += 3) familyModels << QString::fromLatin1(row.ModelCodes + k, 3);
-    int families = 0, groundRuns = 0;
-    for (const QString& name : ListFolder(air, "*.ax*")) {
+    int families = 0;
+    const QStringList names = ListFolder(air, "*.ax*");
+    ASSERT_GE(names.size(), 12);
+    for (const QString& name : names) {
         const QString base = name.section('.', 0, 0);
-        const bool runsOnTheGround = base.size() > 7 && (base.at(6) == 'T' || base.at(6) == 'Z');
-        groundRuns += runsOnTheGround;
-        if (!familyModels.contains(base.mid(3, 3))) continue;
-        ++families;
-        EXPECT_EQ(base.size(), 8) << name.toStdString();
-        EXPECT_FALSE(runsOnTheGround) << name.toStdString();
+        ASSERT_EQ(base.size(), 8) << name.toStdString() << " has no path code";
+        EXPECT_TRUE(QStringLiteral("UDABLR").contains(base.at(6))) << name.toStdString();
+        EXPECT_TRUE(base.at(7).isDigit()) << name.toStdString();
+        families += familyModels.contains(base.mid(3, 3));
     }
-    EXPECT_GE(families, 10);
-    EXPECT_GE(groundRuns, 2);  // the pack still shows both ground runs, with other models
+    EXPECT_GE(families, 10);  // the cockpits' own families fly, for the associating setting
 }
 
 TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
@@ -188,6 +186,43 @@ TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
     CreateSurface(tile, 3, 3);
     PickRandomLogo();
     EXPECT_GT(Width(tile), 3);
+}
+
+// The Europe map fills a whole screen in the show: it keeps the bounds the world-time scene
+// projects with, shows land and sea where they are, and is a drawn map, not three flat
+// colours, while it stays mid-dark with hardly a bright spot, so the night pattern and the
+// gold clocks read over it.
+TEST_F(SamplePack, EuropeMapIsAShadedMapThatClocksReadOver) {
+    Surface map;
+    QString path, code, title;
+    ASSERT_TRUE(Load(1, "EUROMAP.MAPA", map, path));
+    ReadMediaTitle(path, code, title);
+    EXPECT_EQ(title, "72, 40, -25, 70, 1");
+    ASSERT_EQ(Width(map), 1400);
+    ASSERT_EQ(Height(map), 800);
+    const auto at = [&](double lat, double lon) {
+        return GetPixel(map, int((lon + 25) / 70 * 1400), int((72 - lat) / 40 * 800));
+    };
+    for (const auto& [lat, lon] : {std::pair(45.0, -20.0), std::pair(36.0, 18.0), std::pair(43.0, 34.0)})
+        EXPECT_GT(BlueOf(at(lat, lon)), RedOf(at(lat, lon)) + 20) << lat << " " << lon << " is sea";
+    for (const auto& [lat, lon] : {std::pair(52.0, 20.0), std::pair(48.0, 2.0), std::pair(62.0, 28.0)})
+        EXPECT_GT(GreenOf(at(lat, lon)), BlueOf(at(lat, lon))) << lat << " " << lon << " is land";
+    QSet<Colour> tones;
+    double sum = 0;
+    int bright = 0;
+    for (int y = 0; y < 800; y += 2)
+        for (int x = 0; x < 1400; x += 2) {
+            const Colour c = GetPixel(map, x, y);
+            const double luma = 0.3 * RedOf(c) + 0.59 * GreenOf(c) + 0.11 * BlueOf(c);
+            sum += luma;
+            bright += luma > 190;
+            tones << c;
+        }
+    const int samples = 700 * 400;
+    EXPECT_GT(tones.size(), 5000);
+    EXPECT_GT(sum / samples, 40);
+    EXPECT_LT(sum / samples, 110);
+    EXPECT_LT(bright, samples / 200);
 }
 
 // The build tree's pack (what the run script shows and the install copies) holds what the

@@ -1,12 +1,17 @@
 // The cockpits and skies of the sample pack: the default cycle gets cockpit scenes, every
 // sample cockpit is composed with each sky, its sky fills every window, each family's deck
-// has windows of its own shape, and each composed scene is saved in the build folder
-// (scene-samples/) for a look by eye.
+// has windows of its own shape, each composed scene is saved in the build folder
+// (scene-samples/) for a look by eye, and every aircraft of the pack is seen through the
+// windows of every cockpit.
 #include "scene/cockpit.h"
 
+#include "core/numbers.h"
 #include "media/catalogue.h"
 #include "scene/background.h"
+#include "scene/flight.h"
+#include "scene/sequencer.h"
 #include "scene/scene_counters.h"
+#include "scene/sprites.h"
 #include "scene/test_cockpit_fixtures.h"
 
 #include <QDir>
@@ -14,6 +19,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -91,6 +97,84 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
                 for (int x = 0; x < windows[a].width(); x += 2) differ += windows[a].pixel(x, y) != windows[b].pixel(x, y);
             EXPECT_GT(differ, 1024 * 768 / 4 / 50) << expected[a].cockpit << " and " << expected[b].cockpit;
         }
+}
+
+// Of the aircraft's pixels, the largest share that one frame of its flight shows through the
+// cockpit's windows. The flight is stepped as the show steps it; a frame is sampled every few
+// steps and every third pixel, enough to tell a crossing of the windscreen from a pass
+// behind the panel.
+double BestShareSeen() {
+    const QImage& aircraft = Pbox[3].Pixels;  // white on the aircraft
+    const QImage& windows = Pbox[7].Pixels;   // black in the windows
+    int body = 0;
+    for (int j = 0; j < aircraft.height(); j += 3)
+        for (int i = 0; i < aircraft.width(); i += 3) body += (aircraft.pixel(i, j) & 0xFFFFFF) != 0;
+    if (body == 0) return 0;
+    int best = 0;
+    for (int frame = 0; !FlightOver() && frame < 20000; ++frame) {
+        if (frame % 8 == 0) {
+            const int x = RoundHalfEven(FlightX), y = RoundHalfEven(FlightY);
+            int seen = 0;
+            for (int j = 0; j < aircraft.height(); j += 3) {
+                if (y + j < 0 || y + j >= windows.height()) continue;
+                const auto* a = reinterpret_cast<const QRgb*>(aircraft.constScanLine(j));
+                const auto* w = reinterpret_cast<const QRgb*>(windows.constScanLine(y + j));
+                for (int i = 0; i < aircraft.width(); i += 3)
+                    if (x + i >= 0 && x + i < windows.width()) seen += (a[i] & 0xFFFFFF) != 0 && (w[x + i] & 0xFFFFFF) == 0;
+            }
+            best = std::max(best, seen);
+        }
+        FlightX += StepX;
+        FlightY -= StepY;
+    }
+    return double(best) / body;
+}
+
+// With the default settings any aircraft of the pack may fly in a cockpit scene, so every one
+// must cross the windows of every sample cockpit at the sizes of common screens: at its best
+// moment a quarter of it at least is seen (a vertical path in the middle passes behind the
+// centre post, the wings showing on both sides). The vertical paths and an aircraft without
+// a path code are set up many times, since their start is drawn at random.
+TEST(SampleCockpits, EveryAircraftIsSeenThroughTheWindowsOfEveryCockpit) {
+    CockpitFolders f;
+    const QString made = MakeSamplePack(f.back.path());
+    if (made == "not built") GTEST_SKIP() << "vo-make-samples is not built";
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    Settings.BackFolder = f.back.folder() + "backgrounds/";
+    Settings.BackImage = Settings.BackFolder;
+    Settings.AircraftFolder = f.back.folder() + "aircraft/";
+    Settings.Aircraft = Settings.AircraftFolder;
+    ASSERT_TRUE(BuildMediaLists());
+    ASSERT_EQ(MediaLists.CockpitCount, 3);
+    ASSERT_GE(MediaLists.AircraftCount, 12);
+    const int16_t savedKind = SceneKind;
+    SceneKind = kSceneCockpit;
+    for (const QSize screen : {QSize(1920, 1080), QSize(1024, 768), QSize(1280, 1024)})
+        for (int c = 1; c <= MediaLists.CockpitCount; ++c) {
+            CockpitFolders::SetDisplay(screen.width(), screen.height());
+            Settings.Cockpit = MediaLists.CockpitList[c];
+            int16_t cockpitIndex = 0, skyIndex = 0, horizon = 0;
+            QString codes;
+            bool shown = false;
+            ASSERT_TRUE(ComposeCockpitScene(cockpitIndex, skyIndex, codes, horizon, shown));
+            ASSERT_TRUE(shown);
+            for (int16_t a = 1; a <= MediaLists.AircraftCount; ++a) {
+                int16_t index = a;
+                ASSERT_TRUE(LoadAircraft(index, SpriteWidth, SpriteHeight, PathCode));
+                const bool drawn = PathCode == "XX" || PathCode.startsWith('U') || PathCode.startsWith('D');
+                double worst = 1;
+                for (int run = 0; run < (drawn ? 16 : 1); ++run) {
+                    float r = 1;
+                    int16_t baseLine = horizon;
+                    SetUpFlight(PathCode, 0, 0, r, baseLine);
+                    worst = std::min(worst, BestShareSeen());
+                }
+                EXPECT_GE(worst, 0.25) << screen.width() << " x " << screen.height() << ": "
+                                      << MediaLists.AircraftList[a].toStdString() << " behind "
+                                      << Settings.Cockpit.toStdString();
+            }
+        }
+    SceneKind = savedKind;
 }
 
 }  // namespace

@@ -18,11 +18,13 @@
 // regional jets, V40 V50 the Tern narrow-bodies, V61 V62 V71 V75 and the freighter V6F the
 // Ibis wide-bodies (V71 and V75 four-engined), VS7 Swift 70 (high-wing turboprop), VBJ Lark
 // Exec (business jet).
-// Path codes: the models that cockpit families bring (Lark, Tern, Ibis 610/710/750, the
-// Lark Exec) fly only paths that cross a flight deck's windows (U D A B L R); the ground
-// runs T and Z go to the turboprop and the freighter of the Asian airlines, which come with
-// the apron picture. One aircraft has no code (XKLV62.AXB); the packed copy ZPVVS7R2.AX_ is
-// written by the packed writer.
+// Path codes: every aircraft flies a path that crosses a flight deck's windows (U D A B L R)
+// with a digit that keeps it there in all three sample cockpits. With the default settings
+// any aircraft may fly in a cockpit scene, and the frame hides what passes below the
+// windows: a ground run (T, Z) would run behind the panel, and an aircraft without a code
+// draws its path at random, ground runs included. So the pack has neither; the apron
+// picture shows the ground run, painted into the background. The packed copy ZPVVS7R2.AX_
+// is written by the packed writer.
 #include "draw.h"
 #include "pictures.h"
 #include "registry.h"
@@ -504,7 +506,7 @@ struct Sample {
 const Sample kAircraft[] = {
     {"QHXV20R3.AXB"}, {"XAVV12L2.AXB"}, {"QMSV30B2.AXB"}, {"ZNRV20U5.AXB"}, {"ZPVV11R1.AXB"},
     {"ZNRV50A3.AXB"}, {"ZPVV40B3.AXB"}, {"XKLV50L3.AXB"}, {"QMSV61D4.AXB"}, {"QHXV75L1.AXB"},
-    {"XAVV71A2.AXB"}, {"QHXVBJB4.AXB"}, {"XKLV62.AXB"},   {"STRVS7T0.AXB"}, {"PDLV6FZ0.AXB"},
+    {"XAVV71A2.AXB"}, {"QHXVBJB4.AXB"}, {"XKLV62R6.AXB"}, {"STRVS7D3.AXB"}, {"PDLV6FA1.AXB"},
 };
 
 void WriteAircraft(const QString&, const QString& aircraft) {
