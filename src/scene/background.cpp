@@ -155,10 +155,16 @@ void PaintLogo(Surface& target, int32_t x, int32_t& q, float scale) {
 }
 
 void TileFill(const Surface& picture, Surface& target) {
-    SetBackColor(target, GetPixel(picture, 1, 1));
+    const Colour back = GetPixel(picture, 1, 1);
     const int tw = Width(picture), th = Height(picture);
     const int W = Width(target), H = Height(target);
-    if (tw < 1 || th < 1) return;
+    if (tw < 1 || th < 1) {
+        SetBackColor(target, back);
+        return;
+    }
+    // The tiles cover the whole target: the back colour is set without filling it in first
+    // (a full-screen fill is a good part of the logo screen's cost at the show start).
+    target.BackColor = RGB(RedOf(back), GreenOf(back), BlueOf(back));
 
     // The left edge of a tile centred on the target, and the first column at or left of 0
     // in step with it; likewise for the rows.
