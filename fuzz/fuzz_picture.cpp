@@ -21,6 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(s.Pixels == before, "a failed load leaves the surface as it was");
     }
 
+    // The same file for a picture shown at a quarter of its size: a JPEG may come decoded
+    // at a DCT scale, never larger than its own size nor smaller than the size it is shown at.
+    Surface shrunk;
+    QSize full, shown;
+    if (LoadPicture(shrunk, path, [&](QSize own) { return shown = own / 4; }, full)) {
+        FuzzCheck(shrunk.Pixels.format() == QImage::Format_RGB32, "a picture loaded for its shown size is RGB32");
+        FuzzCheck(full.isValid() && Width(shrunk) <= full.width() && Height(shrunk) <= full.height(),
+                  "a picture loaded for its shown size is no larger than its own size");
+        FuzzCheck(!shown.isValid() || (Width(shrunk) >= shown.width() && Height(shrunk) >= shown.height()),
+                  "a picture loaded for its shown size covers that size");
+    }
+
     QString code, title;
     ReadMediaTitle(path, code, title);
     FuzzCheck(code.size() == 12, "the trailer code has 12 characters");

@@ -71,12 +71,19 @@ void MeasureDisplay() {
     TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, anySize);
 }
 
-// frmBuffer: the built-in pictures and the step timer.
+// frmBuffer: the built-in pictures the logo screen needs (the tile, the logo, the patterns)
+// and the step timer. The pictures only scenes draw follow the logo screen (LoadScenePictures).
 void LoadBuffer() {
     LoadBuiltInPictures();
+    SetStepTimerPeriod(10);
+}
+
+// The built-in pictures of the scenes: the emblems and the wind roses of the annotations, the
+// world map. Drawing them takes longer than the rest of the start-up work before the first
+// frame, so they are drawn while the logo screen is up, before the first scene.
+void LoadScenePictures() {
     LoadEmblemPictures();
     LoadBuiltInMap();
-    SetStepTimerPeriod(10);
 }
 
 void UnloadBuffer() { EnableStepTimer(false); }
@@ -286,6 +293,7 @@ void StartShow() {
     PresentNow(Display);
     if (!BuildMediaLists()) return;
     LoadProductData();
+    LoadScenePictures();
     if (!CycleCurrent()) return;
     CurrentShowPhase = ShowPhase::Cycling;
     if (RecordedRestart.Pending) {

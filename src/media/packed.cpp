@@ -227,6 +227,12 @@ void ResolveListEntry(int16_t kind, const QString& entry, QString& folder, QStri
 }
 
 bool LoadMediaPicture(const QString& folder, const QString& name, Surface& target, QString& path) {
+    QSize full;
+    return LoadMediaPicture(folder, name, target, path, {}, full);
+}
+
+bool LoadMediaPicture(const QString& folder, const QString& name, Surface& target, QString& path,
+                      const ShownSize& shown, QSize& full) {
     path = JoinFolder(folder) + name;
     if (name.endsWith(QLatin1Char('_'))) {
         const QString tempFolder = JoinFolder(Settings.TempFolder);
@@ -249,7 +255,7 @@ bool LoadMediaPicture(const QString& folder, const QString& name, Surface& targe
             return true;
         }
     }
-    LoadPicture(target, ResolvePath(path));
+    LoadPicture(target, ResolvePath(path), shown, full);
     return true;
 }
 

@@ -10,11 +10,11 @@
 // offset given by the size field of its file header: byte 0 unused, bytes 1-12 a code field,
 // bytes 13-63 a title, in Windows-1252.
 #pragma once
+#include "platform/surface.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-
-struct Surface;
 
 // This show's temporary picture file, "ScrTmp" + two capital letters + ".tmp". Start-up
 // sets it once; while it is empty packed files cannot be expanded.
@@ -33,6 +33,11 @@ void ResolveListEntry(int16_t kind, const QString& entry, QString& folder, QStri
 // loudly: a missing, damaged or undecodable file leaves target exactly as it was. Returns
 // CycleCurrent(): false when an event abandoned the cycle (target is then unchanged).
 bool LoadMediaPicture(const QString& folder, const QString& name, Surface& target, QString& path);
+// The same for a picture that is going to be drawn at shown(its own size), which a large
+// JPEG may be decoded for at a fraction of its size (LoadPicture in platform/surface.h);
+// full receives the picture's own size, and stays as it was when nothing was loaded.
+bool LoadMediaPicture(const QString& folder, const QString& name, Surface& target, QString& path,
+                      const ShownSize& shown, QSize& full);
 
 // The code and title of a loaded picture: for a JPEG (".JPG" in the path) the first two
 // characters of the base name and the rest of it (empty when it begins with a blank); for

@@ -6,6 +6,7 @@
 
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/jpeg_scaled.h"
 #include "platform/pixel_words.h"
 
 #include <QBuffer>
@@ -466,6 +467,11 @@ void SetPixel(Surface& s, int x, int y, Colour c) {
 }
 
 bool LoadPicture(Surface& s, const QString& path) {
+    QSize full;
+    return LoadPicture(s, path, {}, full);
+}
+
+bool LoadPicture(Surface& s, const QString& path, const ShownSize& shown, QSize& full) {
     if (path.isEmpty()) return false;
     QByteArray data;
     if (!ReadWholeFile(path, data) || data.isEmpty()) return false;
@@ -487,10 +493,18 @@ bool LoadPicture(Surface& s, const QString& path) {
     if (format == "gif" && !GifComplete(data)) return false;
     if (format == "bmp" && !BmpComplete(data)) return false;
     QImage img;
-    if (!reader.read(&img) || img.isNull()) return false;
-    if (!SizeAllowed(img.width(), img.height())) return false;
+    // Our own decode at a DCT scale, not the reader's scaled size: the reader picks its scale
+    // from a ratio rounded up to eighths, so a side that does not divide exactly would come
+    // one eighth larger and then be resampled to the size asked for.
+    const int denominator = format == "jpeg" && shown && declared.isValid() ? JpegScaleDenominator(declared, shown(declared)) : 1;
+    const bool scaled = denominator > 1 && DecodeScaledJpeg(data, denominator, img);
+    if (!scaled) {
+        if (!reader.read(&img) || img.isNull()) return false;
+        if (!SizeAllowed(img.width(), img.height())) return false;
+    }
     QImage rgb = OnBackColour(img, s.BackColor);
     if (rgb.isNull()) return false;
+    full = scaled ? declared : img.size();
     s.Pixels = std::move(rgb);
     s.Monochrome = false;
     MarkChanged(s, s.Pixels.rect());
@@ -599,12 +613,17 @@ bool JpegComplete(const QByteArray& d) {
         i += len;
         if (marker == 0xDA) {
             // Entropy-coded data runs to the next marker that is not a stuffed byte or a
-            // restart marker.
+            // restart marker. memchr finds the candidates: the data of a large photograph
+            // is hundreds of kilobytes with only a few 0xFF bytes in each.
             while (i + 1 < n) {
-                if (uint8_t(d[i]) == 0xFF) {
-                    uint8_t next = uint8_t(d[i + 1]);
-                    if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF) break;
+                const void* ff = std::memchr(d.constData() + i, 0xFF, size_t(n - 1 - i));
+                if (!ff) {
+                    i = n;
+                    break;
                 }
+                i = static_cast<const char*>(ff) - d.constData();
+                const uint8_t next = uint8_t(d[i + 1]);
+                if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF) break;
                 ++i;
             }
             if (i + 1 >= n) return false;

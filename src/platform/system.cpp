@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLockFile>
 #include <QPointer>
@@ -70,13 +71,24 @@ QStringList SystemFontFamilies() { return QFontDatabase::families(); }
 QString ResolveFontFamily(const QString& name) {
     const QString wanted = name.trimmed();
     if (wanted.isEmpty()) return {};
-    if (QFontDatabase::hasFamily(wanted)) return wanted;
-    for (const FontTwin& t : kTwins)
-        if (wanted.compare(QLatin1String(t.windowsName), Qt::CaseInsensitive) == 0) {
-            QString twin = QLatin1String(t.twin);
-            return QFontDatabase::hasFamily(twin) ? twin : QString();
-        }
-    return {};
+    // Remembered per name: each family lookup goes through fontconfig's substitutions (a
+    // good part of a millisecond), and every title, text and measurement asks again. The
+    // program adds no fonts of its own, so the answers do not change while it runs.
+    static QHash<QString, QString> known;
+    if (const auto at = known.constFind(wanted); at != known.constEnd()) return *at;
+    QString family;
+    if (QFontDatabase::hasFamily(wanted)) {
+        family = wanted;
+    } else {
+        for (const FontTwin& t : kTwins)
+            if (wanted.compare(QLatin1String(t.windowsName), Qt::CaseInsensitive) == 0) {
+                const QString twin = QLatin1String(t.twin);
+                if (QFontDatabase::hasFamily(twin)) family = twin;
+                break;
+            }
+    }
+    known.insert(wanted, family);
+    return family;
 }
 
 void PlayWaveAsync(const QString& path) {

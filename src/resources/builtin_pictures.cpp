@@ -439,5 +439,4 @@ void LoadBuiltInPictures() {
     SetPicture(PAbout, DrawLogo());
     SetPicture(P8x8pat[0], DrawNightPattern());
     SetPicture(P8x8pat[1], DrawShrinkPattern());
-    DrawPreviewPicture(320, 240);
 }

@@ -21,37 +21,49 @@ namespace {
 
 enum class Placed { Done, Failed, Abandoned };
 
-// The picture on Pbox[4] placed on Pbox[5]: stretched over the whole surface when it is
-// about 4:3 and stretching is on, else fitted to the height (stretching on) or at its own
-// size, centred over the tile pattern.
-Placed PlacePicture(const Surface& display, const QString& path, QString& code, int32_t& x,
+// Where a picture of its own size `picture` goes on a display of size `display`: stretched
+// over the whole display when it is about 4:3 and stretching is on, else fitted to the
+// height (stretching on) or at its own size, centred over the tile pattern.
+struct Fit {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool tiles = false;
+};
+
+Fit FitPicture(QSize picture, QSize display) {
+    const float ratio = float(picture.width()) / float(picture.height());
+    Fit f{0, 0, display.width(), display.height(), false};
+    if (Settings.StretchToFit && std::fabs(ratio - 1.3333f) < 0.085f) return f;
+    if (Settings.StretchToFit) {
+        f.width = RoundHalfEven(float(f.height) * ratio);
+    } else {
+        f.width = picture.width();
+        f.height = picture.height();
+    }
+    f.left = RoundHalfEven((display.width() - f.width) / 2.0);
+    f.top = RoundHalfEven((display.height() - f.height) / 2.0);
+    f.tiles = true;
+    return f;
+}
+
+// The picture on Pbox[4], whose own size is `full` (it may have been decoded smaller for
+// the size it is drawn at), placed on Pbox[5] as FitPicture says.
+Placed PlacePicture(const Surface& display, const QString& path, QSize full, QString& code, int32_t& x,
                     int32_t& y) {
     const int pw = Width(Pbox[4]), ph = Height(Pbox[4]);
-    if (pw < 1 || ph < 1) return Placed::Failed;
-    const float ratio = float(pw) / float(ph);
+    if (pw < 1 || ph < 1 || full.width() < 1 || full.height() < 1) return Placed::Failed;
     if (!CreateSurface(Pbox[5], Width(display), Height(display))) return Placed::Failed;
 
-    int w = Width(Pbox[5]), h = Height(Pbox[5]), left = 0, top = 0;
-    if (!(Settings.StretchToFit && std::fabs(ratio - 1.3333f) < 0.085f)) {
-        if (Settings.StretchToFit) {
-            w = RoundHalfEven(float(h) * ratio);
-        } else {
-            w = pw;
-            h = ph;
-        }
-        left = RoundHalfEven((Width(display) - w) / 2.0);
-        top = RoundHalfEven((Height(display) - h) / 2.0);
-        TileFill(tile, Pbox[5]);
-    }
+    const Fit fit = FitPicture(full, QSize(Width(display), Height(display)));
+    if (fit.tiles) TileFill(tile, Pbox[5]);
     SetStretchBltMode(Pbox[5], COLORONCOLOR);
-    StretchBlt(Pbox[5], left, top, w, h, Pbox[4], 0, 0, pw, ph, SRCCOPY);
+    StretchBlt(Pbox[5], fit.left, fit.top, fit.width, fit.height, Pbox[4], 0, 0, pw, ph, SRCCOPY);
     if (!ProcessPendingEvents()) return Placed::Abandoned;
 
     BackTitle.clear();
     ReadMediaTitle(path, code, BackTitle);
     if (BackTitle.isEmpty()) BackTitle = NextSlogan();
     x = 0;
-    y = top < 0 ? 0 : top;
+    y = fit.top < 0 ? 0 : fit.top;
     return Placed::Done;
 }
 
@@ -86,9 +98,19 @@ bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t&
             // Emptied first, so a picture that cannot be decoded shows as an empty surface
             // instead of leaving the previous scene's picture to be composed again.
             Pbox[4].Pixels = QImage();
-            if (!LoadMediaPicture(folder, file, Pbox[4], path)) return false;
+            // A picture stretched onto the display at no more than half its size may come
+            // decoded smaller (a DCT scale of a JPEG); every decision about it is taken from
+            // its own size, so it is placed exactly as the whole picture would be.
+            const QSize screen(Width(display), Height(display));
+            const ShownSize shown = [screen](QSize picture) {
+                if (!Settings.StretchToFit || picture.isEmpty()) return QSize();
+                const Fit fit = FitPicture(picture, screen);
+                return QSize(fit.width, fit.height);
+            };
+            QSize full;
+            if (!LoadMediaPicture(folder, file, Pbox[4], path, shown, full)) return false;
             if (!ProcessPendingEvents()) return false;
-            switch (PlacePicture(display, path, code, x, y)) {
+            switch (PlacePicture(display, path, full, code, x, y)) {
             case Placed::Done: return true;
             case Placed::Abandoned: return false;
             case Placed::Failed: failed = true; break;
@@ -133,10 +155,16 @@ void PaintLogo(Surface& target, int32_t x, int32_t& q, float scale) {
 }
 
 void TileFill(const Surface& picture, Surface& target) {
-    SetBackColor(target, GetPixel(picture, 1, 1));
+    const Colour back = GetPixel(picture, 1, 1);
     const int tw = Width(picture), th = Height(picture);
     const int W = Width(target), H = Height(target);
-    if (tw < 1 || th < 1) return;
+    if (tw < 1 || th < 1) {
+        SetBackColor(target, back);
+        return;
+    }
+    // The tiles cover the whole target: the back colour is set without filling it in first
+    // (a full-screen fill is a good part of the logo screen's cost at the show start).
+    target.BackColor = RGB(RedOf(back), GreenOf(back), BlueOf(back));
 
     // The left edge of a tile centred on the target, and the first column at or left of 0
     // in step with it; likewise for the rows.

@@ -59,6 +59,7 @@ TEST(BuiltInPictures, TileIsDarkSoTitlesAreGold) {
 
 TEST(BuiltInPictures, PreviewIsDrawnAtAnySizeAndSaved) {
     LoadBuiltInPictures();
+    DrawPreviewPicture(320, 240);
     EXPECT_EQ(Width(PBPreview), 320);
     EXPECT_EQ(Height(PBPreview), 240);
     const QString out = QStringLiteral(VO_BINARY_DIR "/builtin-pictures/");

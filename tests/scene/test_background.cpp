@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr Colour kKey = RGB(255, 0, 255);
@@ -197,6 +200,72 @@ TEST_F(ComposeBackgroundTest, PlacesPicturesByStretchRatioAndSize) {
         EXPECT_EQ(CurrentBackground, listed);
         EXPECT_EQ(SceneCounters.LastBackground, listed);
         EXPECT_EQ(code, QString(12, ' '));  // a bitmap without a trailer
+    }
+}
+
+// A photograph-like picture: smooth gradients under a few large flat blocks.
+Surface Photo(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool block = (x / 97 + y / 61) % 5 == 0;
+            img.setPixel(x, y, block ? qRgb(230, 40, 30) : qRgb(40 + 180 * x / w, 60 + 150 * y / h, 200 - 120 * (x + y) / (w + h)));
+        }
+    Surface s;
+    s.Pixels = img;
+    return s;
+}
+
+TEST_F(ComposeBackgroundTest, AJpegOfSeveralTimesTheDisplayIsDecodedSmallerAndPlacedAsWhole) {
+    // Placement as for the whole picture; `loaded` is the width it is decoded at.
+    struct Case { int pw, ph; bool stretch; int left, top, w, h; bool tiled; int loaded; };
+    const Case cases[] = {
+        {1280, 960, true, 0, 0, 320, 240, false, 320},        // four times the display: 1/4
+        {1283, 720, true, -54, 0, 428, 240, true, 642},       // wide, fitted to the height: 1/2
+        {640, 1280, true, 100, 0, 120, 240, true, 160},       // portrait with bands: 1/4
+        {600, 450, true, 0, 0, 320, 240, false, 600},         // less than twice: whole
+        {1280, 960, false, -480, -360, 1280, 960, true, 1280}, // at its own size: whole
+    };
+    UseDisplay(320, 240);
+    Settings.BackMode = 1;
+    int n = 0;
+    for (const Case& c : cases) {
+        Settings.StretchToFit = c.stretch;
+        const QString name = QString("EUBIG%1.jpg").arg(n++);
+        const std::string label = name.toStdString();
+        QString entry = AddPicture(name, Photo(c.pw, c.ph));
+        ASSERT_TRUE(Compose(entry)) << label;
+        EXPECT_EQ(Width(Pbox[4]), c.loaded) << label;
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, std::max(c.top, 0)) << label;
+
+        // The scene as the whole decode composes it.
+        Surface whole;
+        ASSERT_TRUE(LoadPicture(whole, folder.file(name)));
+        Surface expected = FilledSurface(320, 240, RGB(0, 0, 0));
+        if (c.tiled) TileFill(tile, expected);
+        StretchBlt(expected, c.left, c.top, c.w, c.h, whole, 0, 0, c.pw, c.ph, SRCCOPY);
+        if (c.loaded == c.pw) {
+            EXPECT_EQ(FirstDifference(Pbox[5], expected), "") << label;
+            continue;
+        }
+        // The bands beside the picture are the tile pattern to the pixel; the picture is
+        // close to the whole one's (a DCT scale averages where the shrink picks a pixel).
+        const QRect picture = QRect(c.left, c.top, c.w, c.h) & QRect(0, 0, 320, 240);
+        int64_t sum = 0, count = 0;
+        std::string band;
+        for (int py = 0; py < 240; ++py)
+            for (int px = 0; px < 320; ++px) {
+                const Colour got = GetPixel(Pbox[5], px, py), want = GetPixel(expected, px, py);
+                if (!picture.contains(px, py)) {
+                    if (got != want && band.empty()) band = std::to_string(px) + "," + std::to_string(py);
+                    continue;
+                }
+                for (int shift : {0, 8, 16}) sum += std::abs(int((got >> shift) & 255) - int((want >> shift) & 255));
+                count += 3;
+            }
+        EXPECT_EQ(band, "") << label;
+        EXPECT_LT(double(sum) / double(count), 3.0) << label;
     }
 }
 
