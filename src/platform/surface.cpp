@@ -406,6 +406,54 @@ void CopyRegion(Surface& dst, const Surface& src, const QRegion& area) {
     MarkRegionChanged(dst, inside);
 }
 
+namespace {
+
+template <bool Overlay>
+void SpriteFrameLoop(QImage& dst, const QRect& box, int x, int y, const QImage& picture, const QImage& mask,
+                     const QImage& sprite, const QImage* overMask, const QImage* overSprite) {
+    const int w = box.width();
+    for (int yy = box.top(); yy <= box.bottom(); ++yy) {
+        uint32_t* d = Row(dst, yy) + box.left();
+        const uint32_t* p = ConstRow(picture, yy) + box.left();
+        const uint32_t* m = ConstRow(mask, yy - y) + (box.left() - x);
+        const uint32_t* s = ConstRow(sprite, yy - y) + (box.left() - x);
+        if constexpr (Overlay) {
+            const uint32_t* om = ConstRow(*overMask, yy) + box.left();
+            const uint32_t* os = ConstRow(*overSprite, yy) + box.left();
+            for (int i = 0; i < w; ++i) d[i] = ((((p[i] | m[i]) & s[i]) | om[i]) & os[i]) | 0xFF000000u;
+        } else {
+            for (int i = 0; i < w; ++i) d[i] = ((p[i] | m[i]) & s[i]) | 0xFF000000u;
+        }
+    }
+}
+
+}  // namespace
+
+bool DrawSpriteFrame(Surface& dst, int x, int y, int w, int h, const Surface& picture, const Surface& mask,
+                     const Surface& sprite, const Surface* overMask, const Surface* overSprite) {
+    if (w <= 0 || h <= 0) return true;
+    auto usable = [&](const Surface& s, int minW, int minH) {
+        return &s != &dst && !s.Monochrome && !s.Pixels.isNull() && Width(s) >= minW && Height(s) >= minH;
+    };
+    const bool overlay = overMask && overSprite;
+    if (dst.Monochrome || !usable(picture, 1, 1) || !usable(mask, w, h) || !usable(sprite, w, h)) return false;
+    if (overlay && !(usable(*overMask, Width(picture), Height(picture)) &&
+                     usable(*overSprite, Width(picture), Height(picture))))
+        return false;
+    if (dst.Pixels.isNull()) return true;
+    const QRect box = QRect(x, y, w, h) & picture.Pixels.rect() & dst.Pixels.rect();
+    if (box.isEmpty()) return true;
+    QImage& out = dst.Pixels;
+    out.bits();  // detach first, so shared pixels are never written
+    if (overlay)
+        SpriteFrameLoop<true>(out, box, x, y, picture.Pixels, mask.Pixels, sprite.Pixels, &overMask->Pixels,
+                              &overSprite->Pixels);
+    else
+        SpriteFrameLoop<false>(out, box, x, y, picture.Pixels, mask.Pixels, sprite.Pixels, nullptr, nullptr);
+    MarkChanged(dst, box);
+    return true;
+}
+
 int SetStretchBltMode(Surface& s, int mode) {
     if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
     int previous = s.StretchMode;

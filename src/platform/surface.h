@@ -79,6 +79,17 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
 // BitBlt SRCCOPY of every rectangle of `area` to the same place: the pieces of one
 // transition step, copied row by row across the pieces that share their rows.
 void CopyRegion(Surface& dst, const Surface& src, const QRegion& area);
+// One frame of a transparent sprite over a picture, in one pass and without a scratch box:
+// every pixel of the w x h box at (x, y) that lies on dst and on picture becomes
+// (picture | mask) & sprite, mask and sprite read at the pixel's offset in the box, and then,
+// with an overlay pair (a cockpit frame), (that | overMask) & overSprite read at the pixel's
+// place on the picture. These are the pixels of BitBlt SRCCOPY, SRCPAINT and SRCAND (and the
+// overlay's SRCPAINT and SRCAND) into a scratch box followed by the copy of the box onto dst,
+// at a fifth of the memory traffic. False, with nothing drawn, when the surfaces do not fit
+// that rule (a monochrome one, a mask or sprite smaller than the box, an overlay smaller than
+// the picture, a surface drawn onto itself): the caller then takes the scratch path.
+bool DrawSpriteFrame(Surface& dst, int x, int y, int w, int h, const Surface& picture, const Surface& mask,
+                     const Surface& sprite, const Surface* overMask = nullptr, const Surface* overSprite = nullptr);
 int SetStretchBltMode(Surface& s, int mode);  // returns the previous mode
 // Nearest neighbour in COLORONCOLOR: exact colours; negative w or h mirrors as GDI does.
 void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,

@@ -85,6 +85,65 @@ TEST(CopyRegion, CopiesEveryPieceLikeBitBltAndMarksOnlyThePieces) {
     }
 }
 
+// The one-pass sprite frame against the scratch box it replaces: the copy of the picture
+// into the box, mask and sprite (and a cockpit frame's pair), then the part of the box on
+// the picture onto the target.
+TEST(DrawSpriteFrame, DrawsWhatTheScratchBoxWouldAndRefusesWhatItCannot) {
+    const int kW = 64, kH = 40, kBoxW = 20, kBoxH = 12;
+    // Mask and sprite with every bit pattern about: the mask white only off the hull.
+    Surface mask = Numbered(kBoxW, kBoxH, 0), sprite = Numbered(kBoxW, kBoxH, 200);
+    for (int y = 0; y < kBoxH; ++y)
+        for (int x = 0; x < kBoxW; ++x) {
+            const bool hull = x > 2 && x < 17 && y > 1 && y < 8;
+            SetPixel(mask, x, y, hull ? RGB(0, 0, 0) : RGB(255, 255, 255));
+            if (!hull) SetPixel(sprite, x, y, RGB(255, 255, 255));
+        }
+    Surface frameMask = Numbered(kW, kH, 0x0F), frameSprite = Numbered(kW, kH, 0xF3);
+    struct Case {
+        const char* name;
+        int x, y;
+        int pictureW, pictureH;  // smaller than the target: a framed window grown since
+        bool overlay;
+    };
+    const Case cases[] = {
+        {"inside", 10, 8, kW, kH, false},
+        {"through a cockpit frame", 10, 8, kW, kH, true},
+        {"over the top-left corner", -7, -5, kW, kH, true},
+        {"over the bottom-right corner", 55, 33, kW, kH, false},
+        {"past the picture's edge on a larger target", 40, 20, 50, 30, false},
+        {"wholly off the picture", 52, 0, 50, 30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Surface picture = Numbered(c.pictureW, c.pictureH, 5);
+        Surface scratch = Numbered(kBoxW, kBoxH, 99);
+        Surface expected = Numbered(kW, kH, 1), got = Numbered(kW, kH, 1);
+        BitBlt(scratch, 0, 0, kBoxW, kBoxH, picture, c.x, c.y, SRCCOPY);
+        BitBlt(scratch, 0, 0, kBoxW, kBoxH, mask, 0, 0, SRCPAINT);
+        BitBlt(scratch, 0, 0, kBoxW, kBoxH, sprite, 0, 0, SRCAND);
+        if (c.overlay) {
+            BitBlt(scratch, 0, 0, kBoxW, kBoxH, frameMask, c.x, c.y, SRCPAINT);
+            BitBlt(scratch, 0, 0, kBoxW, kBoxH, frameSprite, c.x, c.y, SRCAND);
+        }
+        const QRect box = QRect(c.x, c.y, kBoxW, kBoxH) & picture.Pixels.rect();
+        if (!box.isEmpty())
+            BitBlt(expected, box.x(), box.y(), box.width(), box.height(), scratch, box.x() - c.x, box.y() - c.y, SRCCOPY);
+        ASSERT_TRUE(DrawSpriteFrame(got, c.x, c.y, kBoxW, kBoxH, picture, mask, sprite,
+                                    c.overlay ? &frameMask : nullptr, c.overlay ? &frameSprite : nullptr));
+        EXPECT_TRUE(SamePixels(got, expected));
+    }
+
+    // What the one pass cannot take leaves the target alone for the scratch path.
+    Surface mono, small = Numbered(kBoxW - 1, kBoxH, 3), target = Numbered(kW, kH, 1);
+    CreateMonochrome(mono, kBoxW, kBoxH);
+    const Surface before = target, picture = Numbered(kW, kH, 5), smallFrame = Numbered(kW - 1, kH, 0);
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, mono, sprite));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, mask, small));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, mask, sprite, &smallFrame, &frameSprite));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, target, mask, sprite));
+    EXPECT_TRUE(SamePixels(target, before));
+}
+
 struct Pace : ::testing::Test {
     void SetUp() override { BeginCycle(); }
     void TearDown() override { PresentIntervalMs = 0; }
