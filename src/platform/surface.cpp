@@ -256,11 +256,15 @@ public:
         return new PendingUpdates(view);
     }
 
+    // Marks that come sooner than an interval after the last hand-over wait for the first
+    // mark after it, which hands them over from its own wake-up (a flight's next frame); the
+    // timer only sees to the last marks of a burst, half an interval later still, so that
+    // it never fires just before a frame that was coming anyway.
     void Add(const QRegion& r) {
         area_ += r;
         const double wait = last_ + PresentIntervalMs - MonotonicMs();
         if (wait <= 0) HandOver();
-        else if (!timer_.isActive()) timer_.start(int(std::ceil(wait)));
+        else if (!timer_.isActive()) timer_.start(int(std::ceil(wait + PresentIntervalMs / 2)));
     }
 
     // Whether a repaint now would come less than an interval after the last one.

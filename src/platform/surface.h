@@ -131,8 +131,10 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 //
 // Marked areas are handed to the View at most once per PresentIntervalMs: a flight moves
 // its aircraft a few hundred times a second, and frames the screen cannot show would only
-// cost the program and the display server work. The last marks of a burst follow within
-// one interval. PresentNow repaints at once whatever is marked, as one region, so pieces
+// cost the program and the display server work. A mark within an interval of the last
+// hand-over waits for the next mark after the interval (the next frame of a flight), so
+// hand-overs ride on wake-ups the program has anyway; the last marks of a burst follow
+// within one and a half intervals. PresentNow repaints at once whatever is marked, as one region, so pieces
 // far apart (the slats of blinds) go up together without the space between them; only
 // when the last repaint is less than an interval ago does it leave them to the next one
 // (the steps of a dissolve come faster than any screen shows them).

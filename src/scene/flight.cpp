@@ -115,15 +115,35 @@ void TimerStep() {
     if (TimerFlightActive && CycleCurrent() && !FlightOver()) StepFlight();
 }
 
+// The frames still to come before the end test holds: the path stepped on in the same
+// float arithmetic as StepFlight. 0 once over; a path that never ends (no step at all)
+// counts as one frame at a time.
+int64_t FramesLeft() {
+    constexpr int64_t kMaxFrames = 1'000'000;
+    const float x0 = FlightX, y0 = FlightY;
+    int64_t n = 0;
+    while (!FlightOver() && n < kMaxFrames) {
+        FlightX += StepX;
+        FlightY -= StepY;
+        ++n;
+    }
+    FlightX = x0;
+    FlightY = y0;
+    return n < kMaxFrames ? n : 1;
+}
+
 bool FlyByTimer() {
     SetStepTimerPeriod(StepTimerPeriodFor(Settings.Speed));
     StepTimerTick = TimerStep;
     TimerFlightActive = true;
     EnableStepTimer(true);
-    // The ticks arrive while the wait sleeps in the event loop; it wakes once a period to
-    // look at the end test.
+    // The ticks arrive while the wait sleeps in the event loop. They come no sooner than
+    // their schedule, one a period, so the flight cannot end before all but the next of its
+    // remaining frames have had theirs: the wait sleeps through them and looks at the end
+    // test only then (and once a period after that), rather than waking beside every tick.
     while (!FlightOver()) {
-        if (!WaitFor(StepTimerPeriod())) {
+        const int64_t frames = FramesLeft();
+        if (!WaitFor(double(std::max<int64_t>(frames - 1, 1)) * StepTimerPeriod())) {
             StopTimerFlight();
             return false;
         }
