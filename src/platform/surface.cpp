@@ -135,6 +135,30 @@ void ForEachRowPiece(const QRegion& area, Piece piece) {
     }
 }
 
+// Copies the pieces of `area` (inside both images) from src to dst, row by row across the
+// pieces that share their rows, without marking them.
+void CopyPieces(QImage& dst, const QImage& src, const QRegion& area) {
+    uint8_t* out = dst.bits();
+    const uint8_t* in = src.constBits();
+    const qsizetype ds = dst.bytesPerLine(), ss = src.bytesPerLine();
+    ForEachRowPiece(area, [&](int y, int x, int w) {
+        auto* d = reinterpret_cast<uint32_t*>(out + y * ds) + x;
+        const auto* s = reinterpret_cast<const uint32_t*>(in + y * ss) + x;
+        for (int i = 0; i < w; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
+    });
+}
+
+// The copy of PresentCopy while its repaint runs: the paint of the View makes it on the way
+// (PaintPicture), so each piece is read once and written to the surface and the screen's
+// picture together. `area` is what is still to copy; `painted` tells that a paint took part.
+struct RidingCopy {
+    Surface* dst = nullptr;
+    const Surface* src = nullptr;
+    QRegion area;
+    bool painted = false;
+};
+RidingCopy Riding;
+
 void MarkRegionChanged(Surface& s, const QRegion& area);
 
 bool KnownOp(RasterOp rop) {
@@ -399,15 +423,33 @@ void CopyRegion(Surface& dst, const Surface& src, const QRegion& area) {
         for (const QRect& r : inside) BitBlt(dst, r.x(), r.y(), r.width(), r.height(), src, r.x(), r.y(), SRCCOPY);
         return;
     }
-    uint8_t* out = dst.Pixels.bits();
-    const uint8_t* in = src.Pixels.constBits();
-    const qsizetype ds = dst.Pixels.bytesPerLine(), ss = src.Pixels.bytesPerLine();
-    ForEachRowPiece(inside, [&](int y, int x, int w) {
-        auto* d = reinterpret_cast<uint32_t*>(out + y * ds) + x;
-        const auto* s = reinterpret_cast<const uint32_t*>(in + y * ss) + x;
-        for (int i = 0; i < w; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
-    });
+    CopyPieces(dst.Pixels, src.Pixels, inside);
     MarkRegionChanged(dst, inside);
+}
+
+void PresentCopy(Surface& dst, const Surface& src, const QRegion& area) {
+    // The copy rides on the repaint only when the repaint comes now and goes through
+    // PaintPicture (a View drawn straight onto a window of another program does not).
+    const bool rides = dst.View && !dst.View->testAttribute(Qt::WA_PaintOnScreen) && dst.View->isVisible() &&
+                       !dst.Pixels.isNull() && !src.Pixels.isNull() && &dst != &src &&
+                       dst.Monochrome == src.Monochrome && !PendingFor(dst.View)->TooSoon();
+    if (!rides) {
+        CopyRegion(dst, src, area);
+        PresentNow(dst);
+        return;
+    }
+    const QRegion inside = area & dst.Pixels.rect() & src.Pixels.rect();
+    dst.Pixels.bits();  // detached now, so that the paint finds these very pixels
+    Riding = {&dst, &src, inside, false};
+    MarkRegionChanged(dst, inside);
+    PresentNow(dst);
+    // What the paint did not reach (under a child widget, or no paint at all) is copied now,
+    // and repainted when no paint took the copy on its way.
+    const RidingCopy left = Riding;
+    Riding = {};
+    if (left.area.isEmpty()) return;
+    CopyPieces(dst.Pixels, src.Pixels, left.area);
+    if (!left.painted) dst.View->repaint(ViewRegion(dst, left.area));
 }
 
 namespace {
@@ -571,6 +613,12 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
                         (out->format() == QImage::Format_RGB32 || out->format() == QImage::Format_ARGB32 ||
                          out->format() == QImage::Format_ARGB32_Premultiplied);
     const double scale = view.devicePixelRatioF();
+    const bool riding = Riding.dst && picture.constBits() == Riding.dst->Pixels.constBits();
+    if (riding) Riding.painted = true;
+    if (riding && !direct) {
+        CopyPieces(Riding.dst->Pixels, Riding.src->Pixels, Riding.area);
+        Riding.area = QRegion();
+    }
     if (!direct) {
         const QRectF pictureArea(0, 0, picture.width() / scale, picture.height() / scale);
         for (const QRect& piece : area) {
@@ -589,8 +637,24 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     for (const QRect& piece : area) pixels += toDevice.mapRect(QRectF(piece)).toAlignedRect().translated(-at);
     pixels &= picture.rect() & out->rect().translated(-at);
     uint8_t* store = out->bits();
+    const qsizetype os = out->bytesPerLine();
+    if (riding) {
+        // The pieces of a riding copy go from its source to the surface and the store at once.
+        const QRegion both = pixels & Riding.area;
+        uint8_t* shown = Riding.dst->Pixels.bits();
+        const uint8_t* next = Riding.src->Pixels.constBits();
+        const qsizetype ds = Riding.dst->Pixels.bytesPerLine(), ns = Riding.src->Pixels.bytesPerLine();
+        ForEachRowPiece(both, [&](int y, int x, int w) {
+            auto* d = reinterpret_cast<uint32_t*>(shown + y * ds) + x;
+            auto* o = reinterpret_cast<uint32_t*>(store + (y + at.y()) * os) + (x + at.x());
+            const auto* n = reinterpret_cast<const uint32_t*>(next + y * ns) + x;
+            for (int i = 0; i < w; ++i) o[i] = d[i] = Combine<SRCCOPY>(d[i], n[i]);
+        });
+        Riding.area -= both;
+        pixels -= both;
+    }
     const uint8_t* in = picture.constBits();
-    const qsizetype os = out->bytesPerLine(), is = picture.bytesPerLine();
+    const qsizetype is = picture.bytesPerLine();
     ForEachRowPiece(pixels, [&](int y, int x, int w) {
         std::memcpy(store + (y + at.y()) * os + size_t(x + at.x()) * 4, in + y * is + size_t(x) * 4, size_t(w) * 4);
     });

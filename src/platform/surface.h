@@ -79,6 +79,12 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
 // BitBlt SRCCOPY of every rectangle of `area` to the same place: the pieces of one
 // transition step, copied row by row across the pieces that share their rows.
 void CopyRegion(Surface& dst, const Surface& src, const QRegion& area);
+// CopyRegion followed by PresentNow, with the copy made inside the repaint when that comes
+// at once: PaintPicture then reads each piece once and writes it to dst and to the screen's
+// picture together, instead of copying it and then reading it back. dst ends as CopyRegion
+// leaves it whatever the View does (no repaint, a paint that reaches only part of it, a
+// paint that does not go through PaintPicture).
+void PresentCopy(Surface& dst, const Surface& src, const QRegion& area);
 // One frame of a transparent sprite over a picture, in one pass and without a scratch box:
 // every pixel of the w x h box at (x, y) that lies on dst and on picture becomes
 // (picture | mask) & sprite, mask and sprite read at the pixel's offset in the box, and then,

@@ -47,6 +47,13 @@ struct PictureView : QWidget {
     void paintEvent(QPaintEvent* e) override { PaintPicture(*this, picture, e->region()); }
 };
 
+// Paints a surface itself, as the show window paints Display.
+struct SurfaceView : QWidget {
+    const Surface* surface;
+    SurfaceView(const Surface* s, QWidget* parent) : QWidget(parent), surface(s) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void paintEvent(QPaintEvent* e) override { PaintPicture(*this, surface->Pixels, e->region()); }
+};
+
 TEST(CopyRegion, CopiesEveryPieceLikeBitBltAndMarksOnlyThePieces) {
     struct Case {
         const char* name;
@@ -207,6 +214,52 @@ TEST_F(Pace, PiecesFarApartArePresentedInOneRepaintOfJustThePieces) {
     EXPECT_EQ(probe.paints, 1);
     EXPECT_EQ(probe.painted, slats);
     s.View = nullptr;
+}
+
+TEST_F(Pace, PresentCopyLeavesTheSurfaceAsCopyRegionDoesAndTheScreenShowingIt) {
+    // A view painted through PaintPicture with an opaque panel over part of it (the paint
+    // never reaches under the panel), and one whose paint does not go through PaintPicture.
+    QRegion slats;
+    for (int x = 3; x < 160; x += 20) slats += QRect(x, 0, 3, 80);
+    const QRegion area = slats + QRect(150, 60, 30, 40);  // partly off the surface
+    const Surface src = Numbered(160, 100, 5);
+    Surface expected = Numbered(160, 100, 1);
+    CopyRegion(expected, src, area);
+    for (const bool throughPaintPicture : {true, false}) {
+        SCOPED_TRACE(throughPaintPicture ? "PaintPicture" : "a paint of its own");
+        Surface got = Numbered(160, 100, 1);
+        QWidget window;
+        window.resize(160, 100);
+        auto* view = new SurfaceView(&got, &window);
+        auto* probe = new PaintProbe;
+        probe->setParent(&window);
+        QWidget* shown = throughPaintPicture ? static_cast<QWidget*>(view) : probe;
+        (throughPaintPicture ? static_cast<QWidget*>(probe) : view)->hide();
+        shown->setGeometry(0, 0, 160, 100);
+        auto* panel = new QWidget(shown);
+        panel->setAutoFillBackground(true);
+        panel->setGeometry(0, 10, 40, 20);
+        window.show();
+        ProcessPendingEvents();
+        got.View = shown;
+        probe->paints = 0;
+        probe->painted = QRegion();
+        PresentCopy(got, src, area);
+        EXPECT_TRUE(SamePixels(got, expected));
+        if (throughPaintPicture) {
+            auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+            ASSERT_NE(store, nullptr);
+            bool same = true;
+            for (const QRect& r : (area & QRect(0, 0, 160, 100)) - QRegion(panel->geometry()))
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        if ((store->pixel(x, y) & 0xFFFFFF) != (src.Pixels.pixel(x, y) & 0xFFFFFF)) same = false;
+            EXPECT_TRUE(same);
+        } else {
+            EXPECT_TRUE(((area & QRect(0, 0, 160, 100)) - QRegion(panel->geometry()) - probe->painted).isEmpty());
+        }
+        got.View = nullptr;
+    }
 }
 
 TEST(PaintPicture, PutsThePictureWhereThePaintGoes) {
