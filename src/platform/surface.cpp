@@ -454,6 +454,37 @@ void PresentCopy(Surface& dst, const Surface& src, const QRegion& area) {
 
 namespace {
 
+// The sprite with its mask folded into the alpha byte, for masks that are all black or white
+// (as BuildSpriteAndMask makes them): a mask pixel of white makes (picture | mask) & sprite
+// the sprite, one of black makes it picture & sprite. With the alpha byte all ones where the
+// mask is white and zero where it is black, ((picture | spread alpha) & folded) gives both,
+// so a frame reads two pictures instead of three. Kept for the pair last asked for (a flight
+// draws the same pair a thousand times); empty when the mask is not black and white.
+const QImage& FoldedSprite(const QImage& mask, const QImage& sprite, int w, int h) {
+    static qint64 maskKey = 0, spriteKey = 0;
+    static QSize size;
+    static QImage folded;
+    if (mask.cacheKey() == maskKey && sprite.cacheKey() == spriteKey && size == QSize(w, h)) return folded;
+    maskKey = mask.cacheKey();
+    spriteKey = sprite.cacheKey();
+    size = QSize(w, h);
+    folded = QImage(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h && !folded.isNull(); ++y) {
+        const uint32_t* m = ConstRow(mask, y);
+        const uint32_t* s = ConstRow(sprite, y);
+        uint32_t* f = Row(folded, y);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = m[x] & kRgbBits;
+            if ((m[x] >> 24) != 0xFF || (rgb != 0 && rgb != kRgbBits)) {
+                folded = QImage();
+                break;
+            }
+            f[x] = (s[x] & kRgbBits) | (rgb ? 0xFF000000u : 0u);
+        }
+    }
+    return folded;
+}
+
 template <bool Overlay>
 void SpriteFrameLoop(QImage& dst, const QRect& box, int x, int y, const QImage& picture, const QImage& mask,
                      const QImage& sprite, const QImage* overMask, const QImage* overSprite) {
@@ -491,7 +522,15 @@ bool DrawSpriteFrame(Surface& dst, int x, int y, int w, int h, const Surface& pi
     if (box.isEmpty()) return true;
     QImage& out = dst.Pixels;
     out.bits();  // detach first, so shared pixels are never written
-    if (overlay)
+    if (const QImage& folded = overlay ? QImage() : FoldedSprite(mask.Pixels, sprite.Pixels, w, h); !folded.isNull()) {
+        for (int yy = box.top(); yy <= box.bottom(); ++yy) {
+            uint32_t* d = Row(out, yy) + box.left();
+            const uint32_t* p = ConstRow(picture.Pixels, yy) + box.left();
+            const uint32_t* f = ConstRow(folded, yy - y) + (box.left() - x);
+            for (int i = 0; i < box.width(); ++i)
+                d[i] = ((p[i] | uint32_t(int32_t(f[i]) >> 31)) & f[i]) | 0xFF000000u;
+        }
+    } else if (overlay)
         SpriteFrameLoop<true>(out, box, x, y, picture.Pixels, mask.Pixels, sprite.Pixels, &overMask->Pixels,
                               &overSprite->Pixels);
     else

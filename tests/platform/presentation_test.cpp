@@ -98,19 +98,24 @@ TEST(CopyRegion, CopiesEveryPieceLikeBitBltAndMarksOnlyThePieces) {
 TEST(DrawSpriteFrame, DrawsWhatTheScratchBoxWouldAndRefusesWhatItCannot) {
     const int kW = 64, kH = 40, kBoxW = 20, kBoxH = 12;
     // Mask and sprite with every bit pattern about: the mask white only off the hull.
-    Surface mask = Numbered(kBoxW, kBoxH, 0), sprite = Numbered(kBoxW, kBoxH, 200);
+    Surface bwMask = Numbered(kBoxW, kBoxH, 0), sprite = Numbered(kBoxW, kBoxH, 200);
     for (int y = 0; y < kBoxH; ++y)
         for (int x = 0; x < kBoxW; ++x) {
             const bool hull = x > 2 && x < 17 && y > 1 && y < 8;
-            SetPixel(mask, x, y, hull ? RGB(0, 0, 0) : RGB(255, 255, 255));
+            SetPixel(bwMask, x, y, hull ? RGB(0, 0, 0) : RGB(255, 255, 255));
             if (!hull) SetPixel(sprite, x, y, RGB(255, 255, 255));
         }
+    // A mask with other colours than black and white takes another loop.
+    Surface greyMask = bwMask;
+    SetPixel(greyMask, 5, 5, RGB(128, 64, 255));
+    SetPixel(greyMask, 0, 0, RGB(1, 0, 0));
     Surface frameMask = Numbered(kW, kH, 0x0F), frameSprite = Numbered(kW, kH, 0xF3);
     struct Case {
         const char* name;
         int x, y;
         int pictureW, pictureH;  // smaller than the target: a framed window grown since
         bool overlay;
+        bool grey = false;
     };
     const Case cases[] = {
         {"inside", 10, 8, kW, kH, false},
@@ -119,9 +124,12 @@ TEST(DrawSpriteFrame, DrawsWhatTheScratchBoxWouldAndRefusesWhatItCannot) {
         {"over the bottom-right corner", 55, 33, kW, kH, false},
         {"past the picture's edge on a larger target", 40, 20, 50, 30, false},
         {"wholly off the picture", 52, 0, 50, 30, false},
+        {"a mask not only black and white", 10, 8, kW, kH, false, true},
+        {"a mask not only black and white, on the edge", -3, 30, kW, kH, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const Surface& mask = c.grey ? greyMask : bwMask;
         const Surface picture = Numbered(c.pictureW, c.pictureH, 5);
         Surface scratch = Numbered(kBoxW, kBoxH, 99);
         Surface expected = Numbered(kW, kH, 1), got = Numbered(kW, kH, 1);
@@ -145,9 +153,9 @@ TEST(DrawSpriteFrame, DrawsWhatTheScratchBoxWouldAndRefusesWhatItCannot) {
     CreateMonochrome(mono, kBoxW, kBoxH);
     const Surface before = target, picture = Numbered(kW, kH, 5), smallFrame = Numbered(kW - 1, kH, 0);
     EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, mono, sprite));
-    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, mask, small));
-    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, mask, sprite, &smallFrame, &frameSprite));
-    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, target, mask, sprite));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, bwMask, small));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, bwMask, sprite, &smallFrame, &frameSprite));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, target, bwMask, sprite));
     EXPECT_TRUE(SamePixels(target, before));
 }
 
