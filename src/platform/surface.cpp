@@ -679,7 +679,9 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     const qsizetype os = out->bytesPerLine();
     if (riding) {
         // The pieces of a riding copy go from its source to the surface and the store at once.
-        const QRegion both = pixels & Riding.area;
+        // Mostly the paint is of just the step's pieces: no region arithmetic then.
+        const bool whole = pixels == Riding.area;
+        const QRegion both = whole ? pixels : pixels & Riding.area;
         uint8_t* shown = Riding.dst->Pixels.bits();
         const uint8_t* next = Riding.src->Pixels.constBits();
         const qsizetype ds = Riding.dst->Pixels.bytesPerLine(), ns = Riding.src->Pixels.bytesPerLine();
@@ -689,8 +691,13 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
             const auto* n = reinterpret_cast<const uint32_t*>(next + y * ns) + x;
             for (int i = 0; i < w; ++i) o[i] = d[i] = Combine<SRCCOPY>(d[i], n[i]);
         });
-        Riding.area -= both;
-        pixels -= both;
+        if (whole) {
+            Riding.area = QRegion();
+            pixels = QRegion();
+        } else {
+            Riding.area -= both;
+            pixels -= both;
+        }
     }
     const uint8_t* in = picture.constBits();
     const qsizetype is = picture.bytesPerLine();
