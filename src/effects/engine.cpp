@@ -41,9 +41,8 @@ int64_t Area(const QRect& r) { return int64_t(r.width()) * r.height(); }
 QRegion StepPieces;
 
 void PresentCopies() {
-    CopyRegion(*TransitionTarget, *TransitionSource, StepPieces);
+    PresentCopy(*TransitionTarget, *TransitionSource, StepPieces);
     StepPieces = QRegion();
-    PresentNow(*TransitionTarget);
 }
 
 // Draws a new order for a show: position 0 the diagonal wipe, then one permutation of 1..25.

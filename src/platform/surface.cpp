@@ -136,6 +136,30 @@ void ForEachRowPiece(const QRegion& area, Piece piece) {
     }
 }
 
+// Copies the pieces of `area` (inside both images) from src to dst, row by row across the
+// pieces that share their rows, without marking them.
+void CopyPieces(QImage& dst, const QImage& src, const QRegion& area) {
+    uint8_t* out = dst.bits();
+    const uint8_t* in = src.constBits();
+    const qsizetype ds = dst.bytesPerLine(), ss = src.bytesPerLine();
+    ForEachRowPiece(area, [&](int y, int x, int w) {
+        auto* d = reinterpret_cast<uint32_t*>(out + y * ds) + x;
+        const auto* s = reinterpret_cast<const uint32_t*>(in + y * ss) + x;
+        for (int i = 0; i < w; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
+    });
+}
+
+// The copy of PresentCopy while its repaint runs: the paint of the View makes it on the way
+// (PaintPicture), so each piece is read once and written to the surface and the screen's
+// picture together. `area` is what is still to copy; `painted` tells that a paint took part.
+struct RidingCopy {
+    Surface* dst = nullptr;
+    const Surface* src = nullptr;
+    QRegion area;
+    bool painted = false;
+};
+RidingCopy Riding;
+
 void MarkRegionChanged(Surface& s, const QRegion& area);
 
 bool KnownOp(RasterOp rop) {
@@ -257,11 +281,15 @@ public:
         return new PendingUpdates(view);
     }
 
+    // Marks that come sooner than an interval after the last hand-over wait for the first
+    // mark after it, which hands them over from its own wake-up (a flight's next frame); the
+    // timer only sees to the last marks of a burst, half an interval later still, so that
+    // it never fires just before a frame that was coming anyway.
     void Add(const QRegion& r) {
         area_ += r;
         const double wait = last_ + PresentIntervalMs - MonotonicMs();
         if (wait <= 0) HandOver();
-        else if (!timer_.isActive()) timer_.start(int(std::ceil(wait)));
+        else if (!timer_.isActive()) timer_.start(int(std::ceil(wait + PresentIntervalMs / 2)));
     }
 
     // Whether a repaint now would come less than an interval after the last one.
@@ -396,15 +424,120 @@ void CopyRegion(Surface& dst, const Surface& src, const QRegion& area) {
         for (const QRect& r : inside) BitBlt(dst, r.x(), r.y(), r.width(), r.height(), src, r.x(), r.y(), SRCCOPY);
         return;
     }
-    uint8_t* out = dst.Pixels.bits();
-    const uint8_t* in = src.Pixels.constBits();
-    const qsizetype ds = dst.Pixels.bytesPerLine(), ss = src.Pixels.bytesPerLine();
-    ForEachRowPiece(inside, [&](int y, int x, int w) {
-        auto* d = reinterpret_cast<uint32_t*>(out + y * ds) + x;
-        const auto* s = reinterpret_cast<const uint32_t*>(in + y * ss) + x;
-        for (int i = 0; i < w; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
-    });
+    CopyPieces(dst.Pixels, src.Pixels, inside);
     MarkRegionChanged(dst, inside);
+}
+
+void PresentCopy(Surface& dst, const Surface& src, const QRegion& area) {
+    // The copy rides on the repaint only when the repaint comes now and goes through
+    // PaintPicture (a View drawn straight onto a window of another program does not).
+    const bool rides = dst.View && !dst.View->testAttribute(Qt::WA_PaintOnScreen) && dst.View->isVisible() &&
+                       !dst.Pixels.isNull() && !src.Pixels.isNull() && &dst != &src &&
+                       dst.Monochrome == src.Monochrome && !PendingFor(dst.View)->TooSoon();
+    if (!rides) {
+        CopyRegion(dst, src, area);
+        PresentNow(dst);
+        return;
+    }
+    const QRegion inside = area & dst.Pixels.rect() & src.Pixels.rect();
+    dst.Pixels.bits();  // detached now, so that the paint finds these very pixels
+    Riding = {&dst, &src, inside, false};
+    MarkRegionChanged(dst, inside);
+    PresentNow(dst);
+    // What the paint did not reach (under a child widget, or no paint at all) is copied now,
+    // and repainted when no paint took the copy on its way.
+    const RidingCopy left = Riding;
+    Riding = {};
+    if (left.area.isEmpty()) return;
+    CopyPieces(dst.Pixels, src.Pixels, left.area);
+    if (!left.painted) dst.View->repaint(ViewRegion(dst, left.area));
+}
+
+namespace {
+
+// The sprite with its mask folded into the alpha byte, for masks that are all black or white
+// (as BuildSpriteAndMask makes them): a mask pixel of white makes (picture | mask) & sprite
+// the sprite, one of black makes it picture & sprite. With the alpha byte all ones where the
+// mask is white and zero where it is black, ((picture | spread alpha) & folded) gives both,
+// so a frame reads two pictures instead of three. Kept for the pair last asked for (a flight
+// draws the same pair a thousand times); empty when the mask is not black and white.
+const QImage& FoldedSprite(const QImage& mask, const QImage& sprite, int w, int h) {
+    static qint64 maskKey = 0, spriteKey = 0;
+    static QSize size;
+    static QImage folded;
+    if (mask.cacheKey() == maskKey && sprite.cacheKey() == spriteKey && size == QSize(w, h)) return folded;
+    maskKey = mask.cacheKey();
+    spriteKey = sprite.cacheKey();
+    size = QSize(w, h);
+    folded = QImage(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h && !folded.isNull(); ++y) {
+        const uint32_t* m = ConstRow(mask, y);
+        const uint32_t* s = ConstRow(sprite, y);
+        uint32_t* f = Row(folded, y);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = m[x] & kRgbBits;
+            if ((m[x] >> 24) != 0xFF || (rgb != 0 && rgb != kRgbBits)) {
+                folded = QImage();
+                break;
+            }
+            f[x] = (s[x] & kRgbBits) | (rgb ? 0xFF000000u : 0u);
+        }
+    }
+    return folded;
+}
+
+template <bool Overlay>
+void SpriteFrameLoop(QImage& dst, const QRect& box, int x, int y, const QImage& picture, const QImage& mask,
+                     const QImage& sprite, const QImage* overMask, const QImage* overSprite) {
+    const int w = box.width();
+    for (int yy = box.top(); yy <= box.bottom(); ++yy) {
+        uint32_t* d = Row(dst, yy) + box.left();
+        const uint32_t* p = ConstRow(picture, yy) + box.left();
+        const uint32_t* m = ConstRow(mask, yy - y) + (box.left() - x);
+        const uint32_t* s = ConstRow(sprite, yy - y) + (box.left() - x);
+        if constexpr (Overlay) {
+            const uint32_t* om = ConstRow(*overMask, yy) + box.left();
+            const uint32_t* os = ConstRow(*overSprite, yy) + box.left();
+            for (int i = 0; i < w; ++i) d[i] = ((((p[i] | m[i]) & s[i]) | om[i]) & os[i]) | 0xFF000000u;
+        } else {
+            for (int i = 0; i < w; ++i) d[i] = ((p[i] | m[i]) & s[i]) | 0xFF000000u;
+        }
+    }
+}
+
+}  // namespace
+
+bool DrawSpriteFrame(Surface& dst, int x, int y, int w, int h, const Surface& picture, const Surface& mask,
+                     const Surface& sprite, const Surface* overMask, const Surface* overSprite) {
+    if (w <= 0 || h <= 0) return true;
+    auto usable = [&](const Surface& s, int minW, int minH) {
+        return &s != &dst && !s.Monochrome && !s.Pixels.isNull() && Width(s) >= minW && Height(s) >= minH;
+    };
+    const bool overlay = overMask && overSprite;
+    if (dst.Monochrome || !usable(picture, 1, 1) || !usable(mask, w, h) || !usable(sprite, w, h)) return false;
+    if (overlay && !(usable(*overMask, Width(picture), Height(picture)) &&
+                     usable(*overSprite, Width(picture), Height(picture))))
+        return false;
+    if (dst.Pixels.isNull()) return true;
+    const QRect box = QRect(x, y, w, h) & picture.Pixels.rect() & dst.Pixels.rect();
+    if (box.isEmpty()) return true;
+    QImage& out = dst.Pixels;
+    out.bits();  // detach first, so shared pixels are never written
+    if (const QImage& folded = overlay ? QImage() : FoldedSprite(mask.Pixels, sprite.Pixels, w, h); !folded.isNull()) {
+        for (int yy = box.top(); yy <= box.bottom(); ++yy) {
+            uint32_t* d = Row(out, yy) + box.left();
+            const uint32_t* p = ConstRow(picture.Pixels, yy) + box.left();
+            const uint32_t* f = ConstRow(folded, yy - y) + (box.left() - x);
+            for (int i = 0; i < box.width(); ++i)
+                d[i] = ((p[i] | uint32_t(int32_t(f[i]) >> 31)) & f[i]) | 0xFF000000u;
+        }
+    } else if (overlay)
+        SpriteFrameLoop<true>(out, box, x, y, picture.Pixels, mask.Pixels, sprite.Pixels, &overMask->Pixels,
+                              &overSprite->Pixels);
+    else
+        SpriteFrameLoop<false>(out, box, x, y, picture.Pixels, mask.Pixels, sprite.Pixels, nullptr, nullptr);
+    MarkChanged(dst, box);
+    return true;
 }
 
 int SetStretchBltMode(Surface& s, int mode) {
@@ -533,6 +666,12 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
                         (out->format() == QImage::Format_RGB32 || out->format() == QImage::Format_ARGB32 ||
                          out->format() == QImage::Format_ARGB32_Premultiplied);
     const double scale = view.devicePixelRatioF();
+    const bool riding = Riding.dst && picture.constBits() == Riding.dst->Pixels.constBits();
+    if (riding) Riding.painted = true;
+    if (riding && !direct) {
+        CopyPieces(Riding.dst->Pixels, Riding.src->Pixels, Riding.area);
+        Riding.area = QRegion();
+    }
     if (!direct) {
         const QRectF pictureArea(0, 0, picture.width() / scale, picture.height() / scale);
         for (const QRect& piece : area) {
@@ -551,8 +690,31 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     for (const QRect& piece : area) pixels += toDevice.mapRect(QRectF(piece)).toAlignedRect().translated(-at);
     pixels &= picture.rect() & out->rect().translated(-at);
     uint8_t* store = out->bits();
+    const qsizetype os = out->bytesPerLine();
+    if (riding) {
+        // The pieces of a riding copy go from its source to the surface and the store at once.
+        // Mostly the paint is of just the step's pieces: no region arithmetic then.
+        const bool whole = pixels == Riding.area;
+        const QRegion both = whole ? pixels : pixels & Riding.area;
+        uint8_t* shown = Riding.dst->Pixels.bits();
+        const uint8_t* next = Riding.src->Pixels.constBits();
+        const qsizetype ds = Riding.dst->Pixels.bytesPerLine(), ns = Riding.src->Pixels.bytesPerLine();
+        ForEachRowPiece(both, [&](int y, int x, int w) {
+            auto* d = reinterpret_cast<uint32_t*>(shown + y * ds) + x;
+            auto* o = reinterpret_cast<uint32_t*>(store + (y + at.y()) * os) + (x + at.x());
+            const auto* n = reinterpret_cast<const uint32_t*>(next + y * ns) + x;
+            for (int i = 0; i < w; ++i) o[i] = d[i] = Combine<SRCCOPY>(d[i], n[i]);
+        });
+        if (whole) {
+            Riding.area = QRegion();
+            pixels = QRegion();
+        } else {
+            Riding.area -= both;
+            pixels -= both;
+        }
+    }
     const uint8_t* in = picture.constBits();
-    const qsizetype os = out->bytesPerLine(), is = picture.bytesPerLine();
+    const qsizetype is = picture.bytesPerLine();
     ForEachRowPiece(pixels, [&](int y, int x, int w) {
         std::memcpy(store + (y + at.y()) * os + size_t(x + at.x()) * 4, in + y * is + size_t(x) * 4, size_t(w) * 4);
     });

@@ -81,6 +81,23 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
 // BitBlt SRCCOPY of every rectangle of `area` to the same place: the pieces of one
 // transition step, copied row by row across the pieces that share their rows.
 void CopyRegion(Surface& dst, const Surface& src, const QRegion& area);
+// CopyRegion followed by PresentNow, with the copy made inside the repaint when that comes
+// at once: PaintPicture then reads each piece once and writes it to dst and to the screen's
+// picture together, instead of copying it and then reading it back. dst ends as CopyRegion
+// leaves it whatever the View does (no repaint, a paint that reaches only part of it, a
+// paint that does not go through PaintPicture).
+void PresentCopy(Surface& dst, const Surface& src, const QRegion& area);
+// One frame of a transparent sprite over a picture, in one pass and without a scratch box:
+// every pixel of the w x h box at (x, y) that lies on dst and on picture becomes
+// (picture | mask) & sprite, mask and sprite read at the pixel's offset in the box, and then,
+// with an overlay pair (a cockpit frame), (that | overMask) & overSprite read at the pixel's
+// place on the picture. These are the pixels of BitBlt SRCCOPY, SRCPAINT and SRCAND (and the
+// overlay's SRCPAINT and SRCAND) into a scratch box followed by the copy of the box onto dst,
+// at a fifth of the memory traffic. False, with nothing drawn, when the surfaces do not fit
+// that rule (a monochrome one, a mask or sprite smaller than the box, an overlay smaller than
+// the picture, a surface drawn onto itself): the caller then takes the scratch path.
+bool DrawSpriteFrame(Surface& dst, int x, int y, int w, int h, const Surface& picture, const Surface& mask,
+                     const Surface& sprite, const Surface* overMask = nullptr, const Surface* overSprite = nullptr);
 int SetStretchBltMode(Surface& s, int mode);  // returns the previous mode
 // Nearest neighbour in COLORONCOLOR: exact colours; negative w or h mirrors as GDI does.
 void StretchBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy,
@@ -133,8 +150,10 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 //
 // Marked areas are handed to the View at most once per PresentIntervalMs: a flight moves
 // its aircraft a few hundred times a second, and frames the screen cannot show would only
-// cost the program and the display server work. The last marks of a burst follow within
-// one interval. PresentNow repaints at once whatever is marked, as one region, so pieces
+// cost the program and the display server work. A mark within an interval of the last
+// hand-over waits for the next mark after the interval (the next frame of a flight), so
+// hand-overs ride on wake-ups the program has anyway; the last marks of a burst follow
+// within one and a half intervals. PresentNow repaints at once whatever is marked, as one region, so pieces
 // far apart (the slats of blinds) go up together without the space between them; only
 // when the last repaint is less than an interval ago does it leave them to the next one
 // (the steps of a dissolve come faster than any screen shows them).

@@ -115,15 +115,35 @@ void TimerStep() {
     if (TimerFlightActive && CycleCurrent() && !FlightOver()) StepFlight();
 }
 
+// The frames still to come before the end test holds: the path stepped on in the same
+// float arithmetic as StepFlight. 0 once over; a path that never ends (no step at all)
+// counts as one frame at a time.
+int64_t FramesLeft() {
+    constexpr int64_t kMaxFrames = 1'000'000;
+    const float x0 = FlightX, y0 = FlightY;
+    int64_t n = 0;
+    while (!FlightOver() && n < kMaxFrames) {
+        FlightX += StepX;
+        FlightY -= StepY;
+        ++n;
+    }
+    FlightX = x0;
+    FlightY = y0;
+    return n < kMaxFrames ? n : 1;
+}
+
 bool FlyByTimer() {
     SetStepTimerPeriod(StepTimerPeriodFor(Settings.Speed));
     StepTimerTick = TimerStep;
     TimerFlightActive = true;
     EnableStepTimer(true);
-    // The ticks arrive while the wait sleeps in the event loop; it wakes once a period to
-    // look at the end test.
+    // The ticks arrive while the wait sleeps in the event loop. They come no sooner than
+    // their schedule, one a period, so the flight cannot end before all but the next of its
+    // remaining frames have had theirs: the wait sleeps through them and looks at the end
+    // test only then (and once a period after that), rather than waking beside every tick.
     while (!FlightOver()) {
-        if (!WaitFor(StepTimerPeriod())) {
+        const int64_t frames = FramesLeft();
+        if (!WaitFor(double(std::max<int64_t>(frames - 1, 1)) * StepTimerPeriod())) {
             StopTimerFlight();
             return false;
         }
@@ -216,29 +236,36 @@ void StepFlight() {
     const int y = RoundHalfEven(FlightY);
     const int w = SpriteWidth;
     const int h = SpriteHeight;
-    Surface& scratch = Pbox[0];
-    BitBlt(scratch, 0, 0, w, h, Pbox[5], x, y, SRCCOPY);
-    BitBlt(scratch, 0, 0, w, h, Pbox[3], 0, 0, SRCPAINT);
-    BitBlt(scratch, 0, 0, w, h, Pbox[2], 0, 0, SRCAND);
-    if (SceneKind == 3) {
-        // The cockpit frame over the aircraft: it shows only through the windows.
-        BitBlt(scratch, 0, 0, w, h, Pbox[7], x, y, SRCPAINT);
-        BitBlt(scratch, 0, 0, w, h, Pbox[6], x, y, SRCAND);
-    }
-    // Only the part of the box that lies on the scene picture goes onto the Display: the
-    // rest of the scratch holds no picture (and the Display may have grown in a framed
-    // window since the scene was composed).
-    const QRect picture = Pbox[5].Pixels.rect();
-    const QRect whole(x, y, w, h);
     // The box's margin covers the last frame only for steps no larger than the margin; at
     // the fastest speeds a step goes down by up to 3 rows past the 2 above the aircraft.
     // What the new box leaves of the last one gets its picture back.
+    const QRect picture = Pbox[5].Pixels.rect();
+    const QRect whole(x, y, w, h);
     for (const QRect& left : QRegion(LastFlightBox & picture).subtracted(QRegion(whole)))
         BitBlt(Display, left.x(), left.y(), left.width(), left.height(), Pbox[5], left.x(), left.y(), SRCCOPY);
     LastFlightBox = whole;
-    const QRect box = whole & picture;
-    if (!box.isEmpty())
-        BitBlt(Display, box.x(), box.y(), box.width(), box.height(), scratch, box.x() - x, box.y() - y, SRCCOPY);
+    // The aircraft over the picture (behind the cockpit frame in a cockpit scene, which
+    // shows it only through the windows) straight onto the Display, in one pass a frame;
+    // only the part of the box that lies on the scene picture, as the Display may have
+    // grown in a framed window since the scene was composed.
+    Surface& scratch = Pbox[0];
+    const bool cockpit = SceneKind == 3;
+    if (Width(scratch) < w || Height(scratch) < h ||
+        !DrawSpriteFrame(Display, x, y, w, h, Pbox[5], Pbox[3], Pbox[2], cockpit ? &Pbox[7] : nullptr,
+                         cockpit ? &Pbox[6] : nullptr)) {
+        // Surfaces the one pass does not take (monochrome ones, a cockpit frame smaller
+        // than the picture): the frame is composed in the scratch box first.
+        BitBlt(scratch, 0, 0, w, h, Pbox[5], x, y, SRCCOPY);
+        BitBlt(scratch, 0, 0, w, h, Pbox[3], 0, 0, SRCPAINT);
+        BitBlt(scratch, 0, 0, w, h, Pbox[2], 0, 0, SRCAND);
+        if (cockpit) {
+            BitBlt(scratch, 0, 0, w, h, Pbox[7], x, y, SRCPAINT);
+            BitBlt(scratch, 0, 0, w, h, Pbox[6], x, y, SRCAND);
+        }
+        const QRect box = whole & picture;
+        if (!box.isEmpty())
+            BitBlt(Display, box.x(), box.y(), box.width(), box.height(), scratch, box.x() - x, box.y() - y, SRCCOPY);
+    }
     FlightX += StepX;
     FlightY -= StepY;
 }

@@ -3,8 +3,9 @@
 // The two-character path code of the aircraft (a letter for the kind of path, a digit for
 // its slope or direction) gives the start point, the step per frame and the limits at which
 // the flight ends. Each frame composes the sprite over the untouched scene picture Pbox[5]
-// in the scratch surface Pbox[0] and puts that box onto the Display, so nothing is erased
-// separately: every box overlaps the one before and restores the picture under it. Frames
+// straight onto the Display in one pass (through the scratch surface Pbox[0] only for
+// surfaces that pass does not take), so nothing is erased separately: every box overlaps
+// the one before and restores the picture under it. Frames
 // are paced by the step timer, or by a counted delay loop whose passes have a reference
 // cost.
 #pragma once

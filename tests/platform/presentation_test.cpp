@@ -47,6 +47,13 @@ struct PictureView : QWidget {
     void paintEvent(QPaintEvent* e) override { PaintPicture(*this, picture, e->region()); }
 };
 
+// Paints a surface itself, as the show window paints Display.
+struct SurfaceView : QWidget {
+    const Surface* surface;
+    SurfaceView(const Surface* s, QWidget* parent) : QWidget(parent), surface(s) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void paintEvent(QPaintEvent* e) override { PaintPicture(*this, surface->Pixels, e->region()); }
+};
+
 TEST(CopyRegion, CopiesEveryPieceLikeBitBltAndMarksOnlyThePieces) {
     struct Case {
         const char* name;
@@ -83,6 +90,73 @@ TEST(CopyRegion, CopiesEveryPieceLikeBitBltAndMarksOnlyThePieces) {
         EXPECT_EQ(got.Changed, c.area & QRect(0, 0, 64, 40) & QRect(0, 0, c.srcW, c.srcH));
         got.View = nullptr;
     }
+}
+
+// The one-pass sprite frame against the scratch box it replaces: the copy of the picture
+// into the box, mask and sprite (and a cockpit frame's pair), then the part of the box on
+// the picture onto the target.
+TEST(DrawSpriteFrame, DrawsWhatTheScratchBoxWouldAndRefusesWhatItCannot) {
+    const int kW = 64, kH = 40, kBoxW = 20, kBoxH = 12;
+    // Mask and sprite with every bit pattern about: the mask white only off the hull.
+    Surface bwMask = Numbered(kBoxW, kBoxH, 0), sprite = Numbered(kBoxW, kBoxH, 200);
+    for (int y = 0; y < kBoxH; ++y)
+        for (int x = 0; x < kBoxW; ++x) {
+            const bool hull = x > 2 && x < 17 && y > 1 && y < 8;
+            SetPixel(bwMask, x, y, hull ? RGB(0, 0, 0) : RGB(255, 255, 255));
+            if (!hull) SetPixel(sprite, x, y, RGB(255, 255, 255));
+        }
+    // A mask with other colours than black and white takes another loop.
+    Surface greyMask = bwMask;
+    SetPixel(greyMask, 5, 5, RGB(128, 64, 255));
+    SetPixel(greyMask, 0, 0, RGB(1, 0, 0));
+    Surface frameMask = Numbered(kW, kH, 0x0F), frameSprite = Numbered(kW, kH, 0xF3);
+    struct Case {
+        const char* name;
+        int x, y;
+        int pictureW, pictureH;  // smaller than the target: a framed window grown since
+        bool overlay;
+        bool grey = false;
+    };
+    const Case cases[] = {
+        {"inside", 10, 8, kW, kH, false},
+        {"through a cockpit frame", 10, 8, kW, kH, true},
+        {"over the top-left corner", -7, -5, kW, kH, true},
+        {"over the bottom-right corner", 55, 33, kW, kH, false},
+        {"past the picture's edge on a larger target", 40, 20, 50, 30, false},
+        {"wholly off the picture", 52, 0, 50, 30, false},
+        {"a mask not only black and white", 10, 8, kW, kH, false, true},
+        {"a mask not only black and white, on the edge", -3, 30, kW, kH, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Surface& mask = c.grey ? greyMask : bwMask;
+        const Surface picture = Numbered(c.pictureW, c.pictureH, 5);
+        Surface scratch = Numbered(kBoxW, kBoxH, 99);
+        Surface expected = Numbered(kW, kH, 1), got = Numbered(kW, kH, 1);
+        BitBlt(scratch, 0, 0, kBoxW, kBoxH, picture, c.x, c.y, SRCCOPY);
+        BitBlt(scratch, 0, 0, kBoxW, kBoxH, mask, 0, 0, SRCPAINT);
+        BitBlt(scratch, 0, 0, kBoxW, kBoxH, sprite, 0, 0, SRCAND);
+        if (c.overlay) {
+            BitBlt(scratch, 0, 0, kBoxW, kBoxH, frameMask, c.x, c.y, SRCPAINT);
+            BitBlt(scratch, 0, 0, kBoxW, kBoxH, frameSprite, c.x, c.y, SRCAND);
+        }
+        const QRect box = QRect(c.x, c.y, kBoxW, kBoxH) & picture.Pixels.rect();
+        if (!box.isEmpty())
+            BitBlt(expected, box.x(), box.y(), box.width(), box.height(), scratch, box.x() - c.x, box.y() - c.y, SRCCOPY);
+        ASSERT_TRUE(DrawSpriteFrame(got, c.x, c.y, kBoxW, kBoxH, picture, mask, sprite,
+                                    c.overlay ? &frameMask : nullptr, c.overlay ? &frameSprite : nullptr));
+        EXPECT_TRUE(SamePixels(got, expected));
+    }
+
+    // What the one pass cannot take leaves the target alone for the scratch path.
+    Surface mono, small = Numbered(kBoxW - 1, kBoxH, 3), target = Numbered(kW, kH, 1);
+    CreateMonochrome(mono, kBoxW, kBoxH);
+    const Surface before = target, picture = Numbered(kW, kH, 5), smallFrame = Numbered(kW - 1, kH, 0);
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, mono, sprite));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, bwMask, small));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, picture, bwMask, sprite, &smallFrame, &frameSprite));
+    EXPECT_FALSE(DrawSpriteFrame(target, 0, 0, kBoxW, kBoxH, target, bwMask, sprite));
+    EXPECT_TRUE(SamePixels(target, before));
 }
 
 struct Pace : ::testing::Test {
@@ -148,6 +222,52 @@ TEST_F(Pace, PiecesFarApartArePresentedInOneRepaintOfJustThePieces) {
     EXPECT_EQ(probe.paints, 1);
     EXPECT_EQ(probe.painted, slats);
     s.View = nullptr;
+}
+
+TEST_F(Pace, PresentCopyLeavesTheSurfaceAsCopyRegionDoesAndTheScreenShowingIt) {
+    // A view painted through PaintPicture with an opaque panel over part of it (the paint
+    // never reaches under the panel), and one whose paint does not go through PaintPicture.
+    QRegion slats;
+    for (int x = 3; x < 160; x += 20) slats += QRect(x, 0, 3, 80);
+    const QRegion area = slats + QRect(150, 60, 30, 40);  // partly off the surface
+    const Surface src = Numbered(160, 100, 5);
+    Surface expected = Numbered(160, 100, 1);
+    CopyRegion(expected, src, area);
+    for (const bool throughPaintPicture : {true, false}) {
+        SCOPED_TRACE(throughPaintPicture ? "PaintPicture" : "a paint of its own");
+        Surface got = Numbered(160, 100, 1);
+        QWidget window;
+        window.resize(160, 100);
+        auto* view = new SurfaceView(&got, &window);
+        auto* probe = new PaintProbe;
+        probe->setParent(&window);
+        QWidget* shown = throughPaintPicture ? static_cast<QWidget*>(view) : probe;
+        (throughPaintPicture ? static_cast<QWidget*>(probe) : view)->hide();
+        shown->setGeometry(0, 0, 160, 100);
+        auto* panel = new QWidget(shown);
+        panel->setAutoFillBackground(true);
+        panel->setGeometry(0, 10, 40, 20);
+        window.show();
+        ProcessPendingEvents();
+        got.View = shown;
+        probe->paints = 0;
+        probe->painted = QRegion();
+        PresentCopy(got, src, area);
+        EXPECT_TRUE(SamePixels(got, expected));
+        if (throughPaintPicture) {
+            auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+            ASSERT_NE(store, nullptr);
+            bool same = true;
+            for (const QRect& r : (area & QRect(0, 0, 160, 100)) - QRegion(panel->geometry()))
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        if ((store->pixel(x, y) & 0xFFFFFF) != (src.Pixels.pixel(x, y) & 0xFFFFFF)) same = false;
+            EXPECT_TRUE(same);
+        } else {
+            EXPECT_TRUE(((area & QRect(0, 0, 160, 100)) - QRegion(panel->geometry()) - probe->painted).isEmpty());
+        }
+        got.View = nullptr;
+    }
 }
 
 TEST(PaintPicture, PutsThePictureWhereThePaintGoes) {
