@@ -170,7 +170,7 @@ saver_rss() { local k=0 p; for p in $(saver_pids "$1"); do k=$((k + $(awk '/^VmR
 measure_saver() {
   vo_settings; vo_start /s; sleep 10
   local t0 t1; t0=$(saver_ticks "$program_pid"); sleep "$cpu_seconds"; t1=$(saver_ticks "$program_pid")
-  saver_cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$cpu_seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }')
+  saver_cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$(getconf CLK_TCK)" -v s="$cpu_seconds" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }')
   saver_rss_kb=$(saver_rss "$program_pid")
   kill "$program_pid"; wait "$program_pid" 2>/dev/null || true; program_pid=""
 }
