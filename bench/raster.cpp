@@ -1,5 +1,8 @@
 // Raster operations on full-HD surfaces measured beside memcpy of the same bytes, so the
-// figures say how close each loop comes to plain memory bandwidth on this machine.
+// figures say how close each loop comes to plain memory bandwidth on this machine. Every
+// run of an operation starts from memory, not from the caches: a processor with a large
+// last-level cache (tens of megabytes) holds the two frames of a repeated memcpy there, but
+// not a 3840 x 2160 source, and the ratios would then set a cache copy against a memory one.
 //   bench_raster [--benchmark_filter=...]
 // After the usual table a summary prints each operation's time as a multiple of memcpy.
 #include "platform/surface.h"
@@ -31,6 +34,17 @@ Surface Picture(int w, int h, uint32_t seed) {
     return s;
 }
 
+// Pushes every surface of the benchmark out of the caches, outside the timed part: a write
+// over a buffer several times the largest last-level cache there is.
+void StartFromMemory(benchmark::State& state) {
+    static std::vector<uint8_t> sweep(size_t(512) << 20);
+    state.PauseTiming();
+    static uint8_t value = 0;
+    std::memset(sweep.data(), ++value, sweep.size());
+    benchmark::ClobberMemory();
+    state.ResumeTiming();
+}
+
 void SetBytes(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFrameBytes));
 }
@@ -38,6 +52,7 @@ void SetBytes(benchmark::State& state) {
 void BM_Memcpy(benchmark::State& state) {
     std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
     for (auto _ : state) {
+        StartFromMemory(state);
         std::memcpy(b.data(), a.data(), kFrameBytes);
         benchmark::ClobberMemory();
     }
@@ -47,6 +62,7 @@ void BM_Memcpy(benchmark::State& state) {
 void BM_BitBlt(benchmark::State& state, RasterOp op) {
     Surface src = Picture(kW, kH, 1), dst = Picture(kW, kH, 2);
     for (auto _ : state) {
+        StartFromMemory(state);
         BitBlt(dst, 0, 0, kW, kH, src, 0, 0, op);
         benchmark::ClobberMemory();
     }
@@ -58,6 +74,7 @@ void BM_BitBltToMono(benchmark::State& state) {
     CreateMonochrome(dst, kW, kH);
     src.BackColor = GetPixel(src, 0, 0);
     for (auto _ : state) {
+        StartFromMemory(state);
         BitBlt(dst, 0, 0, kW, kH, src, 0, 0, SRCCOPY);
         benchmark::ClobberMemory();
     }
@@ -68,6 +85,7 @@ void BM_BitBltFromMono(benchmark::State& state) {
     Surface src, dst = Picture(kW, kH, 2);
     CreateMonochrome(src, kW, kH);
     for (auto _ : state) {
+        StartFromMemory(state);
         BitBlt(dst, 0, 0, kW, kH, src, 0, 0, SRCCOPY);
         benchmark::ClobberMemory();
     }
@@ -79,6 +97,7 @@ void BM_StretchBlt(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
     Surface src = Picture(w, h, 3), dst = Picture(kW, kH, 4);
     for (auto _ : state) {
+        StartFromMemory(state);
         StretchBlt(dst, 0, 0, kW, kH, src, 0, 0, w, h, SRCCOPY);
         benchmark::ClobberMemory();
     }
@@ -88,22 +107,23 @@ void BM_StretchBlt(benchmark::State& state) {
 void BM_StretchBltAnd(benchmark::State& state) {
     Surface src = Picture(1280, 720, 5), dst = Picture(kW, kH, 6);
     for (auto _ : state) {
+        StartFromMemory(state);
         StretchBlt(dst, 0, 0, kW, kH, src, 0, 0, 1280, 720, SRCAND);
         benchmark::ClobberMemory();
     }
     SetBytes(state);
 }
 
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BitBlt, SRCCOPY, SRCCOPY)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BitBlt, SRCPAINT, SRCPAINT)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BitBlt, SRCAND, SRCAND)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BitBlt, SRCINVERT, SRCINVERT)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BitBltToMono)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BitBltFromMono)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_BitBlt, SRCCOPY, SRCCOPY)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_BitBlt, SRCPAINT, SRCPAINT)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_BitBlt, SRCAND, SRCAND)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_BitBlt, SRCINVERT, SRCINVERT)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BitBltToMono)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_BitBltFromMono)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_StretchBlt)->Args({1920, 1080})->Args({1280, 720})->Args({640, 480})->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StretchBltAnd)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_StretchBltAnd)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Keeps the console table and remembers each run's time per iteration for the summary.
 struct SummaryReporter : benchmark::ConsoleReporter {
