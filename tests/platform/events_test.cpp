@@ -1,6 +1,7 @@
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
+#include "platform/surface_probes.h"
 
 #include <QPaintEvent>
 #include <QTimer>
@@ -68,26 +69,11 @@ TEST_F(Cycle, QuitEndsEveryCycle) {
     EXPECT_TRUE(CycleCurrent());
 }
 
-struct PaintProbe : QWidget {
-    QRegion painted;
-    int paints = 0;
-    void paintEvent(QPaintEvent* e) override {
-        ++paints;
-        painted += e->region();
-    }
-};
-
 TEST(Repaint, MarkedRectanglesArePresentedInViewUnits) {
     PaintProbe probe;
-    probe.resize(200, 100);
-    probe.show();
-    ProcessPendingEvents();
     Surface s;
-    CreateSurface(s, 400, 200);
-    s.View = &probe;
+    PresentOnProbe(probe, 200, 100, s, 400, 200);
     s.ViewScale = 2.0;
-    probe.painted = QRegion();
-    probe.paints = 0;
     Surface src;
     CreateSurface(src, 10, 10);
     BitBlt(s, 20, 40, 10, 10, src, 0, 0, SRCCOPY);

@@ -3,6 +3,7 @@
 // per-pixel meaning.
 #include "platform/events.h"
 #include "platform/surface.h"
+#include "platform/surface_probes.h"
 
 #include <QBackingStore>
 #include <QPaintEvent>
@@ -12,33 +13,6 @@
 #include <vector>
 
 namespace {
-
-// A surface whose every pixel tells where it came from: RGB(x, y, tag).
-Surface Numbered(int w, int h, int tag) {
-    Surface s;
-    CreateSurface(s, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) SetPixel(s, x, y, RGB(x & 255, y & 255, tag));
-    return s;
-}
-
-bool SamePixels(const Surface& a, const Surface& b) {
-    if (Width(a) != Width(b) || Height(a) != Height(b)) return false;
-    for (int y = 0; y < Height(a); ++y)
-        for (int x = 0; x < Width(a); ++x)
-            if (GetPixel(a, x, y) != GetPixel(b, x, y)) return false;
-    return true;
-}
-
-// Counts its paints and what they covered.
-struct PaintProbe : QWidget {
-    int paints = 0;
-    QRegion painted;
-    void paintEvent(QPaintEvent* e) override {
-        ++paints;
-        painted += e->region();
-    }
-};
 
 // Paints `picture` through PaintPicture.
 struct PictureView : QWidget {
@@ -166,16 +140,10 @@ struct Pace : ::testing::Test {
 
 TEST_F(Pace, MarkedAreasReachTheViewAtMostOncePerIntervalAndTheLastOnesFollow) {
     PaintProbe probe;
-    probe.resize(200, 100);
-    probe.show();
-    ProcessPendingEvents();
     Surface s;
-    CreateSurface(s, 200, 100);
-    s.View = &probe;
+    PresentOnProbe(probe, 200, 100, s, 200, 100);
     Surface box = Numbered(10, 10, 3);
     PresentIntervalMs = 60;
-    probe.paints = 0;
-    probe.painted = QRegion();
 
     BitBlt(s, 0, 0, 10, 10, box, 0, 0, SRCCOPY);  // the first goes at once
     ProcessPendingEvents();
@@ -207,14 +175,8 @@ TEST_F(Pace, MarkedAreasReachTheViewAtMostOncePerIntervalAndTheLastOnesFollow) {
 
 TEST_F(Pace, PiecesFarApartArePresentedInOneRepaintOfJustThePieces) {
     PaintProbe probe;
-    probe.resize(400, 100);
-    probe.show();
-    ProcessPendingEvents();
     Surface s, src = Numbered(400, 100, 5);
-    CreateSurface(s, 400, 100);
-    s.View = &probe;
-    probe.paints = 0;
-    probe.painted = QRegion();
+    PresentOnProbe(probe, 400, 100, s, 400, 100);
     QRegion slats;
     for (int x = 0; x < 400; x += 40) slats += QRect(x, 0, 2, 100);
     CopyRegion(s, src, slats);

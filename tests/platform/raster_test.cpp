@@ -1,20 +1,12 @@
 // Pixel-exact checks of the raster operations, clipping, monochrome conversions and stretching.
 #include "platform/surface.h"
+#include "platform/surface_probes.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-// A surface whose every pixel tells where it came from: RGB(x, y, tag).
-Surface Numbered(int w, int h, int tag) {
-    Surface s;
-    CreateSurface(s, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) SetPixel(s, x, y, RGB(x, y, tag));
-    return s;
-}
 
 Surface Filled(int w, int h, Colour c) {
     Surface s;
