@@ -1,26 +1,12 @@
 // Pixel-exact checks of the raster operations, clipping, monochrome conversions and stretching.
+#include "common/surfaces.h"
 #include "platform/surface.h"
-#include "platform/surface_probes.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-Surface Filled(int w, int h, Colour c) {
-    Surface s;
-    s.BackColor = c;
-    CreateSurface(s, w, h);
-    return s;
-}
-
-std::vector<Colour> PixelsOf(const Surface& s) {
-    std::vector<Colour> v;
-    for (int y = 0; y < Height(s); ++y)
-        for (int x = 0; x < Width(s); ++x) v.push_back(GetPixel(s, x, y));
-    return v;
-}
 
 // The plain meaning of a clipped copy, pixel by pixel: a target pixel inside the rectangle
 // takes the source pixel at the same offset when that lies inside the source.

@@ -1,29 +1,13 @@
-// Small pieces the surface tests share: a picture whose pixels tell where they came from,
-// a pixel-by-pixel comparison, and a widget that counts the paints a surface's View gets.
+// A widget that counts the paints a surface's View gets, for the presentation tests (the
+// pictures and comparisons they use are in common/surfaces.h).
 #pragma once
+#include "common/surfaces.h"
 #include "platform/events.h"
 #include "platform/surface.h"
 
 #include <QPaintEvent>
 #include <QRegion>
 #include <QWidget>
-
-// A surface whose every pixel tells where it came from: RGB(x, y, tag).
-inline Surface Numbered(int w, int h, int tag) {
-    Surface s;
-    CreateSurface(s, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) SetPixel(s, x, y, RGB(x, y, tag));
-    return s;
-}
-
-inline bool SamePixels(const Surface& a, const Surface& b) {
-    if (Width(a) != Width(b) || Height(a) != Height(b)) return false;
-    for (int y = 0; y < Height(a); ++y)
-        for (int x = 0; x < Width(a); ++x)
-            if (GetPixel(a, x, y) != GetPixel(b, x, y)) return false;
-    return true;
-}
 
 // Counts its paints and what they covered.
 struct PaintProbe : QWidget {

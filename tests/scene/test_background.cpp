@@ -35,8 +35,8 @@ TEST(TileFill, OneTileIsCentredAndColumnsAreStaggeredByHalfATile) {
         {101, 61, 16, 10, 42, 26},  // 42.5 and 25.5 round to even
     };
     for (const Case& c : cases) {
-        const Surface picture = NumberedSurface(c.tw, c.th, 9);
-        Surface target = FilledSurface(c.W, c.H, kRed);
+        const Surface picture = Numbered(c.tw, c.th, 9);
+        Surface target = Filled(c.W, c.H, kRed);
         TileFill(picture, target);
         EXPECT_EQ(target.BackColor, GetPixel(picture, 1, 1));
         std::string wrong;
@@ -54,7 +54,7 @@ TEST(TileFill, OneTileIsCentredAndColumnsAreStaggeredByHalfATile) {
 
 TEST(TileFill, AnEmptyTileOnlyClearsTheTarget) {
     Surface picture;
-    Surface target = FilledSurface(5, 4, kRed);
+    Surface target = Filled(5, 4, kRed);
     TileFill(picture, target);
     EXPECT_EQ(PixelsOf(target), std::vector<Colour>(20, RGB(255, 255, 255)));
 }
@@ -90,13 +90,13 @@ protected:
 using PaintLogoTest = SceneGlobals;
 
 TEST_F(PaintLogoTest, DrawsThreeRightAndTwoBelowAndLeavesTheLastColumnsAndRowsOut) {
-    PAbout = FilledSurface(12, 10, kRed);
+    PAbout = Filled(12, 10, kRed);
     SetPixel(PAbout, 0, 0, kKey);
     DisplayWidth = 40;  // the logo centres on the display, not on the target
     DisplayHeight = 30;
     struct Case { int x, qIn, left, top; };
     for (const Case& c : {Case{0, 0, 15, 11}, Case{25, 20, 25, 10}}) {
-        Surface target = FilledSurface(60, 50, kGreen);
+        Surface target = Filled(60, 50, kGreen);
         int32_t q = c.qIn;
         PaintLogo(target, c.x, q, 1);
         EXPECT_EQ(q, c.top + 8);  // the region is 10 x 8: the logo's size less 2
@@ -112,12 +112,12 @@ TEST_F(PaintLogoTest, DrawsThreeRightAndTwoBelowAndLeavesTheLastColumnsAndRowsOu
 }
 
 TEST_F(PaintLogoTest, ScaledLogoKeepsItsPlaceRule) {
-    PAbout = FilledSurface(102, 42, kRed);
+    PAbout = Filled(102, 42, kRed);
     // A key block, so the shrunk logo keeps a key corner whichever pixel the scaling takes.
     for (int i = 0; i < 4; ++i) SetPixel(PAbout, i % 2, i / 2, kKey);
     DisplayWidth = 800;
     DisplayHeight = 600;
-    Surface target = FilledSurface(800, 600, kGreen);
+    Surface target = Filled(800, 600, kGreen);
     int32_t q = 100;
     PaintLogo(target, 25, q, 0.5f);
     EXPECT_EQ(q, 500 + 20);  // top 600 - 100, height round(40 x 0.5)
@@ -138,11 +138,11 @@ protected:
         MediaLists = MediaListsRecord();
         SceneCounters = SceneCountersRecord();
         FirstScene = false;
-        tile = NumberedSurface(16, 10, 33);
+        tile = Numbered(16, 10, 33);
         UseDisplay(1024, 768);
     }
     void UseDisplay(int w, int h) {
-        Display = FilledSurface(w, h, RGB(0, 0, 0));
+        Display = Filled(w, h, RGB(0, 0, 0));
         DisplayWidth = int16_t(w);
         DisplayHeight = int16_t(h);
     }
@@ -157,7 +157,7 @@ protected:
         return MediaLists.BackgroundList.last();
     }
     Surface LogoScreen() {
-        Surface expected = FilledSurface(Width(Display), Height(Display), 0);
+        Surface expected = Filled(Width(Display), Height(Display), 0);
         TileFill(tile, expected);
         int32_t q = 0;
         PaintLogo(expected, 0, q, 1);
@@ -185,12 +185,12 @@ TEST_F(ComposeBackgroundTest, PlacesPicturesByStretchRatioAndSize) {
     for (const Case& c : cases) {
         UseDisplay(c.dw, c.dh);
         Settings.StretchToFit = c.stretch;
-        const Surface picture = NumberedSurface(c.pw, c.ph, 100 + n);
+        const Surface picture = Numbered(c.pw, c.ph, 100 + n);
         QString entry = AddPicture(QString("EUPLACE%1.BMP").arg(n++), picture);
         const QString listed = entry;
         ASSERT_TRUE(Compose(entry));
 
-        Surface expected = FilledSurface(c.dw, c.dh, RGB(0, 0, 0));
+        Surface expected = Filled(c.dw, c.dh, RGB(0, 0, 0));
         if (c.tiled) TileFill(tile, expected);
         StretchBlt(expected, c.left, c.top, c.w, c.h, picture, 0, 0, c.pw, c.ph, SRCCOPY);
         EXPECT_EQ(FirstDifference(Pbox[5], expected), "") << c.pw << "x" << c.ph;
@@ -242,7 +242,7 @@ TEST_F(ComposeBackgroundTest, AJpegOfSeveralTimesTheDisplayIsDecodedSmallerAndPl
         // The scene as the whole decode composes it.
         Surface whole;
         ASSERT_TRUE(LoadPicture(whole, folder.file(name)));
-        Surface expected = FilledSurface(320, 240, RGB(0, 0, 0));
+        Surface expected = Filled(320, 240, RGB(0, 0, 0));
         if (c.tiled) TileFill(tile, expected);
         StretchBlt(expected, c.left, c.top, c.w, c.h, whole, 0, 0, c.pw, c.ph, SRCCOPY);
         if (c.loaded == c.pw) {
@@ -271,7 +271,7 @@ TEST_F(ComposeBackgroundTest, AJpegOfSeveralTimesTheDisplayIsDecodedSmallerAndPl
 
 TEST_F(ComposeBackgroundTest, JpegTitleAndCodeComeFromTheName) {
     Settings.BackMode = 1;
-    QString entry = AddPicture("EUMy Place.jpg", NumberedSurface(64, 48, 1));
+    QString entry = AddPicture("EUMy Place.jpg", Numbered(64, 48, 1));
     ASSERT_TRUE(Compose(entry));
     EXPECT_EQ(code, "EU");
     EXPECT_EQ(BackTitle, "My Place");
@@ -279,9 +279,9 @@ TEST_F(ComposeBackgroundTest, JpegTitleAndCodeComeFromTheName) {
 
 TEST_F(ComposeBackgroundTest, RandomModeWalksTheListAndHoldKeepsTheBackground) {
     Settings.BackMode = 3;
-    const QString a = AddPicture("EUA.BMP", NumberedSurface(8, 6, 1));
-    const QString b = AddPicture("EUB.BMP", NumberedSurface(8, 6, 2));
-    const QString c = AddPicture("EUC.BMP", NumberedSurface(8, 6, 3));
+    const QString a = AddPicture("EUA.BMP", Numbered(8, 6, 1));
+    const QString b = AddPicture("EUB.BMP", Numbered(8, 6, 2));
+    const QString c = AddPicture("EUC.BMP", Numbered(8, 6, 3));
     QString entry = "ignored in random mode";
     SceneCounters.BackgroundIndex = 2;  // left over from an earlier show
     FirstScene = true;
@@ -305,8 +305,8 @@ TEST_F(ComposeBackgroundTest, RandomModeWalksTheListAndHoldKeepsTheBackground) {
 }
 
 TEST_F(ComposeBackgroundTest, HoldKeepsTheLastBackgroundInTheOtherModesToo) {
-    const QString a = AddPicture("EUA.BMP", NumberedSurface(8, 6, 1));
-    const QString b = AddPicture("EUB.BMP", NumberedSurface(8, 6, 2));
+    const QString a = AddPicture("EUA.BMP", Numbered(8, 6, 1));
+    const QString b = AddPicture("EUB.BMP", Numbered(8, 6, 2));
     Settings.BackMode = 1;
     QString entry = a;
     ASSERT_TRUE(Compose(entry));
@@ -323,8 +323,8 @@ TEST_F(ComposeBackgroundTest, HoldKeepsTheLastBackgroundInTheOtherModesToo) {
 TEST_F(ComposeBackgroundTest, AircraftChoosingTheBackgroundUsesTheEntryPassedIn) {
     Settings.BackMode = 3;
     Settings.Associate = 2;
-    AddPicture("EUA.BMP", NumberedSurface(8, 6, 1));
-    const QString b = AddPicture("ASB.BMP", NumberedSurface(8, 6, 2));
+    AddPicture("EUA.BMP", Numbered(8, 6, 1));
+    const QString b = AddPicture("ASB.BMP", Numbered(8, 6, 2));
     QString entry = b;
     ASSERT_TRUE(Compose(entry));
     EXPECT_EQ(entry, b);
@@ -336,7 +336,7 @@ TEST_F(ComposeBackgroundTest, LogoScreenWithoutPictures) {
     const Case cases[] = {{0, true, "EUA.BMPA"}, {3, false, ""}, {1, true, ""}};
     for (const Case& c : cases) {
         MediaLists = MediaListsRecord();
-        if (c.listed) AddPicture("EUA.BMP", NumberedSurface(8, 6, 1));
+        if (c.listed) AddPicture("EUA.BMP", Numbered(8, 6, 1));
         Settings.BackMode = c.mode;
         QString entry = c.entry;
         x = 7;
@@ -353,7 +353,7 @@ TEST_F(ComposeBackgroundTest, LogoScreenWithoutPictures) {
 
 TEST_F(ComposeBackgroundTest, UndecodablePictureGivesTheLogoScreenNamingTheFile) {
     Settings.BackMode = 1;
-    QString good = AddPicture("EUGOOD.BMP", NumberedSurface(200, 150, 1));
+    QString good = AddPicture("EUGOOD.BMP", Numbered(200, 150, 1));
     ASSERT_TRUE(Compose(good));  // leaves its picture on the load surface
     WriteFixture(folder.file("EUBAD.BMP"), QByteArray("BM but nothing a decoder accepts"));
     QString entry = "EUBAD.BMPA";
@@ -365,7 +365,7 @@ TEST_F(ComposeBackgroundTest, UndecodablePictureGivesTheLogoScreenNamingTheFile)
 
 TEST_F(ComposeBackgroundTest, LogoScreenFollowsTheDisplaySize) {
     Settings.BackMode = 0;
-    Pbox[5] = FilledSurface(640, 480, 0);
+    Pbox[5] = Filled(640, 480, 0);
     UseDisplay(800, 500);  // a framed window that was resized
     QString entry;
     ASSERT_TRUE(Compose(entry));

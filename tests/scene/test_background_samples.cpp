@@ -51,7 +51,7 @@ TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
     Settings.StretchToFit = true;
     DisplayWidth = 1024;
     DisplayHeight = 768;
-    Display = FilledSurface(1024, 768, 0);
+    Display = Filled(1024, 768, 0);
     const QString out = QStringLiteral(VO_BINARY_DIR "/scene-samples/");
     QDir().mkpath(out);
 
@@ -71,7 +71,7 @@ TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
         Surface picture;
         ASSERT_TRUE(LoadPicture(picture, Settings.BackFolder + name));
         const Placement p = StretchedPlacement(Width(picture), Height(picture), 1024, 768);
-        Surface expected = FilledSurface(1024, 768, 0);
+        Surface expected = Filled(1024, 768, 0);
         if (p.tiled) TileFill(tile, expected);
         StretchBlt(expected, p.left, p.top, p.w, p.h, picture, 0, 0, Width(picture), Height(picture), SRCCOPY);
         EXPECT_EQ(FirstDifference(Pbox[5], expected), "") << name.toStdString();

@@ -69,18 +69,18 @@ protected:
     void MakeSmallScene(int w, int h) {
         DisplayWidth = int16_t(w);
         DisplayHeight = int16_t(h);
-        Pbox[5] = NumberedSurface(w, h, 5);
+        Pbox[5] = Numbered(w, h, 5);
         CopySurface(Display, Pbox[5]);
         SpriteWidth = 20;
         SpriteHeight = 10;
-        Pbox[2] = FilledSurface(20, 10, kWhite);
-        Pbox[3] = FilledSurface(20, 10, kBlack);
+        Pbox[2] = Filled(20, 10, kWhite);
+        Pbox[3] = Filled(20, 10, kBlack);
         for (int y = 2; y < 6; ++y)
             for (int x = 3; x < 17; ++x) {
                 SetPixel(Pbox[2], x, y, kHull);
                 SetPixel(Pbox[3], x, y, kWhite);
             }
-        Pbox[0] = FilledSurface(20, 10, RGB(1, 2, 3));  // stale scratch must never show
+        Pbox[0] = Filled(20, 10, RGB(1, 2, 3));  // stale scratch must never show
     }
 
     SettingsRecord saved;
@@ -206,10 +206,10 @@ TEST_F(Flight, OnlyTheEightCapitalLettersFly) {
 
 TEST_F(Flight, ANonFlightDrawsNothing) {
     MakeSmallScene(120, 60);
-    Display = FilledSurface(120, 60, kWhite);
+    Display = Filled(120, 60, kWhite);
     SetUp("t0");
     EXPECT_TRUE(FlyAircraft(1000));
-    EXPECT_EQ(FirstDifference(Display, FilledSurface(120, 60, kWhite)), "");
+    EXPECT_EQ(FirstDifference(Display, Filled(120, 60, kWhite)), "");
 }
 
 TEST_F(Flight, DelayCountGrowsForSmallSprites) {
@@ -302,8 +302,8 @@ TEST_F(Flight, InACockpitSceneTheFrameCoversTheAircraft) {
     SceneKind = kSceneCockpit;
     // The cockpit frame covers the left third and the bottom rows; the rest is window. The
     // scene picture shows the same frame, as a composed cockpit scene does.
-    Pbox[6] = FilledSurface(60, 40, kWhite);
-    Pbox[7] = FilledSurface(60, 40, kBlack);
+    Pbox[6] = Filled(60, 40, kWhite);
+    Pbox[7] = Filled(60, 40, kBlack);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             if (x < 20 || y >= 30) {
@@ -359,9 +359,9 @@ TEST_F(Flight, AnAbandonedFlightDrawsNoMoreFrames) {
         EXPECT_FALSE(StepTimerEnabled());
         EXPECT_FALSE(FlightOver());
         // Whatever the next scene puts on the Display stays as it is.
-        Display = FilledSurface(600, 40, kWhite);
+        Display = Filled(600, 40, kWhite);
         RunEventsFor(80);
-        EXPECT_EQ(FirstDifference(Display, FilledSurface(600, 40, kWhite)), "");
+        EXPECT_EQ(FirstDifference(Display, Filled(600, 40, kWhite)), "");
         BeginCycle();
     }
 }

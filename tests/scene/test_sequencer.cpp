@@ -97,7 +97,7 @@ protected:
         LoadBuiltInPictures();
         LoadBuiltInMap();
         Settings.Speed = 0;  // the largest steps: fewest frames
-        Display = FilledSurface(400, 300, 0);
+        Display = Filled(400, 300, 0);
         DisplayWidth = 400;
         DisplayHeight = 300;
         CreateSurface(Pbox[0], 2, 2);

@@ -20,14 +20,14 @@ constexpr Colour kWhite = RGB(255, 255, 255);
 constexpr Colour kBlack = RGB(0, 0, 0);
 
 TEST(BuildSpriteAndMask, WhiteTopLeftPixelMakesWhiteTransparent) {
-    Surface source = FilledSurface(5, 3, kWhite);
+    Surface source = Filled(5, 3, kWhite);
     SetPixel(source, 1, 1, RGB(200, 10, 30));
     SetPixel(source, 2, 1, kBlack);
     SetPixel(source, 3, 2, RGB(254, 255, 255));  // near white is not the key
     Surface scratch, sprite, mask;
     BuildSpriteAndMask(kNoScaling, scratch, source, sprite, mask);
 
-    Surface target = NumberedSurface(5, 3, 77);
+    Surface target = Numbered(5, 3, 77);
     const Surface before = target;
     DrawTransparent(target, 0, 0, sprite, mask);
     for (int y = 0; y < 3; ++y)
@@ -41,13 +41,13 @@ TEST(BuildSpriteAndMask, WhiteTopLeftPixelMakesWhiteTransparent) {
 }
 
 TEST(BuildSpriteAndMask, BlackWhiteAndColoursAreDrawnExactly) {
-    Surface source = FilledSurface(4, 2, kKey);
+    Surface source = Filled(4, 2, kKey);
     const Colour drawn[] = {kBlack, kWhite, RGB(1, 2, 3), RGB(255, 0, 254), RGB(128, 128, 128)};
     for (int i = 0; i < 5; ++i) SetPixel(source, (i + 1) % 4, (i + 1) / 4, drawn[i]);
     Surface scratch, sprite, mask;
     BuildSpriteAndMask(kNoScaling, scratch, source, sprite, mask);
     for (Colour ground : {kBlack, kWhite, RGB(90, 160, 30)}) {
-        Surface target = FilledSurface(4, 2, ground);
+        Surface target = Filled(4, 2, ground);
         DrawTransparent(target, 0, 0, sprite, mask);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 4; ++x) {
@@ -58,9 +58,9 @@ TEST(BuildSpriteAndMask, BlackWhiteAndColoursAreDrawnExactly) {
 }
 
 TEST(BuildSpriteAndMask, NoScalingLeavesScratchUntouchedAndAddsNoMargin) {
-    Surface source = NumberedSurface(30, 20, 5);
+    Surface source = Numbered(30, 20, 5);
     SetPixel(source, 0, 0, kKey);
-    Surface scratch = NumberedSurface(7, 9, 200);
+    Surface scratch = Numbered(7, 9, 200);
     const std::vector<Colour> scratchBefore = PixelsOf(scratch);
     Surface sprite, mask;
     BuildSpriteAndMask(kNoScaling, scratch, source, sprite, mask);
@@ -74,7 +74,7 @@ TEST(BuildSpriteAndMask, NoScalingLeavesScratchUntouchedAndAddsNoMargin) {
 TEST(BuildSpriteAndMask, ScaledPictureSitsInsideATransparentMargin) {
     // A key block in the corner, so the shrunk picture keeps a key corner whichever of the
     // pixels the scaling takes.
-    Surface source = FilledSurface(20, 10, kKey);
+    Surface source = Filled(20, 10, kKey);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
             if (x >= 2 || y >= 2) SetPixel(source, x, y, RGB(10 * x, 20 * y, 99));
@@ -125,7 +125,7 @@ protected:
     }
     // A side view on the key colour, written under name in the aircraft folder and listed.
     void AddAircraft(const QString& name, int w, int h) {
-        Surface picture = FilledSurface(w, h, kKey);
+        Surface picture = Filled(w, h, kKey);
         for (int y = h / 4; y < h * 3 / 4; ++y)
             for (int x = 2; x < w - 2; ++x) SetPixel(picture, x, y, RGB(230, 230, 240));
         ASSERT_TRUE(SavePicture(picture, folder.file(name + ".bmp")));
@@ -225,7 +225,7 @@ TEST_F(LoadAircraftTest, WithoutAPictureTheBuiltInLogoFlies) {
     MediaLists.AircraftList = QStringList{QString(), "QHXV20UR.AXBA"};
     MediaLists.AircraftShown.assign(2, 0);
     MediaLists.AircraftCount = 1;
-    Pbox[4] = FilledSurface(50, 30, RGB(1, 2, 3));
+    Pbox[4] = Filled(50, 30, RGB(1, 2, 3));
     index = 1;
     ASSERT_TRUE(LoadAircraft(index, spriteWidth, spriteHeight, pathCode));
     EXPECT_EQ(pathCode, "XX");

@@ -1,33 +1,10 @@
 // Small helpers shared by the scene-picture tests.
 #pragma once
+#include "common/surfaces.h"
 #include "platform/surface.h"
 
 #include <string>
 #include <vector>
-
-inline Surface FilledSurface(int w, int h, Colour c) {
-    Surface s;
-    s.BackColor = c;
-    CreateSurface(s, w, h);
-    return s;
-}
-
-// Every pixel tells where it came from: RGB(x, y, tag).
-inline Surface NumberedSurface(int w, int h, int tag) {
-    Surface s;
-    CreateSurface(s, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) SetPixel(s, x, y, RGB(x, y, tag));
-    return s;
-}
-
-inline std::vector<Colour> PixelsOf(const Surface& s) {
-    std::vector<Colour> v;
-    v.reserve(size_t(Width(s)) * size_t(Height(s)));
-    for (int y = 0; y < Height(s); ++y)
-        for (int x = 0; x < Width(s); ++x) v.push_back(GetPixel(s, x, y));
-    return v;
-}
 
 // Draws source over target at (x, y) through its sprite and mask, as every transparent
 // drawing of the show does.

@@ -43,7 +43,7 @@ protected:
 
     // The title drawn on a fresh w x 600 surface; status and rule row are kept.
     Surface Drawn(const QString& text, int w = 1000) {
-        Surface s = FilledSurface(w, 600, kGround);
+        Surface s = Filled(w, 600, kGround);
         status = 0;
         DrawTitle(s, ruleY, text, kTitleGold, kShadow, status);
         return s;
@@ -64,7 +64,7 @@ protected:
     }
 
     static int TitleTextWidth(const QString& text) {
-        Surface s = FilledSurface(10, 10, kGround);
+        Surface s = Filled(10, 10, kGround);
         SetFont(s, QStringLiteral("Arial"), 13.5, false);
         return TextWidth(s, text);
     }
@@ -87,7 +87,7 @@ TEST_F(Titles, AHashFromTheThirdCharacterOnCutsTheTitle) {
         const Surface s = Drawn(c.text);
         EXPECT_EQ(FramedCaption, c.caption) << c.text;
         // The framed window shows the title in its caption only.
-        EXPECT_EQ(FirstDifference(s, FilledSurface(1000, 600, kGround)), "") << c.text;
+        EXPECT_EQ(FirstDifference(s, Filled(1000, 600, kGround)), "") << c.text;
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(Titles, ColoursStandOutAgainstTheTile) {
         {RGB(255, 100, 21), kTitleNavy, kTitleGold},  // 125.33
     };
     for (const Case& c : cases) {
-        tile = FilledSurface(4, 4, c.tilePixel);
+        tile = Filled(4, 4, c.tilePixel);
         Colour main = 0, shadow = 0;
         ChooseTitleColours(main, shadow);
         EXPECT_EQ(main, c.main) << c.tilePixel;
@@ -176,7 +176,7 @@ TEST(SplitColour, ComponentsOfValidAndInvalidColours) {
 }
 
 TEST_F(Titles, AFontThatIsMissingFallsBackToArial) {
-    Surface s = FilledSurface(10, 10, kGround);
+    Surface s = Filled(10, 10, kGround);
     s.FontBold = false;
     int16_t st = 9;
     ApplyFont(s, QStringLiteral("Times New Roman"), true, st);
@@ -198,11 +198,11 @@ TEST_F(Titles, AFontThatIsMissingFallsBackToArial) {
 
 TEST_F(Titles, ShadowTextIsAlignedOnX) {
     const QString text = QStringLiteral("Toulouse 14:00");
-    Surface probe = FilledSurface(10, 10, kGround);
+    Surface probe = Filled(10, 10, kGround);
     SetFont(probe, QStringLiteral("Arial"), 12, false);
     const int tw = TextWidth(probe, text);
     auto draw = [&](int16_t alignment, double x, int32_t& nextY) {
-        Surface s = FilledSurface(400, 100, kGround);
+        Surface s = Filled(400, 100, kGround);
         int16_t st = 9;
         DrawShadowText(s, QStringLiteral("Arial"), 12, x, 20, alignment, text, nextY, kTitleGold, kShadow, st);
         EXPECT_EQ(st, 0);
@@ -247,7 +247,7 @@ TEST(TitlesWithoutFonts, NothingIsDrawn) {
         return;
     }
     if (!ResolveFontFamily(QStringLiteral("Arial")).isEmpty()) GTEST_SKIP() << "fonts are still installed";
-    Surface s = FilledSurface(300, 100, kGround);
+    Surface s = Filled(300, 100, kGround);
     int16_t status = 0;
     ApplyFont(s, QStringLiteral("Arial"), false, status);
     EXPECT_EQ(status, 1);
@@ -260,7 +260,7 @@ TEST(TitlesWithoutFonts, NothingIsDrawn) {
     DrawShadowText(s, QStringLiteral("Arial"), 12, 10, 10, 0, QStringLiteral("Fjord"), nextY, kTitleGold, kShadow, status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(nextY, -7);
-    EXPECT_EQ(FirstDifference(s, FilledSurface(300, 100, kGround)), "");
+    EXPECT_EQ(FirstDifference(s, Filled(300, 100, kGround)), "");
 }
 
 }  // namespace
