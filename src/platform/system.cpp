@@ -20,9 +20,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
