@@ -262,12 +262,37 @@ TEST(PaintPicture, PutsThePictureWhereThePaintGoes) {
 }
 
 // The nearest-neighbour rule, pixel by pixel: target offset i of a stretch from n to m
-// pixels shows source offset (2i + 1) n / 2m.
+// pixels shows source offset (2i + 1) n / 2m. Stretches src's (sx, sy, sw, sh) onto
+// (x, y, w, h) of a numbered tw x th target with `op` and expects every target pixel to
+// follow the rule.
+struct StretchCase {
+    int x, y, w, h, sx, sy, sw, sh;
+};
+void ExpectTheRulesPixels(const StretchCase& c, const Surface& src, int tw, int th, RasterOp op) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " from " << c.sw << "x" << c.sh << " on " << tw
+                                    << "x" << th << " rop " << std::hex << op);
+    Surface got = Numbered(tw, th, 8), expected = Numbered(tw, th, 8);
+    StretchBlt(got, c.x, c.y, c.w, c.h, src, c.sx, c.sy, c.sw, c.sh, op);
+    const int sw = c.sw < 0 ? -c.sw : c.sw, sx = c.sw < 0 ? c.sx + c.sw + 1 : c.sx;
+    for (int j = 0; j < c.h; ++j)
+        for (int i = 0; i < c.w; ++i) {
+            int u = int((2 * int64_t(i) + 1) * sw / (2 * int64_t(c.w)));
+            if (c.sw < 0) u = sw - 1 - u;
+            const int v = int((2 * int64_t(j) + 1) * c.sh / (2 * int64_t(c.h)));
+            const int tx = c.x + i, ty = c.y + j;
+            if (tx < 0 || ty < 0 || tx >= tw || ty >= th) continue;
+            const Colour s = GetPixel(src, sx + u, c.sy + v), d = GetPixel(expected, tx, ty);
+            Colour want = s;
+            if (op == SRCAND) want = d & s;
+            else if (op == SRCPAINT) want = d | s;
+            else if (op == SRCINVERT) want = d ^ s;
+            SetPixel(expected, tx, ty, want);
+        }
+    EXPECT_TRUE(SamePixels(got, expected));
+}
+
 TEST(StretchBlt, WholeFactorShrinksAndClippedShrinksPickTheRulesPixels) {
-    struct Case {
-        int x, y, w, h, sx, sy, sw, sh;
-    };
-    const Case cases[] = {
+    const StretchCase cases[] = {
         {0, 0, 30, 20, 0, 0, 60, 40},     // by 2
         {0, 0, 20, 10, 0, 0, 60, 40},     // by 3 and 4
         {-7, 3, 20, 13, 2, 1, 60, 39},    // by 3, clipped on the left, from an offset
@@ -275,22 +300,23 @@ TEST(StretchBlt, WholeFactorShrinksAndClippedShrinksPickTheRulesPixels) {
         {0, 0, 30, 20, 59, 0, -60, 40},   // mirrored
     };
     const Surface src = Numbered(64, 48, 2);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " from " << c.sw << "x" << c.sh);
-        Surface got = Numbered(40, 30, 8), expected = Numbered(40, 30, 8);
-        StretchBlt(got, c.x, c.y, c.w, c.h, src, c.sx, c.sy, c.sw, c.sh, SRCCOPY);
-        const int sw = c.sw < 0 ? -c.sw : c.sw, sx = c.sw < 0 ? c.sx + c.sw + 1 : c.sx;
-        for (int j = 0; j < c.h; ++j)
-            for (int i = 0; i < c.w; ++i) {
-                int u = int((2 * int64_t(i) + 1) * sw / (2 * int64_t(c.w)));
-                if (c.sw < 0) u = sw - 1 - u;
-                const int v = int((2 * int64_t(j) + 1) * c.sh / (2 * int64_t(c.h)));
-                const int tx = c.x + i, ty = c.y + j;
-                if (tx < 0 || ty < 0 || tx >= 40 || ty >= 30) continue;
-                SetPixel(expected, tx, ty, GetPixel(src, sx + u, c.sy + v));
-            }
-        EXPECT_TRUE(SamePixels(got, expected));
-    }
+    for (const StretchCase& c : cases) ExpectTheRulesPixels(c, src, 40, 30, SRCCOPY);
+}
+
+// Shrinks that skip source rows read the next row ahead, a piece of the target row at a
+// time: rows many pieces wide, uneven factors, clipped ends and every operation keep the
+// rule's pixels.
+TEST(StretchBlt, ShrinksThatReadAheadKeepTheRulesPixels) {
+    const StretchCase cases[] = {
+        {0, 0, 150, 40, 0, 0, 300, 80},       // by 2, many pieces per row
+        {0, 0, 97, 31, 3, 2, 290, 93},        // by about 3, uneven across
+        {-11, -5, 170, 50, 0, 0, 299, 95},    // under 2, clipped on three sides
+        {0, 0, 150, 40, 299, 0, -300, 80},    // mirrored
+        {0, 0, 150, 20, 0, 0, 150, 95},       // rows only
+    };
+    const Surface src = Numbered(300, 96, 3);
+    for (const StretchCase& c : cases)
+        for (RasterOp op : {SRCCOPY, SRCAND, SRCPAINT, SRCINVERT}) ExpectTheRulesPixels(c, src, 160, 45, op);
 }
 
 }  // namespace
