@@ -40,6 +40,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,22 +57,22 @@ void MakeSurfaces(int w, int h) {
     CreateSurface(Pbox[5], w, h);
 }
 
-// A 200 x 80 aircraft (a hull inside the transparent margin) over a gradient scene; the
-// cockpit frame covers the left and bottom of the display.
-void MakeFlightScene() {
+// A w x h aircraft (200 x 80 unless said: a hull inside the transparent margin) over a
+// gradient scene; the cockpit frame covers the left and bottom of the display.
+void MakeFlightScene(int w = 200, int h = 80) {
     MakeSurfaces(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; x += 7) SetPixel(Pbox[5], x, y, RGB(x & 255, y & 255, 90));
     CopySurface(Display, Pbox[5]);
-    SpriteWidth = 200;
-    SpriteHeight = 80;
+    SpriteWidth = w;
+    SpriteHeight = h;
     Pbox[2].BackColor = RGB(255, 255, 255);
     Pbox[3].BackColor = RGB(0, 0, 0);
-    CreateSurface(Pbox[2], 200, 80);
-    CreateSurface(Pbox[3], 200, 80);
-    CreateSurface(Pbox[0], 200, 80);
-    DrawBox(Pbox[2], 3, 20, 196, 60, RGB(220, 30, 40), true);
-    DrawBox(Pbox[3], 3, 20, 196, 60, RGB(255, 255, 255), true);
+    CreateSurface(Pbox[2], w, h);
+    CreateSurface(Pbox[3], w, h);
+    CreateSurface(Pbox[0], w, h);
+    DrawBox(Pbox[2], 3, h / 4, w - 4, h * 3 / 4, RGB(220, 30, 40), true);
+    DrawBox(Pbox[3], 3, h / 4, w - 4, h * 3 / 4, RGB(255, 255, 255), true);
     Pbox[6].BackColor = RGB(255, 255, 255);
     Pbox[7].BackColor = RGB(0, 0, 0);
     CreateSurface(Pbox[6], kWidth, kHeight);
@@ -98,6 +99,34 @@ void BM_StepFlight(benchmark::State& state) {
     state.SetLabel(state.range(0) == 3 ? "cockpit scene: six copies" : "ordinary scene: four copies");
 }
 BENCHMARK(BM_StepFlight)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A frame as the show draws it: the largest aircraft of the sample pack (368 x 156), with
+// the caches emptied between frames, as the rest of a sixtieth of a second (the display
+// server, other programs) leaves them. The emptying is not timed.
+void BM_StepFlightCold(benchmark::State& state) {
+    MakeFlightScene(368, 156);
+    SceneKind = int16_t(state.range(0));
+    Settings.Speed = 20;
+    float r = 1;
+    int16_t baseLine = 400;
+    SetUpFlight(QStringLiteral("R3"), 0, 0, r, baseLine);
+    std::vector<uint64_t> other(size_t(64) << 17, 1);  // 64 MB, read (so nothing is left to write back)
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < other.size(); i += 8) sum += other[i];
+        benchmark::DoNotOptimize(sum);
+        state.ResumeTiming();
+        StepFlight();
+        if (FlightOver()) {
+            baseLine = 400;
+            SetUpFlight(QStringLiteral("R3"), 0, 0, r, baseLine);
+        }
+    }
+    SceneKind = kSceneOrdinary;
+    state.SetLabel(state.range(0) == 3 ? "cockpit scene, caches cold" : "ordinary scene, caches cold");
+}
+BENCHMARK(BM_StepFlightCold)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // A whole flight of the 200 x 80 aircraft across the 1920-pixel display at the default
 // speed, paced for real: wall time against the CPU time of the process.

@@ -119,7 +119,7 @@ int Main(int argc, char** argv) {
     if (plan.SingleInstance && IsAnotherInstanceRunning()) return 0;
     QuietRuntimeFolderWarnings();
     if (!ChooseWindowSystem(DrawsIntoX11Window(plan))) return 1;
-    StartApplication(argc, argv);
+    StartApplication(argc, argv, plan.Task == StartupTask::Show || plan.Task == StartupTask::Preview);
     CatchEndSignals(plan.Task == StartupTask::Show ? EndShowOnSignal : EndTaskOnSignal);
     switch (plan.Task) {
         case StartupTask::ChangePassword: ChangeSaverPassword(); break;

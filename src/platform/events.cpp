@@ -37,7 +37,10 @@ bool ProcessPendingEvents() {
 
 bool WaitUntil(double deadlineMs) {
     if (!QCoreApplication::instance()) return CycleCurrent();
-    ProcessPendingEvents();
+    // A wait with time left handles what is pending in its loop at once; one whose deadline
+    // has passed still lets pending events through. (A pass of the event loop of its own
+    // before every wait would be a third of a flight frame's wake-ups.)
+    if (deadlineMs <= MonotonicMs()) return ProcessPendingEvents();
     while (CycleCurrent()) {
         double remaining = deadlineMs - MonotonicMs();
         if (remaining <= 0) break;

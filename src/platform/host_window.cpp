@@ -117,6 +117,7 @@ protected:
         const double s = devicePixelRatioF();
         const QRectF pictureArea(0, 0, img.width() / s, img.height() / s);
         PaintPicture(*this, img, e->region());
+        if (Display.View == this) PaintedOnView(Display, e->region());
         // Whatever the picture does not cover (a window grown since the last scene) is black.
         QRegion rest(area);
         rest -= pictureArea.toRect();
@@ -292,8 +293,17 @@ bool ChooseWindowSystem(bool drawsIntoX11Window) {
     return true;
 }
 
-void StartApplication(int& argc, char** argv) {
+void StartApplication(int& argc, char** argv, bool forShow) {
+    // A show wakes for every frame it draws, sixty and more times a second for hours. Qt's
+    // own dispatcher handles a wake-up with one poll of its sockets and timers; GLib's main
+    // loop, which Qt uses by default, prepares, polls and checks every source of its context
+    // each time: about a sixth of the whole program's processor time at full HD. Nothing
+    // in a show needs GLib's loop (the setup dialog it may open has no native dialogs), and
+    // the setting is dropped again at once, so programs started from here keep theirs.
+    const bool ownDispatcher = forShow && !QCoreApplication::instance() && !qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (ownDispatcher) qputenv("QT_NO_GLIB", "1");
     if (!QCoreApplication::instance()) OwnApplication = new QApplication(argc, argv);
+    if (ownDispatcher) qunsetenv("QT_NO_GLIB");
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The desktop entry's name: a Wayland compositor knows the windows by it (their app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("vesper-orvane"));

@@ -22,7 +22,9 @@
 bool ChooseWindowSystem(bool drawsIntoX11Window);
 // Creates the GUI application once (nothing when one exists, as in the tests). Windows
 // closing never ends the event loop by themselves: the show decides when the program ends.
-void StartApplication(int& argc, char** argv);
+// A show (`forShow`) gets Qt's own event dispatcher rather than GLib's main loop, unless
+// QT_NO_GLIB says otherwise.
+void StartApplication(int& argc, char** argv, bool forShow = false);
 // Whether a window of this program can hold the keyboard and the pointer for itself (X11
 // can; a Wayland compositor keeps that to itself and its own locker).
 bool WindowsCanHoldInput();

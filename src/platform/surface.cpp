@@ -522,22 +522,37 @@ const QImage& FoldedSprite(const QImage& mask, const QImage& sprite, int w, int 
     return folded;
 }
 
+// The rows of a frame. The target is a picture of its own (detached before the loop), so
+// it never overlaps what the row reads: saying so lets the compiler widen the loops, which
+// it would otherwise leave one pixel at a time (the target's words may alias the width).
+void FoldedFrameRow(uint32_t* __restrict d, const uint32_t* __restrict p, const uint32_t* __restrict f, int w) {
+    for (int i = 0; i < w; ++i) d[i] = ((p[i] | uint32_t(int32_t(f[i]) >> 31)) & f[i]) | 0xFF000000u;
+}
+
+void FrameRow(uint32_t* __restrict d, const uint32_t* __restrict p, const uint32_t* __restrict m,
+              const uint32_t* __restrict s, int w) {
+    for (int i = 0; i < w; ++i) d[i] = ((p[i] | m[i]) & s[i]) | 0xFF000000u;
+}
+
+void OverlaidFrameRow(uint32_t* __restrict d, const uint32_t* __restrict p, const uint32_t* __restrict m,
+                      const uint32_t* __restrict s, const uint32_t* __restrict om, const uint32_t* __restrict os,
+                      int w) {
+    for (int i = 0; i < w; ++i) d[i] = ((((p[i] | m[i]) & s[i]) | om[i]) & os[i]) | 0xFF000000u;
+}
+
 template <bool Overlay>
 void SpriteFrameLoop(QImage& dst, const QRect& box, int x, int y, const QImage& picture, const QImage& mask,
                      const QImage& sprite, const QImage* overMask, const QImage* overSprite) {
-    const int w = box.width();
+    const int w = box.width(), left = box.left();
     for (int yy = box.top(); yy <= box.bottom(); ++yy) {
-        uint32_t* d = Row(dst, yy) + box.left();
-        const uint32_t* p = ConstRow(picture, yy) + box.left();
-        const uint32_t* m = ConstRow(mask, yy - y) + (box.left() - x);
-        const uint32_t* s = ConstRow(sprite, yy - y) + (box.left() - x);
-        if constexpr (Overlay) {
-            const uint32_t* om = ConstRow(*overMask, yy) + box.left();
-            const uint32_t* os = ConstRow(*overSprite, yy) + box.left();
-            for (int i = 0; i < w; ++i) d[i] = ((((p[i] | m[i]) & s[i]) | om[i]) & os[i]) | 0xFF000000u;
-        } else {
-            for (int i = 0; i < w; ++i) d[i] = ((p[i] | m[i]) & s[i]) | 0xFF000000u;
-        }
+        uint32_t* d = Row(dst, yy) + left;
+        const uint32_t* p = ConstRow(picture, yy) + left;
+        const uint32_t* m = ConstRow(mask, yy - y) + (left - x);
+        const uint32_t* s = ConstRow(sprite, yy - y) + (left - x);
+        if constexpr (Overlay)
+            OverlaidFrameRow(d, p, m, s, ConstRow(*overMask, yy) + left, ConstRow(*overSprite, yy) + left, w);
+        else
+            FrameRow(d, p, m, s, w);
     }
 }
 
@@ -560,13 +575,10 @@ bool DrawSpriteFrame(Surface& dst, int x, int y, int w, int h, const Surface& pi
     QImage& out = dst.Pixels;
     out.bits();  // detach first, so shared pixels are never written
     if (const QImage& folded = overlay ? QImage() : FoldedSprite(mask.Pixels, sprite.Pixels, w, h); !folded.isNull()) {
-        for (int yy = box.top(); yy <= box.bottom(); ++yy) {
-            uint32_t* d = Row(out, yy) + box.left();
-            const uint32_t* p = ConstRow(picture.Pixels, yy) + box.left();
-            const uint32_t* f = ConstRow(folded, yy - y) + (box.left() - x);
-            for (int i = 0; i < box.width(); ++i)
-                d[i] = ((p[i] | uint32_t(int32_t(f[i]) >> 31)) & f[i]) | 0xFF000000u;
-        }
+        const int width = box.width(), left = box.left();
+        for (int yy = box.top(); yy <= box.bottom(); ++yy)
+            FoldedFrameRow(Row(out, yy) + left, ConstRow(picture.Pixels, yy) + left,
+                           ConstRow(folded, yy - y) + (left - x), width);
     } else if (overlay)
         SpriteFrameLoop<true>(out, box, x, y, picture.Pixels, mask.Pixels, sprite.Pixels, &overMask->Pixels,
                               &overSprite->Pixels);
@@ -771,6 +783,20 @@ void MarkRegionChanged(Surface& s, const QRegion& area) {
     PendingFor(s.View)->Add(ViewRegion(s, area));
 }
 }  // namespace
+
+void PaintedOnView(Surface& s, const QRegion& area) {
+    if (s.Changed.isEmpty() || area.isEmpty()) return;
+    if (s.ViewScale <= 0 || s.ViewScale == 1.0) {
+        s.Changed -= area;
+        return;
+    }
+    // PaintPicture paints every pixel a widget rectangle touches: those are shown.
+    QRegion pixels;
+    for (const QRect& r : area)
+        pixels += QRectF(r.x() * s.ViewScale, r.y() * s.ViewScale, r.width() * s.ViewScale, r.height() * s.ViewScale)
+                      .toAlignedRect();
+    s.Changed -= pixels;
+}
 
 void PresentNow(Surface& s) {
     if (!s.View || s.Changed.isEmpty()) return;

@@ -165,6 +165,11 @@ void PresentNow(Surface& s);
 // painter clipped to a region of many pieces (the slats of blinds) would take each piece
 // scanline by scanline, many times over. What lies outside the picture is left as it was.
 void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area);
+// For the paint event of a View that has just put the surface under `area` (widget units)
+// on the screen: that part needs no repaint by the next PresentNow. Without it the marks of
+// a flight, which reach the screen through the View's own updates, would pile up until the
+// next transition, each new mark dearer to add than the last.
+void PaintedOnView(Surface& s, const QRegion& area);
 // The shortest time between two hand-overs of marked areas; 0 hands each over at once.
 // The show sets it from the screen's refresh rate.
 extern double PresentIntervalMs;

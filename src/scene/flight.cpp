@@ -26,6 +26,7 @@ float StepY = 0;
 int16_t FlightDirection = 0;
 int16_t LeftLimit = 0;
 int16_t RightLimit = 0;
+int64_t FlightFramesDrawn = 0;
 
 namespace {
 
@@ -157,16 +158,39 @@ double FrameCopyMs() {
     return double(std::max(SpriteWidth, 0)) * std::max(SpriteHeight, 0) * kPaceCopyMicrosecondsPerPixel / 1000.0;
 }
 
+// Moves the aircraft on by one step without drawing, unless the flight would be over then:
+// the frame at the last position before the end is always drawn, so a flight's last frame
+// on the screen is the one it has when every frame is drawn.
+bool SkipFrame() {
+    const float x = FlightX, y = FlightY;
+    FlightX += StepX;
+    FlightY -= StepY;
+    if (!FlightOver()) return true;
+    FlightX = x;
+    FlightY = y;
+    return false;
+}
+
 bool FlyByLoop(int32_t delayCount) {
     if (SceneKind < 3) delayCount = RoundHalfEven(delayCount * 0.5);
     // The empty passes of the delay are not spun: their reference time (and that of the
     // frame's copies) passes waiting in the event loop, where input is handled at once.
     const double passesMs = delayCount >= 1 ? double(delayCount) * kFlightPassMicroseconds / 1000.0 : 0.0;
+    const double frameMs = FrameCopyMs() + passesMs;
+    // Frames that come faster than the screen shows them (a large aircraft's reference time
+    // is a few milliseconds) would be composed only to be painted over before they are
+    // shown. The flight draws one frame of each group that fits in a refresh and moves on
+    // by the whole group, so the path and its timing stay those of every frame.
+    const int64_t group = PresentIntervalMs > 0 && frameMs > 0
+                              ? std::clamp<int64_t>(int64_t(std::ceil(PresentIntervalMs / frameMs)), 1, 1000)
+                              : 1;
     PaceRestart();
     while (!FlightOver()) {
+        int64_t frames = 1;
+        while (frames < group && SkipFrame()) ++frames;
         StepFlight();
         if (!ProcessPendingEvents()) return false;
-        PaceExtend(FrameCopyMs() + passesMs);
+        PaceExtend(double(frames) * frameMs);
         if (!PaceWork(0)) return false;
     }
     return CycleCurrent();
@@ -186,6 +210,7 @@ float FlightSpeedFactor(int16_t speed) {
 void SetUpFlight(const QString& pathCode, int32_t xOffset, int32_t yOffset, float& r, int16_t& baseLine) {
     r = FlightSpeedFactor(Settings.Speed);
     LastFlightBox = QRect();
+    FlightFramesDrawn = 0;
     LeftLimit = RoundToInt16(xOffset);
     RightLimit = RoundToInt16(DisplayWidth - double(xOffset));
     FlightDisplayHeight = DisplayHeight;
@@ -232,6 +257,7 @@ int32_t StepDelayCount(float r) {
 }
 
 void StepFlight() {
+    ++FlightFramesDrawn;
     const int x = RoundHalfEven(FlightX);
     const int y = RoundHalfEven(FlightY);
     const int w = SpriteWidth;

@@ -20,6 +20,7 @@ extern float StepY;             // subtracted from FlightY: positive moves up
 extern int16_t FlightDirection; // 1 rightward, -1 leftward, 0 vertical
 extern int16_t LeftLimit;       // left edge of the picture on the Display
 extern int16_t RightLimit;      // DisplayWidth minus that edge
+extern int64_t FlightFramesDrawn; // frames drawn since the flight was set up
 
 // Reference cost of one pass of the flight's delay loop, in microseconds: at the default
 // speed a sprite of about 200 x 80 pixels then crosses the display in the time the step
@@ -48,8 +49,10 @@ int32_t StepDelayCount(float r);
 void StepFlight();
 
 // Runs the flight until the aircraft has left the picture: driven by the step timer when
-// Settings.UseTimer is 1, else by the delay loop. Returns false as soon as the running cycle
-// was abandoned; the step timer is stopped then, so no frame of this flight is drawn later.
+// Settings.UseTimer is 1, else by the delay loop, which draws no more frames than the
+// screen can show (PresentIntervalMs) and moves on by the steps between them. Returns
+// false as soon as the running cycle was abandoned; the step timer is stopped then, so no
+// frame of this flight is drawn later.
 bool FlyAircraft(int32_t delayCount);
 
 // The step timer's period for a speed setting: 12 - round((25 - speed) / 2.5) ms, at least

@@ -9,6 +9,7 @@
 #include "platform/host_window.h"
 #include "platform/show_surfaces.h"
 #include "platform/store.h"
+#include "platform/surface.h"
 #include "platform/system.h"
 #include "scene/background.h"
 #include "scene/scene_counters.h"
@@ -16,10 +17,12 @@
 #include "setup/setup_form.h"
 
 #include "common/fixtures.h"
+#include "common/surfaces.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -319,6 +322,24 @@ TEST(ShowWindows, FrmMainCoversTheScreen) {
     EXPECT_EQ(DisplayHeight, screen.height());
     EXPECT_EQ(Width(Pbox[5]), screen.width());
     EXPECT_GE(TitleFontSize, 13.5f);
+    HideShowWindow();
+}
+
+TEST(ShowWindows, WhatTheWindowHasPaintedWaitsForNoLaterRepaint) {
+    PrepareShow(kRunSaver);
+    ShowShowWindow(false);
+    for (int i = 0; i < 200 && !Display.View->isVisible(); ++i) WaitFor(5);
+    ASSERT_TRUE(Display.View->isVisible());
+    // The boxes of a flight along its path, which reach the screen through the window's own
+    // updates: once they are painted, nothing of them is left for the next PresentNow, which
+    // would otherwise repaint (and first add up) the whole path.
+    const Surface box = Filled(40, 20, RGB(200, 30, 40));
+    for (int i = 0; i < 120; ++i) {
+        BitBlt(Display, i * 7, (i * 13) % 200, 40, 20, box, 0, 0, SRCCOPY);
+        WaitFor(2);
+    }
+    WaitFor(3 * PresentIntervalMs + 50);  // the last marks follow within one and a half intervals
+    EXPECT_TRUE(Display.Changed.isEmpty()) << Display.Changed.rectCount() << " pieces still marked";
     HideShowWindow();
 }
 

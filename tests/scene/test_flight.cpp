@@ -7,6 +7,7 @@
 #include "effects/pacing.h"
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
+#include "platform/surface.h"
 #include "platform/system.h"
 #include "scene/sequencer.h"
 #include "scene/sprites.h"
@@ -323,6 +324,39 @@ TEST_F(Flight, LoopDrivenFlightRunsToTheEndAndLeavesThePicture) {
     EXPECT_TRUE(FlyAircraft(StepDelayCount(lastR)));
     EXPECT_TRUE(FlightOver());
     EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");
+}
+
+TEST_F(Flight, ALoopFlightDrawsOnlyFramesTheScreenCanShowAndLeavesNothingBehind) {
+    // At speed 0 the 20 x 10 aircraft has no delay passes: a frame's reference time is that
+    // of its copy, 0.02 ms, far shorter than a refresh.
+    PaceNoDelay = true;
+    Settings.Speed = 0;
+    const double frameMs = 20 * 10 * kPaceCopyMicrosecondsPerPixel / 1000;
+    for (const char* code : {"T5", "T0", "D5", "A4", "B9"}) {
+        for (const double interval : {1000.0 / 60, 1000.0 / 144, 0.5, 0.01}) {
+            SCOPED_TRACE(std::string(code) + " every " + std::to_string(interval) + " ms");
+            MakeSmallScene(600, 300);
+            SetUp(code);
+            PresentIntervalMs = 0;  // no screen: every frame
+            ASSERT_TRUE(FlyAircraft(StepDelayCount(lastR)));
+            const int64_t steps = FlightFramesDrawn;
+            ASSERT_GT(steps, 50);
+
+            MakeSmallScene(600, 300);
+            SetUp(code);
+            PresentIntervalMs = interval;
+            EXPECT_TRUE(FlyAircraft(StepDelayCount(lastR)));
+            PresentIntervalMs = 0;
+            EXPECT_TRUE(FlightOver());
+            // No more frames than refreshes in the flight's time (and the last one), none
+            // fewer than the screen shows, and the last position drawn: nothing of the
+            // aircraft stays at the edge.
+            const double refreshes = double(steps) * frameMs / interval;
+            EXPECT_LE(double(FlightFramesDrawn), std::ceil(refreshes) + 1);
+            EXPECT_GE(double(FlightFramesDrawn), std::min(double(steps), double(steps) * frameMs / (interval + frameMs)));
+            EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");
+        }
+    }
 }
 
 TEST_F(Flight, TimerPeriodBySpeed) {
