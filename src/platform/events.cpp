@@ -2,27 +2,44 @@
 // event loop until their deadline or until the running cycle is abandoned.
 #include "platform/events.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <vector>
 
 uint32_t CycleGeneration = 0;
 uint32_t RunningGeneration = 0;
 bool QuitRequested = false;
 
 namespace {
-// The event loops of the waits in progress, innermost last. A handler running inside a wait
-// may itself wait (a modal dialog, a nested pause), so there can be more than one.
-std::vector<QEventLoop*> ActiveWaits;
+// Waits in progress. A handler running inside a wait may itself wait (a modal dialog, a
+// nested pause), so there can be more than one.
+int WaitDepth = 0;
+
+// The one timer of every wait, armed with the deadline of the wait that sleeps now. A wait
+// wakes for each frame of a flight: one timer kept for the program's life costs less than
+// an event loop and a timer made and destroyed each time.
+QTimer* WaitTimer() {
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    return timer;
+}
 }  // namespace
 
 void WakeWaits() {
-    for (QEventLoop* loop : ActiveWaits) loop->quit();
+    // The handler that abandons the cycle runs inside a wait's pass of the event loop, which
+    // returns when the handler does; a wake-up also ends a sleep that no event ends.
+    if (WaitDepth > 0)
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
 }
 
 double MonotonicMs() {
@@ -37,25 +54,22 @@ bool ProcessPendingEvents() {
 
 bool WaitUntil(double deadlineMs) {
     if (!QCoreApplication::instance()) return CycleCurrent();
-    // A wait with time left handles what is pending in its loop at once; one whose deadline
-    // has passed still lets pending events through. (A pass of the event loop of its own
-    // before every wait would be a third of a flight frame's wake-ups.)
+    // A wait with time left handles what is pending in its first pass at once; one whose
+    // deadline has passed still lets pending events through.
     if (deadlineMs <= MonotonicMs()) return ProcessPendingEvents();
+    QTimer* timer = WaitTimer();
+    ++WaitDepth;
     while (CycleCurrent()) {
-        double remaining = deadlineMs - MonotonicMs();
+        const double remaining = deadlineMs - MonotonicMs();
         if (remaining <= 0) break;
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        // A timer may fire a fraction of a millisecond early; the loop then sleeps again for
-        // the rest instead of returning before the deadline.
-        timer.start(int(std::min(std::ceil(remaining), 2.0e9)));
-        ActiveWaits.push_back(&loop);
-        loop.exec();
-        ActiveWaits.pop_back();
+        // Armed each time round: a wait inside a handler of this one leaves it at its own
+        // deadline. A timer may fire a fraction of a millisecond early; the loop then sleeps
+        // again for the rest instead of returning before the deadline.
+        timer->start(int(std::min(std::ceil(remaining), 2.0e9)));
+        // Returns once it has handled something (the timer, input, a paint).
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    if (--WaitDepth == 0) timer->stop();
     return CycleCurrent();
 }
 
