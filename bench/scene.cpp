@@ -126,7 +126,8 @@ void BM_StepFlightCold(benchmark::State& state) {
     SceneKind = kSceneOrdinary;
     state.SetLabel(state.range(0) == 3 ? "cockpit scene, caches cold" : "ordinary scene, caches cold");
 }
-BENCHMARK(BM_StepFlightCold)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
+// A fixed count: the untimed emptying takes some milliseconds a frame.
+BENCHMARK(BM_StepFlightCold)->Arg(0)->Arg(3)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 // A whole flight of the 200 x 80 aircraft across the 1920-pixel display at the default
 // speed, paced for real: wall time against the CPU time of the process.

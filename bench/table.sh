@@ -116,9 +116,10 @@ steps=$(awk -F, '!header { for (i = 1; i <= NF; ++i) { f = $i; gsub(/"/, "", f);
   END { if (c) printf "%.4f %.4f %s", s / c, m, w }' "$out/effects.csv" 2>/dev/null || true)
 step_mean=${steps%% *}; rest=${steps#* }; step_max=${rest%% *}; step_worst=${rest#* }
 wt=$(col worldtime WorldTimeScene real_time); xp=$(col worldtime XplanetDayNightMap real_time)
-frame=""; cockpit_frame=""; jpeg=""
+frame=""; cockpit_frame=""; cold_frame=""; cold_cockpit=""; jpeg=""
 if [ -f "$out/flight.csv" ]; then
   frame=$(col flight BM_StepFlight/0 real_time); cockpit_frame=$(col flight BM_StepFlight/3 real_time)
+  cold_frame=$(col flight BM_StepFlightCold/0 real_time); cold_cockpit=$(col flight BM_StepFlightCold/3 real_time)
   jpeg=$(col jpeg BM_ComposeSceneFrom4000x3000Jpeg real_time)
 fi
 
@@ -142,6 +143,7 @@ echo "Times                                             measured   goal"
 printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$memcpy")"
 printf '  flight frame, ordinary scene (4 copies)         %8s ms  < 0.5 ms (offscreen: presenting\n' "$(fmt "$frame" 4)"
 printf '  flight frame, cockpit scene (6 copies)          %8s ms   its box is part of a step below)\n' "$(fmt "$cockpit_frame" 4)"
+printf '  the same, 368x156 aircraft, caches cold: ordinary %6s ms, cockpit %s ms\n' "$(fmt "$cold_frame" 3)" "$(fmt "$cold_cockpit" 3)"
 printf '  transition step, mean of 18 (copies + present)  %8s ms  <= 0.2 ms\n' "$(fmt "$step_mean" 4)"
 printf '  transition step, slowest (%s)\n' "${step_worst:-n/a}"
 printf '                                                  %8s ms  <= 0.5 ms\n' "$(fmt "$step_max" 4)"
