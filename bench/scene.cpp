@@ -81,14 +81,17 @@ void MakeFlightScene(int w = 200, int h = 80) {
     DrawBox(Pbox[7], 0, 800, kWidth - 1, kHeight - 1, RGB(255, 255, 255), true);
 }
 
-void BM_StepFlight(benchmark::State& state) {
-    MakeFlightScene();
+// The frames of a flight along "R3" in the scene kind state.range(0), the flight set up
+// again whenever it ends; between frames, `between` (untimed).
+template <typename Between>
+void StepFlights(benchmark::State& state, Between between) {
     SceneKind = int16_t(state.range(0));
     Settings.Speed = 20;
     float r = 1;
     int16_t baseLine = 400;
     SetUpFlight(QStringLiteral("R3"), 0, 0, r, baseLine);
     for (auto _ : state) {
+        between();
         StepFlight();
         if (FlightOver()) {
             baseLine = 400;
@@ -96,6 +99,11 @@ void BM_StepFlight(benchmark::State& state) {
         }
     }
     SceneKind = kSceneOrdinary;
+}
+
+void BM_StepFlight(benchmark::State& state) {
+    MakeFlightScene();
+    StepFlights(state, [] {});
     state.SetLabel(state.range(0) == 3 ? "cockpit scene: six copies" : "ordinary scene: four copies");
 }
 BENCHMARK(BM_StepFlight)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
@@ -105,25 +113,14 @@ BENCHMARK(BM_StepFlight)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 // server, other programs) leaves them. The emptying is not timed.
 void BM_StepFlightCold(benchmark::State& state) {
     MakeFlightScene(368, 156);
-    SceneKind = int16_t(state.range(0));
-    Settings.Speed = 20;
-    float r = 1;
-    int16_t baseLine = 400;
-    SetUpFlight(QStringLiteral("R3"), 0, 0, r, baseLine);
     std::vector<uint64_t> other(size_t(64) << 17, 1);  // 64 MB, read (so nothing is left to write back)
     uint64_t sum = 0;
-    for (auto _ : state) {
+    StepFlights(state, [&] {
         state.PauseTiming();
         for (size_t i = 0; i < other.size(); i += 8) sum += other[i];
         benchmark::DoNotOptimize(sum);
         state.ResumeTiming();
-        StepFlight();
-        if (FlightOver()) {
-            baseLine = 400;
-            SetUpFlight(QStringLiteral("R3"), 0, 0, r, baseLine);
-        }
-    }
-    SceneKind = kSceneOrdinary;
+    });
     state.SetLabel(state.range(0) == 3 ? "cockpit scene, caches cold" : "ordinary scene, caches cold");
 }
 // A fixed count: the untimed emptying takes some milliseconds a frame.
