@@ -284,17 +284,23 @@ void StretchConvert(QImage& dst, const QImage& src, int x, int y, const AxisMap&
     }
 }
 
-QRect ViewRect(const Surface& s, const QRect& r) {
-    if (s.ViewScale <= 0 || s.ViewScale == 1.0) return r;
-    QRectF f(r.x() / s.ViewScale, r.y() / s.ViewScale, r.width() / s.ViewScale, r.height() / s.ViewScale);
-    return f.toAlignedRect();
+// Every rectangle of r scaled by num / den, each to the whole pixels (or widget units) it
+// touches.
+QRegion ScaledRegion(const QRegion& r, double num, double den) {
+    QRegion out;
+    for (const QRect& p : r)
+        out += QRectF(p.x() * num / den, p.y() * num / den, p.width() * num / den, p.height() * num / den)
+                   .toAlignedRect();
+    return out;
 }
 
+// Surface pixels to the View's widget units, and back: the pixels a widget rectangle touches
+// are those PaintPicture paints for it.
 QRegion ViewRegion(const Surface& s, const QRegion& r) {
-    if (s.ViewScale <= 0 || s.ViewScale == 1.0) return r;
-    QRegion out;
-    for (const QRect& piece : r) out += ViewRect(s, piece);
-    return out;
+    return s.ViewScale <= 0 || s.ViewScale == 1.0 ? r : ScaledRegion(r, 1, s.ViewScale);
+}
+QRegion PixelRegion(const Surface& s, const QRegion& r) {
+    return s.ViewScale <= 0 || s.ViewScale == 1.0 ? r : ScaledRegion(r, s.ViewScale, 1);
 }
 
 // A region of more pieces than this costs more to keep up to date than the repaint of its
@@ -785,17 +791,7 @@ void MarkRegionChanged(Surface& s, const QRegion& area) {
 }  // namespace
 
 void PaintedOnView(Surface& s, const QRegion& area) {
-    if (s.Changed.isEmpty() || area.isEmpty()) return;
-    if (s.ViewScale <= 0 || s.ViewScale == 1.0) {
-        s.Changed -= area;
-        return;
-    }
-    // PaintPicture paints every pixel a widget rectangle touches: those are shown.
-    QRegion pixels;
-    for (const QRect& r : area)
-        pixels += QRectF(r.x() * s.ViewScale, r.y() * s.ViewScale, r.width() * s.ViewScale, r.height() * s.ViewScale)
-                      .toAlignedRect();
-    s.Changed -= pixels;
+    if (!s.Changed.isEmpty() && !area.isEmpty()) s.Changed -= PixelRegion(s, area);
 }
 
 void PresentNow(Surface& s) {
