@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
     view.show();
     PreparePictures();
     Display.View = &view;
+    AllowDirectRepaints(Display);
     FirstScene = false;
     Settings = SettingsRecord{};
 

@@ -9,21 +9,25 @@
 #include "platform/jpeg_scaled.h"
 #include "platform/pixel_words.h"
 
+#include <QBackingStore>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +163,13 @@ struct RidingCopy {
     bool painted = false;
 };
 RidingCopy Riding;
+
+// The surface whose View paints it whole through PaintPicture, one pixel to one device
+// pixel, and that View (see RepaintDirectly).
+Surface* DirectSurface = nullptr;
+QPointer<QWidget> DirectView;
+bool RepaintDirectly(QWidget* view, const QRegion& area);
+const QImage* DirectStore(QWidget* view);
 
 void MarkRegionChanged(Surface& s, const QRegion& area);
 
@@ -340,21 +351,39 @@ public:
     // After a repaint of everything marked.
     void Painted() {
         timer_.stop();
-        area_ = QRegion();
+        area_ = QRegion();  // what was handed over stays on its way: it may predate these marks
         last_ = lastRepaint_ = MonotonicMs();
     }
 
 private:
+    // A hand-over is a repaint to come, as Qt's update() makes one: what the program draws
+    // before it next waits (a cockpit over the sky it has just drawn) goes up with it.
     void HandOver() {
         timer_.stop();
-        if (!area_.isEmpty()) view_->update(area_);
+        if (!area_.isEmpty()) {
+            if (!DirectStore(view_)) {
+                view_->update(area_);
+            } else {
+                handed_ += area_;
+                if (!posted_) QMetaObject::invokeMethod(this, [this] { RepaintHanded(); }, Qt::QueuedConnection);
+                posted_ = true;
+            }
+        }
         area_ = QRegion();
         last_ = MonotonicMs();
+    }
+
+    void RepaintHanded() {
+        posted_ = false;
+        const QRegion r = std::exchange(handed_, QRegion());
+        if (!r.isEmpty() && !RepaintDirectly(view_, r)) view_->update(r);
     }
 
     QWidget* view_;
     QTimer timer_;
     QRegion area_;
+    QRegion handed_;       // handed over for the direct repaint that is on its way
+    bool posted_ = false;  // that repaint is waiting in the event queue
     double last_ = -1e300;         // the last hand-over, of either kind
     double lastRepaint_ = -1e300;  // the last repaint of PresentNow
 };
@@ -708,6 +737,99 @@ bool SavePicture(const Surface& s, const QString& path) {
 
 double PresentIntervalMs = 0;
 
+namespace {
+
+// Puts `pixels` of `picture` (inside it and inside the store) into the backing store `out`,
+// picture pixel (x, y) at store pixel (x, y) + at; the pieces of a riding copy go from its
+// source to the surface and the store at once. The store's bits are taken without a detach:
+// they are the window system's memory, which a copy of the image would leave behind.
+void PutOnStore(const QImage& out, QPoint at, const QImage& picture, QRegion pixels, bool riding) {
+    auto* store = const_cast<uint8_t*>(out.constBits());
+    const qsizetype os = out.bytesPerLine();
+    if (riding) {
+        // Mostly the paint is of just the step's pieces: no region arithmetic then.
+        const bool whole = pixels == Riding.area;
+        const QRegion both = whole ? pixels : pixels & Riding.area;
+        uint8_t* shown = Riding.dst->Pixels.bits();
+        const uint8_t* next = Riding.src->Pixels.constBits();
+        const qsizetype ds = Riding.dst->Pixels.bytesPerLine(), ns = Riding.src->Pixels.bytesPerLine();
+        ForEachRowPiece(both, [&](int y, int x, int w) {
+            auto* d = reinterpret_cast<uint32_t*>(shown + y * ds) + x;
+            auto* o = reinterpret_cast<uint32_t*>(store + (y + at.y()) * os) + (x + at.x());
+            const auto* n = reinterpret_cast<const uint32_t*>(next + y * ns) + x;
+            for (int i = 0; i < w; ++i) o[i] = d[i] = Combine<SRCCOPY>(d[i], n[i]);
+        });
+        if (whole) {
+            Riding.area = QRegion();
+            pixels = QRegion();
+        } else {
+            Riding.area -= both;
+            pixels -= both;
+        }
+    }
+    const uint8_t* in = picture.constBits();
+    const qsizetype is = picture.bytesPerLine();
+    ForEachRowPiece(pixels, [&](int y, int x, int w) {
+        std::memcpy(store + (y + at.y()) * os + size_t(x + at.x()) * 4, in + y * is + size_t(x) * 4, size_t(w) * 4);
+    });
+}
+
+bool DirectPlatform() {
+    static const bool allowed = [] {
+        const QString p = QGuiApplication::platformName();
+        return p == QLatin1String("xcb") || p == QLatin1String("offscreen");
+    }();
+    return allowed;
+}
+
+// A repaint of `area` (widget units) of the View of the surface that AllowDirectRepaints
+// named, made without a paint event: the pixels go into the window's backing store as its
+// paint would put them, and the store goes to the screen. Qt's paint of a window that uses
+// X11 shared memory first waits for a round trip to the display server whenever the area
+// overlaps the last one it put up, so that the server never reads pixels while they are
+// written. Every frame of a moving aircraft overlaps the last, and that wait cost the show
+// a fifth of its processor time. Written into at worst while the server reads it, the
+// screen shows part of the next frame a refresh early, and the next put makes it whole.
+// Only where the store is the window system's image of the window itself and stays valid
+// between paints (X11, and the offscreen platform of the tests), at one device pixel per
+// unit on every screen (Qt keeps another image over the store otherwise), with no child
+// widget over the picture (Qt paints those) and all of `area` on the picture; false, with
+// nothing done, otherwise. DirectStore is the store such a repaint of `view` writes into,
+// or null when there can be none.
+const QImage* DirectStore(QWidget* view) {
+    if (!DirectSurface || !view || view != DirectView || DirectSurface->View != view || !DirectPlatform())
+        return nullptr;
+    const Surface& s = *DirectSurface;
+    if (!view->isWindow() || !view->isVisible() || view->testAttribute(Qt::WA_PaintOnScreen)) return nullptr;
+    if (qGuiApp->devicePixelRatio() != 1.0 || view->devicePixelRatioF() != 1.0 || s.ViewScale != 1.0) return nullptr;
+    if (!view->childrenRect().isEmpty()) return nullptr;
+    const QWindow* window = view->windowHandle();
+    QBackingStore* backing = view->backingStore();
+    if (!window || !window->isExposed() || !backing || s.Pixels.isNull()) return nullptr;
+    const auto* out = dynamic_cast<QImage*>(backing->paintDevice());
+    if (!out || out->isNull() || out->size() != view->size() ||
+        (out->format() != QImage::Format_RGB32 && out->format() != QImage::Format_ARGB32 &&
+         out->format() != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
+    return out;
+}
+
+bool RepaintDirectly(QWidget* view, const QRegion& area) {
+    const QImage* out = DirectStore(view);
+    if (!out) return false;
+    Surface& s = *DirectSurface;
+    if (!(area - s.Pixels.rect()).isEmpty()) return false;  // the window paints the rest black
+    const bool riding = Riding.dst == &s;
+    if (riding) Riding.painted = true;
+    PutOnStore(*out, QPoint(0, 0), s.Pixels, area, riding);
+    view->backingStore()->flush(area);
+    PaintedOnView(s, area);
+    return true;
+}
+
+}  // namespace
+
+
 void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     QPainter p(&view);
     // Where the paint really goes (the backing store, or the picture of a grab) and how
@@ -743,35 +865,12 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     QRegion pixels;
     for (const QRect& piece : area) pixels += toDevice.mapRect(QRectF(piece)).toAlignedRect().translated(-at);
     pixels &= picture.rect() & out->rect().translated(-at);
-    uint8_t* store = out->bits();
-    const qsizetype os = out->bytesPerLine();
-    if (riding) {
-        // The pieces of a riding copy go from its source to the surface and the store at once.
-        // Mostly the paint is of just the step's pieces: no region arithmetic then.
-        const bool whole = pixels == Riding.area;
-        const QRegion both = whole ? pixels : pixels & Riding.area;
-        uint8_t* shown = Riding.dst->Pixels.bits();
-        const uint8_t* next = Riding.src->Pixels.constBits();
-        const qsizetype ds = Riding.dst->Pixels.bytesPerLine(), ns = Riding.src->Pixels.bytesPerLine();
-        ForEachRowPiece(both, [&](int y, int x, int w) {
-            auto* d = reinterpret_cast<uint32_t*>(shown + y * ds) + x;
-            auto* o = reinterpret_cast<uint32_t*>(store + (y + at.y()) * os) + (x + at.x());
-            const auto* n = reinterpret_cast<const uint32_t*>(next + y * ns) + x;
-            for (int i = 0; i < w; ++i) o[i] = d[i] = Combine<SRCCOPY>(d[i], n[i]);
-        });
-        if (whole) {
-            Riding.area = QRegion();
-            pixels = QRegion();
-        } else {
-            Riding.area -= both;
-            pixels -= both;
-        }
-    }
-    const uint8_t* in = picture.constBits();
-    const qsizetype is = picture.bytesPerLine();
-    ForEachRowPiece(pixels, [&](int y, int x, int w) {
-        std::memcpy(store + (y + at.y()) * os + size_t(x + at.x()) * 4, in + y * is + size_t(x) * 4, size_t(w) * 4);
-    });
+    PutOnStore(*out, at, picture, pixels, riding);
+}
+
+void AllowDirectRepaints(Surface& s) {
+    DirectSurface = &s;
+    DirectView = s.View;
 }
 
 void MarkChanged(Surface& s, const QRect& r) {
@@ -802,7 +901,7 @@ void PresentNow(Surface& s) {
     // Sooner than the screen can show it: the marks already wait for the next interval.
     if (pending->TooSoon()) return;
     pending->Painted();
-    s.View->repaint(r);
+    if (!RepaintDirectly(s.View, r)) s.View->repaint(r);
 }
 
 namespace {

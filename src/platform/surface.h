@@ -165,6 +165,11 @@ void PresentNow(Surface& s);
 // painter clipped to a region of many pieces (the slats of blinds) would take each piece
 // scanline by scanline, many times over. What lies outside the picture is left as it was.
 void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area);
+// Names the surface whose View (set before) paints it whole through PaintPicture, one pixel
+// to one device pixel, as the show window paints Display: where the window system allows it,
+// its repaints then go straight into the window's backing store and out to the screen,
+// without a paint event and without the wait for the display server that comes with one.
+void AllowDirectRepaints(Surface& s);
 // For the paint event of a View that has just put the surface under `area` (widget units)
 // on the screen: that part needs no repaint by the next PresentNow. Without it the marks of
 // a flight, which reach the screen through the View's own updates, would pile up until the

@@ -7,6 +7,8 @@
 
 #include <QBackingStore>
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -230,6 +232,102 @@ TEST_F(Pace, PresentCopyLeavesTheSurfaceAsCopyRegionDoesAndTheScreenShowingIt) {
         }
         got.View = nullptr;
     }
+}
+
+// A window of its own that paints a surface as the show window paints Display, and counts
+// its paints.
+struct SurfaceWindow : QWidget {
+    const Surface* surface;
+    int paints = 0;
+    explicit SurfaceWindow(const Surface* s) : surface(s) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void paintEvent(QPaintEvent* e) override {
+        ++paints;
+        PaintPicture(*this, surface->Pixels, e->region());
+    }
+};
+
+// Whether `shown` holds `expected` outside `except`.
+bool Shows(const QImage* shown, const Surface& expected, const QRegion& except = QRegion()) {
+    if (!shown || shown->width() < Width(expected) || shown->height() < Height(expected)) return false;
+    for (int y = 0; y < Height(expected); ++y)
+        for (int x = 0; x < Width(expected); ++x)
+            if (!except.contains(QPoint(x, y)) &&
+                (shown->pixel(x, y) & 0xFFFFFF) != (expected.Pixels.pixel(x, y) & 0xFFFFFF))
+                return false;
+    return true;
+}
+bool StoreShows(QWidget& window, const Surface& expected, const QRegion& except = QRegion()) {
+    return Shows(dynamic_cast<QImage*>(window.backingStore()->paintDevice()), expected, except);
+}
+// What the window system shows of the window (the display server's pixels on X11).
+bool ScreenShows(QWidget& window, const Surface& expected) {
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    return Shows(&shown, expected);
+}
+
+TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreUnlessAPanelLiesOverThePicture) {
+    // A transition's step (its copy rides on the repaint), a drawing put up at once, and a
+    // drawing whose mark waits for the interval: all reach the store with no paint event.
+    Surface s = Numbered(160, 100, 1);  // made before the window, so it outlives its View
+    const Surface next = Numbered(160, 100, 5), box = Numbered(10, 10, 3);
+    SurfaceWindow window(&s);
+    window.resize(160, 100);
+    window.show();
+    ProcessPendingEvents();
+    s.View = &window;
+    AllowDirectRepaints(s);
+    window.paints = 0;
+    QRegion slats;
+    for (int x = 3; x < 160; x += 20) slats += QRect(x, 0, 3, 100);
+    Surface expected = Numbered(160, 100, 1);
+    CopyRegion(expected, next, slats);
+    BitBlt(expected, 40, 30, 10, 10, box, 0, 0, SRCCOPY);
+    BitBlt(expected, 100, 60, 10, 10, box, 0, 0, SRCCOPY);
+
+    PresentCopy(s, next, slats);
+    BitBlt(s, 40, 30, 10, 10, box, 0, 0, SRCCOPY);
+    PresentNow(s);
+    PresentIntervalMs = 30;
+    BitBlt(s, 100, 60, 10, 10, box, 0, 0, SRCCOPY);
+    const double limit = MonotonicMs() + 2000;
+    while (!StoreShows(window, expected) && MonotonicMs() < limit) WaitFor(5);
+    ProcessPendingEvents();
+    EXPECT_TRUE(SamePixels(s, expected));
+    EXPECT_TRUE(StoreShows(window, expected));
+    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_EQ(window.paints, 0);
+    EXPECT_TRUE(s.Changed.isEmpty());  // nothing is left for a later repaint
+
+    // Steps faster than the screen (a dissolve): the marks of steps that came too soon go up
+    // with a later repaint, none are left behind.
+    for (int i = 0; i < 40; ++i) {
+        BitBlt(s, (i * 37) % 150, (i * 23) % 90, 10, 10, box, 0, 0, SRCCOPY);
+        BitBlt(expected, (i * 37) % 150, (i * 23) % 90, 10, 10, box, 0, 0, SRCCOPY);
+        PresentNow(s);
+        WaitFor(7);
+    }
+    WaitFor(3 * PresentIntervalMs);
+    ProcessPendingEvents();
+    EXPECT_TRUE(StoreShows(window, expected));
+    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_EQ(window.paints, 0);
+
+    // A panel over the picture is Qt's to paint: the window's own paint takes over and
+    // leaves the panel whole.
+    PresentIntervalMs = 0;
+    auto* panel = new QWidget(&window);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(0, 10, 40, 20);
+    panel->show();
+    ProcessPendingEvents();
+    window.paints = 0;
+    BitBlt(s, 0, 0, 160, 100, next, 0, 0, SRCCOPY);
+    PresentNow(s);
+    ProcessPendingEvents();
+    EXPECT_GT(window.paints, 0);
+    EXPECT_TRUE(StoreShows(window, next, panel->geometry()));
+    EXPECT_FALSE(StoreShows(window, next));
+    s.View = nullptr;
 }
 
 TEST(PaintPicture, PutsThePictureWhereThePaintGoes) {
