@@ -792,9 +792,9 @@ bool DirectPlatform() {
 // screen shows part of the next frame a refresh early, and the next put makes it whole.
 // Only where the store is the window system's image of the window itself and stays valid
 // between paints (X11, and the offscreen platform of the tests), at one device pixel per
-// unit on every screen (Qt keeps another image over the store otherwise), with no child
-// widget over the picture (Qt paints those) and all of `area` on the picture; false, with
-// nothing done, otherwise. DirectStore is the store such a repaint of `view` writes into,
+// unit on every screen (Qt keeps another image over the store otherwise), with all of `area`
+// on the picture and none under a child widget (a panel over the show, which Qt paints);
+// false, with nothing done, otherwise. DirectStore is the store such a repaint of `view` writes into,
 // or null when there can be none.
 const QImage* DirectStore(QWidget* view) {
     if (!DirectSurface || !view || view != DirectView || DirectSurface->View != view || !DirectPlatform())
@@ -802,7 +802,6 @@ const QImage* DirectStore(QWidget* view) {
     const Surface& s = *DirectSurface;
     if (!view->isWindow() || !view->isVisible() || view->testAttribute(Qt::WA_PaintOnScreen)) return nullptr;
     if (qGuiApp->devicePixelRatio() != 1.0 || view->devicePixelRatioF() != 1.0 || s.ViewScale != 1.0) return nullptr;
-    if (!view->childrenRect().isEmpty()) return nullptr;
     const QWindow* window = view->windowHandle();
     QBackingStore* backing = view->backingStore();
     if (!window || !window->isExposed() || !backing || s.Pixels.isNull()) return nullptr;
@@ -819,6 +818,7 @@ bool RepaintDirectly(QWidget* view, const QRegion& area) {
     if (!out) return false;
     Surface& s = *DirectSurface;
     if (!(area - s.Pixels.rect()).isEmpty()) return false;  // the window paints the rest black
+    if (area.intersects(view->childrenRegion())) return false;
     const bool riding = Riding.dst == &s;
     if (riding) Riding.painted = true;
     PutOnStore(*out, QPoint(0, 0), s.Pixels, area, riding);

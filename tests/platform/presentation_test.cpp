@@ -265,7 +265,7 @@ bool ScreenShows(QWidget& window, const Surface& expected) {
     return Shows(&shown, expected);
 }
 
-TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreUnlessAPanelLiesOverThePicture) {
+TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreAndUnderAPanelItsPaintTakesOver) {
     // A transition's step (its copy rides on the repaint), a drawing put up at once, and a
     // drawing whose mark waits for the interval: all reach the store with no paint event.
     Surface s = Numbered(160, 100, 1);  // made before the window, so it outlives its View
@@ -312,8 +312,8 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreUnlessAPanelLiesOverThePi
     EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
 
-    // A panel over the picture is Qt's to paint: the window's own paint takes over and
-    // leaves the panel whole.
+    // A panel over the picture is Qt's to paint: where a repaint reaches under it, the
+    // window's own paint takes over and leaves the panel whole.
     PresentIntervalMs = 0;
     auto* panel = new QWidget(&window);
     panel->setAutoFillBackground(true);
@@ -321,6 +321,11 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreUnlessAPanelLiesOverThePi
     panel->show();
     ProcessPendingEvents();
     window.paints = 0;
+    BitBlt(s, 100, 60, 10, 10, next, 100, 60, SRCCOPY);
+    BitBlt(expected, 100, 60, 10, 10, next, 100, 60, SRCCOPY);
+    PresentNow(s);
+    EXPECT_EQ(window.paints, 0);
+    EXPECT_TRUE(StoreShows(window, expected, panel->geometry()));
     BitBlt(s, 0, 0, 160, 100, next, 0, 0, SRCCOPY);
     PresentNow(s);
     ProcessPendingEvents();
