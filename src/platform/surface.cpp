@@ -788,14 +788,14 @@ bool DirectPlatform() {
 // X11 shared memory first waits for a round trip to the display server whenever the area
 // overlaps the last one it put up, so that the server never reads pixels while they are
 // written. Every frame of a moving aircraft overlaps the last, and that wait cost the show
-// a fifth of its processor time. Written into at worst while the server reads it, the
-// screen shows part of the next frame a refresh early, and the next put makes it whole.
-// Only where the store is the window system's image of the window itself and stays valid
-// between paints (X11, and the offscreen platform of the tests), at one device pixel per
-// unit on every screen (Qt keeps another image over the store otherwise), with all of `area`
-// on the picture and none under a child widget (a panel over the show, which Qt paints);
-// false, with nothing done, otherwise. DirectStore is the store such a repaint of `view` writes into,
-// or null when there can be none.
+// a fifth to a quarter of its processor time. Written into at worst while the server reads
+// it, the screen shows part of the next frame a refresh early, and the next put makes it
+// whole. Only where the store is the window system's image of the window itself and stays
+// valid between paints (X11, and the offscreen platform of the tests), at one device pixel
+// per unit on every screen (Qt keeps another image over the store otherwise), with all of
+// `area` on the picture and none under a child widget (a panel over the show, which Qt
+// paints); false, with nothing done, otherwise. DirectStore is the store such a repaint of
+// `view` writes into, or null when there can be none.
 const QImage* DirectStore(QWidget* view) {
     if (!DirectSurface || !view || view != DirectView || DirectSurface->View != view || !DirectPlatform())
         return nullptr;
@@ -828,7 +828,6 @@ bool RepaintDirectly(QWidget* view, const QRegion& area) {
 }
 
 }  // namespace
-
 
 void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     QPainter p(&view);
