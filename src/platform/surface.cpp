@@ -774,6 +774,12 @@ void PutOnStore(const QImage& out, QPoint at, const QImage& picture, QRegion pix
     });
 }
 
+// A store of 32-bit pixels whose low three bytes are ours: what the paints write straight into.
+bool WritableStore(const QImage& out) {
+    return !out.isNull() && (out.format() == QImage::Format_RGB32 || out.format() == QImage::Format_ARGB32 ||
+                             out.format() == QImage::Format_ARGB32_Premultiplied);
+}
+
 bool DirectPlatform() {
     static const bool allowed = [] {
         const QString p = QGuiApplication::platformName();
@@ -806,11 +812,7 @@ const QImage* DirectStore(QWidget* view) {
     QBackingStore* backing = view->backingStore();
     if (!window || !window->isExposed() || !backing || s.Pixels.isNull()) return nullptr;
     const auto* out = dynamic_cast<QImage*>(backing->paintDevice());
-    if (!out || out->isNull() || out->size() != view->size() ||
-        (out->format() != QImage::Format_RGB32 && out->format() != QImage::Format_ARGB32 &&
-         out->format() != QImage::Format_ARGB32_Premultiplied))
-        return nullptr;
-    return out;
+    return out && WritableStore(*out) && out->size() == view->size() ? out : nullptr;
 }
 
 bool RepaintDirectly(QWidget* view, const QRegion& area) {
@@ -836,10 +838,8 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     QPaintEngine* engine = p.paintEngine();
     QImage* out = engine ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
     const QTransform toDevice = p.deviceTransform();
-    const bool direct = out && !out->isNull() && picture.format() == QImage::Format_RGB32 &&
-                        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
-                        (out->format() == QImage::Format_RGB32 || out->format() == QImage::Format_ARGB32 ||
-                         out->format() == QImage::Format_ARGB32_Premultiplied);
+    const bool direct = out && WritableStore(*out) && picture.format() == QImage::Format_RGB32 &&
+                        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
     const double scale = view.devicePixelRatioF();
     const bool riding = Riding.dst && picture.constBits() == Riding.dst->Pixels.constBits();
     if (riding) Riding.painted = true;
