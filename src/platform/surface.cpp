@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/jpeg_scaled.h"
 #include "platform/pixel_words.h"
+#include "platform/shared_put_x11.h"
 
 #include <QBackingStore>
 #include <QBuffer>
@@ -169,7 +170,7 @@ RidingCopy Riding;
 Surface* DirectSurface = nullptr;
 QPointer<QWidget> DirectView;
 bool RepaintDirectly(QWidget* view, const QRegion& area);
-const QImage* DirectStore(QWidget* view);
+bool CanRepaintDirectly(QWidget* view);
 
 void MarkRegionChanged(Surface& s, const QRegion& area);
 
@@ -355,13 +356,19 @@ public:
         last_ = lastRepaint_ = MonotonicMs();
     }
 
+    // After a direct repaint of `r` by PresentNow: what was handed over inside it has just
+    // gone up with it, from the same pixels, and needs no second put.
+    void RepaintedDirectly(const QRegion& r) {
+        if (!handed_.isEmpty()) handed_ -= r;
+    }
+
 private:
     // A hand-over is a repaint to come, as Qt's update() makes one: what the program draws
     // before it next waits (a cockpit over the sky it has just drawn) goes up with it.
     void HandOver() {
         timer_.stop();
         if (!area_.isEmpty()) {
-            if (!DirectStore(view_)) {
+            if (!CanRepaintDirectly(view_)) {
                 view_->update(area_);
             } else {
                 handed_ += area_;
@@ -789,38 +796,82 @@ bool DirectPlatform() {
 }
 
 // A repaint of `area` (widget units) of the View of the surface that AllowDirectRepaints
-// named, made without a paint event: the pixels go into the window's backing store as its
-// paint would put them, and the store goes to the screen. Qt's paint of a window that uses
-// X11 shared memory first waits for a round trip to the display server whenever the area
-// overlaps the last one it put up, so that the server never reads pixels while they are
-// written. Every frame of a moving aircraft overlaps the last, and that wait cost the show
-// a fifth to a quarter of its processor time. Written into at worst while the server reads
-// it, the screen shows part of the next frame a refresh early, and the next put makes it
-// whole. Only where the store is the window system's image of the window itself and stays
-// valid between paints (X11, and the offscreen platform of the tests), at one device pixel
-// per unit on every screen (Qt keeps another image over the store otherwise), with all of
-// `area` on the picture and none under a child widget (a panel over the show, which Qt
-// paints); false, with nothing done, otherwise. DirectStore is the store such a repaint of
-// `view` writes into, or null when there can be none.
-const QImage* DirectStore(QWidget* view) {
+// named, made without a paint event. Qt's paint of a window that uses X11 shared memory
+// first waits for a round trip to the display server whenever the area overlaps the last
+// one it put up, so that the server never reads pixels while they are written. Every frame
+// of a moving aircraft overlaps the last, and that wait cost the show a fifth to a quarter
+// of its processor time. Written into at worst while the server reads it, the screen shows
+// part of the next frame a refresh early, and the next put makes it whole.
+//
+// Two ways, the first that the window system allows:
+// - On X11, the surface's pixels move into memory the server shares (once; again only if
+//   something made the surface drop that memory) and the area is put from there. The
+//   surface is then the only copy we write: a transition step reads the next picture and
+//   writes the shown one, and nothing else.
+// - Otherwise, where the store is the window system's image of the window itself and
+//   stays valid between paints (X11 without the extension, and the offscreen platform of
+//   the tests), the pixels go into the window's backing store as its paint would put them,
+//   and the store goes to the screen.
+// Both only at one device pixel per unit on every screen (Qt keeps another image over the
+// store otherwise), with all of `area` on the picture and none under a child widget (a
+// panel over the show, which Qt paints); false, with nothing done, otherwise.
+//
+// IsDirectView tells whether a repaint of the View can skip the paint event now; DirectStore
+// is the store the second way writes into, or null when there can be none.
+bool IsDirectView(QWidget* view) {
     if (!DirectSurface || !view || view != DirectView || DirectSurface->View != view || !DirectPlatform())
-        return nullptr;
+        return false;
     const Surface& s = *DirectSurface;
-    if (!view->isWindow() || !view->isVisible() || view->testAttribute(Qt::WA_PaintOnScreen)) return nullptr;
-    if (qGuiApp->devicePixelRatio() != 1.0 || view->devicePixelRatioF() != 1.0 || s.ViewScale != 1.0) return nullptr;
+    if (!view->isWindow() || !view->isVisible() || view->testAttribute(Qt::WA_PaintOnScreen)) return false;
+    if (qGuiApp->devicePixelRatio() != 1.0 || view->devicePixelRatioF() != 1.0 || s.ViewScale != 1.0) return false;
     const QWindow* window = view->windowHandle();
+    return window && window->isExposed() && !s.Pixels.isNull();
+}
+
+bool SharedScreen(QWidget* view) {
+    const Surface& s = *DirectSurface;
+    return !s.Monochrome && s.Pixels.format() == QImage::Format_RGB32 && SharedPutReady(view->internalWinId());
+}
+
+const QImage* DirectStore(QWidget* view) {
     QBackingStore* backing = view->backingStore();
-    if (!window || !window->isExposed() || !backing || s.Pixels.isNull()) return nullptr;
-    const auto* out = dynamic_cast<QImage*>(backing->paintDevice());
+    const auto* out = backing ? dynamic_cast<QImage*>(backing->paintDevice()) : nullptr;
     return out && WritableStore(*out) && out->size() == view->size() ? out : nullptr;
 }
 
+bool CanRepaintDirectly(QWidget* view) {
+    return IsDirectView(view) && (SharedScreen(view) || DirectStore(view));
+}
+
+// The first way: false when the memory cannot be shared or the put cannot be made.
+bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
+    if (!SharedScreen(view)) return false;
+    if (!InSharedMemory(s.Pixels)) {
+        QImage shared = NewSharedPicture(s.Pixels.width(), s.Pixels.height());
+        if (shared.isNull()) return false;
+        const qsizetype row = qsizetype(s.Pixels.width()) * 4;
+        for (int y = 0; y < s.Pixels.height(); ++y) std::memcpy(shared.scanLine(y), s.Pixels.constScanLine(y), size_t(row));
+        s.Pixels = std::move(shared);
+    }
+    if (Riding.dst == &s) {
+        Riding.painted = true;
+        const QRegion both = area == Riding.area ? area : area & Riding.area;
+        CopyPieces(s.Pixels, Riding.src->Pixels, both);
+        Riding.area = both == Riding.area ? QRegion() : Riding.area - both;
+    }
+    if (!PutShared(view->internalWinId(), s.Pixels, area)) return false;
+    PaintedOnView(s, area);
+    return true;
+}
+
 bool RepaintDirectly(QWidget* view, const QRegion& area) {
-    const QImage* out = DirectStore(view);
-    if (!out) return false;
+    if (!IsDirectView(view)) return false;
     Surface& s = *DirectSurface;
     if (!(area - s.Pixels.rect()).isEmpty()) return false;  // the window paints the rest black
     if (area.intersects(view->childrenRegion())) return false;
+    if (PutFromSharedMemory(view, s, area)) return true;
+    const QImage* out = DirectStore(view);
+    if (!out) return false;
     const bool riding = Riding.dst == &s;
     if (riding) Riding.painted = true;
     PutOnStore(*out, QPoint(0, 0), s.Pixels, area, riding);
@@ -900,7 +951,8 @@ void PresentNow(Surface& s) {
     // Sooner than the screen can show it: the marks already wait for the next interval.
     if (pending->TooSoon()) return;
     pending->Painted();
-    if (!RepaintDirectly(s.View, r)) s.View->repaint(r);
+    if (RepaintDirectly(s.View, r)) pending->RepaintedDirectly(r);
+    else s.View->repaint(r);
 }
 
 namespace {

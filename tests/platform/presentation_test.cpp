@@ -2,10 +2,16 @@
 // paint of a region of pieces, and the strided paths of StretchBlt, each against the plain
 // per-pixel meaning.
 #include "platform/events.h"
+#include "platform/shared_put_x11.h"
 #include "platform/surface.h"
 #include "platform/surface_probes.h"
 
+#include "common/xvfb.h"
+
 #include <QBackingStore>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -256,18 +262,16 @@ bool Shows(const QImage* shown, const Surface& expected, const QRegion& except =
                 return false;
     return true;
 }
-bool StoreShows(QWidget& window, const Surface& expected, const QRegion& except = QRegion()) {
-    return Shows(dynamic_cast<QImage*>(window.backingStore()->paintDevice()), expected, except);
-}
 // What the window system shows of the window (the display server's pixels on X11).
-bool ScreenShows(QWidget& window, const Surface& expected) {
+bool ScreenShows(QWidget& window, const Surface& expected, const QRegion& except = QRegion()) {
     const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    return Shows(&shown, expected);
+    return Shows(&shown, expected, except);
 }
 
-TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreAndUnderAPanelItsPaintTakesOver) {
+TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTakesOver) {
     // A transition's step (its copy rides on the repaint), a drawing put up at once, and a
-    // drawing whose mark waits for the interval: all reach the store with no paint event.
+    // drawing whose mark waits for the interval: all reach the screen with no paint event
+    // (through the backing store offscreen, from shared memory on X11).
     Surface s = Numbered(160, 100, 1);  // made before the window, so it outlives its View
     const Surface next = Numbered(160, 100, 5), box = Numbered(10, 10, 3);
     SurfaceWindow window(&s);
@@ -290,10 +294,9 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreAndUnderAPanelItsPaintTak
     PresentIntervalMs = 30;
     BitBlt(s, 100, 60, 10, 10, box, 0, 0, SRCCOPY);
     const double limit = MonotonicMs() + 2000;
-    while (!StoreShows(window, expected) && MonotonicMs() < limit) WaitFor(5);
+    while (!ScreenShows(window, expected) && MonotonicMs() < limit) WaitFor(5);
     ProcessPendingEvents();
     EXPECT_TRUE(SamePixels(s, expected));
-    EXPECT_TRUE(StoreShows(window, expected));
     EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
     EXPECT_TRUE(s.Changed.isEmpty());  // nothing is left for a later repaint
@@ -308,7 +311,6 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreAndUnderAPanelItsPaintTak
     }
     WaitFor(3 * PresentIntervalMs);
     ProcessPendingEvents();
-    EXPECT_TRUE(StoreShows(window, expected));
     EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
 
@@ -325,13 +327,84 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToItsStoreAndUnderAPanelItsPaintTak
     BitBlt(expected, 100, 60, 10, 10, next, 100, 60, SRCCOPY);
     PresentNow(s);
     EXPECT_EQ(window.paints, 0);
-    EXPECT_TRUE(StoreShows(window, expected, panel->geometry()));
+    EXPECT_TRUE(ScreenShows(window, expected, panel->geometry()));
     BitBlt(s, 0, 0, 160, 100, next, 0, 0, SRCCOPY);
     PresentNow(s);
     ProcessPendingEvents();
     EXPECT_GT(window.paints, 0);
-    EXPECT_TRUE(StoreShows(window, next, panel->geometry()));
-    EXPECT_FALSE(StoreShows(window, next));
+    EXPECT_TRUE(ScreenShows(window, next, panel->geometry()));
+    EXPECT_FALSE(ScreenShows(window, next));  // the panel stays on top
+    s.View = nullptr;
+}
+
+// Runs the one test `name` (Suite.Test) of this program again on an X server of its own,
+// with Qt on X11; false, with a skip, when there is no Xvfb.
+void RunOnX11(const QString& name) {
+    QProcess server;
+    QString display;
+    if (!StartVirtualScreen(server, display)) GTEST_SKIP() << "Xvfb is not installed";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const std::string out = QString::fromLocal8Bit(child.readAll()).toStdString();
+    StopVirtualScreen(server);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return RunOnX11(QStringLiteral("Pace.OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep"));
+    Surface s = Numbered(160, 100, 1);
+    const Surface next = Numbered(160, 100, 5);
+    SurfaceWindow window(&s);
+    window.resize(160, 100);
+    window.show();
+    const double limit = MonotonicMs() + 10000;
+    while (!window.windowHandle()->isExposed() && MonotonicMs() < limit) WaitFor(10);
+    ProcessPendingEvents();
+    ASSERT_TRUE(SharedPutReady(window.winId()));
+    s.View = &window;
+    AllowDirectRepaints(s);
+    auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    ASSERT_NE(store, nullptr);
+    const QImage storeBefore = store->copy();
+    window.paints = 0;
+
+    // A step of blinds: the picture moves into shared memory and is the only copy written;
+    // each slat is put once (a second put of the same pieces would follow the step, when its
+    // marks are handed over), and neither the paint event nor the backing store has a part.
+    QRegion slats;
+    for (int x = 3; x < 160; x += 20) slats += QRect(x, 0, 3, 100);
+    Surface expected = Numbered(160, 100, 1);
+    CopyRegion(expected, next, slats);
+    const int64_t puts = SharedPuts;
+    PresentCopy(s, next, slats);
+    WaitFor(50);
+    ProcessPendingEvents();
+    EXPECT_TRUE(InSharedMemory(s.Pixels));
+    EXPECT_TRUE(SamePixels(s, expected));
+    EXPECT_EQ(SharedPuts - puts, slats.rectCount());
+    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_EQ(window.paints, 0);
+    EXPECT_TRUE(store->copy() == storeBefore);
+
+    // A picture that left shared memory (a copy of it kept, the picture then written to)
+    // goes back at its next repaint, with what was written.
+    const Surface kept = s;
+    BitBlt(s, 40, 30, 10, 10, next, 40, 30, SRCCOPY);
+    BitBlt(expected, 40, 30, 10, 10, next, 40, 30, SRCCOPY);
+    EXPECT_FALSE(InSharedMemory(s.Pixels));
+    PresentNow(s);
+    EXPECT_TRUE(InSharedMemory(s.Pixels));
+    EXPECT_TRUE(SamePixels(s, expected));
+    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_EQ(window.paints, 0);
     s.View = nullptr;
 }
 
