@@ -3,7 +3,7 @@
 # is missing. Runs apt-get only if something is absent, so a prepared machine starts fast.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev libsodium-dev
-      libx11-dev libxcb-shm0-dev libjpeg62-turbo-dev fonts-liberation fonts-dejavu-core)
+      libx11-dev libx11-xcb-dev libxcb-shm0-dev libjpeg62-turbo-dev fonts-liberation fonts-dejavu-core)
 pkgs+=(qt6-wayland)   # native windows on a Wayland desktop
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick

@@ -17,6 +17,7 @@
 
 #include "platform/embed_window_x11.h"
 #include "platform/events.h"
+#include "platform/shared_put_x11.h"
 #include "platform/show_surfaces.h"
 
 namespace {
@@ -39,6 +40,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         if (!drawing) return;
+        // Once, where the target's server can read it in place: the picture moves into memory
+        // shared with the server (again only if something made it leave).
+        if (!Display.Pixels.isNull() && EmbedTargetTakesSharedPictures()) MoveToSharedMemory(Display.Pixels);
         const QImage& img = Display.Pixels;
         const auto* pixels = img.isNull() ? nullptr : reinterpret_cast<const uint32_t*>(img.constBits());
         const int stride = img.isNull() ? 0 : int(img.bytesPerLine() / 4);
@@ -90,6 +94,9 @@ bool CreateEmbeddedShowWindow(uint32_t id, const ShowWindowEvents& events) {
     view->resize(std::max(width, 1), std::max(height, 1));
     Display.View = view;
     Display.ViewScale = 1.0;
+    // No more pictures a second than the screen shows, as in a window of our own: a flight
+    // draws one frame of each refresh, and the frames in between cost no puts.
+    PresentIntervalMs = RefreshIntervalMs(QGuiApplication::primaryScreen());
     // "Shown" only for the repaint machinery: the widget has no window on the screen.
     view->show();
     TargetNotifier = new QSocketNotifier(EmbedTargetSocket(), QSocketNotifier::Read);

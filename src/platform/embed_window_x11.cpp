@@ -3,6 +3,9 @@
 // when the window changes size, needs drawing again or goes away.
 #include "platform/embed_window_x11.h"
 
+#include "platform/shared_put_x11.h"  // before Xlib, whose macros Qt's headers must not meet
+
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -58,6 +61,11 @@ bool SameLayout() {
 }
 
 void PutDirect(const uint32_t* pixels, int stride, int pictureHeight, int x, int y, int w, int h) {
+    // From memory the server shares, when the picture is there: no pixels go through the
+    // socket.
+    if (PutSharedOn(XGetXCBConnection(Connection), uint32_t(Target), uint32_t(XGContextFromGC(TargetGc)), TargetDepth,
+                    pixels, stride, pictureHeight, x, y, w, h))
+        return;
     XImage image{};
     image.width = stride;
     image.height = pictureHeight;
@@ -148,6 +156,10 @@ bool OpenEmbedTarget(uint32_t id, int& width, int& height) {
 
 int EmbedTargetSocket() { return Connection ? ConnectionNumber(Connection) : -1; }
 
+bool EmbedTargetTakesSharedPictures() {
+    return Connection && Target && Writable && SameLayout() && SharedMemoryOn(XGetXCBConnection(Connection));
+}
+
 bool EmbedTargetEventsQueued() { return Connection && XEventsQueued(Connection, QueuedAlready) > 0; }
 
 void ReadEmbedTarget(EmbedTargetNews& news) {
@@ -209,6 +221,7 @@ void PutOnEmbedTarget(const uint32_t* pixels, int stride, int pictureWidth, int 
 
 void CloseEmbedTarget() {
     if (Connection) {
+        ForgetSharedConnection(XGetXCBConnection(Connection));
         if (TargetGc) XFreeGC(Connection, TargetGc);
         XCloseDisplay(Connection);
         XSetErrorHandler(PreviousHandler);

@@ -26,6 +26,10 @@ struct EmbedTargetNews {
 // Reads everything that has arrived (also what Xlib queued while it waited for replies).
 void ReadEmbedTarget(EmbedTargetNews& news);
 
+// Whether the target's server can read our pictures where they are (memory shared with it,
+// see platform/shared_put_x11.h), in our own pixel layout: a picture moved there then goes
+// out with no copy of its pixels.
+bool EmbedTargetTakesSharedPictures();
 // Copies the rectangle (x, y, w, h) of a 32-bit xRGB picture (`pixels` is its first row,
 // `stride` pixels per row, `pictureWidth` x `pictureHeight` pixels) to the same place in the
 // target; the part of the rectangle outside the picture is painted black.

@@ -369,9 +369,8 @@ void CreateShowWindow(ShowWindowKind kind, const ShowWindowEvents& events, int f
         Display.View = w;
         Display.ViewScale = screen ? screen->devicePixelRatio() : 1.0;
         AllowDirectRepaints(Display);
-        // No more pictures a second than the screen shows (60 when it does not say).
-        const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
-        PresentIntervalMs = 1000.0 / std::clamp(hz, 24.0, 240.0);
+        // No more pictures a second than the screen shows.
+        PresentIntervalMs = RefreshIntervalMs(screen);
 
         // FFiles: a light grey panel with the names of the background and the aircraft.
         auto* panel = new QFrame(w);

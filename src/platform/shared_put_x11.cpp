@@ -2,12 +2,15 @@
 
 #include <QGuiApplication>
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 int64_t SharedPuts = 0;
@@ -15,17 +18,53 @@ int64_t SharedPuts = 0;
 namespace {
 
 xcb_connection_t* QtConnection() {
-    if (!qGuiApp) return nullptr;  // gone: pictures that outlive the program only detach
+    if (!qGuiApp) return nullptr;  // gone: pictures that outlive the program only unmap
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
 
-// One attached segment: the picture's memory, and its size for the requests.
+// What a connection was found to take: shared memory as a file descriptor (version 1.2 of
+// the extension) from a server on this machine. `own` marks a connection of ours rather
+// than Qt's; it is forgotten before it closes, so one still listed is open.
+struct Connection {
+    xcb_connection_t* c;
+    bool shares;
+    bool own;
+};
+std::vector<Connection> Connections;
+
+Connection* Known(xcb_connection_t* c, bool own) {
+    if (!c || xcb_connection_has_error(c)) return nullptr;
+    for (Connection& k : Connections)
+        if (k.c == c) return &k;
+    bool shares = false;
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
+    if (ext && ext->present) {
+        xcb_shm_query_version_reply_t* v = xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+        shares = v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 2));
+        std::free(v);
+    }
+    // One Qt connection at a time: a test program that makes a second application must
+    // not find the first one's answers.
+    if (!own) std::erase_if(Connections, [](const Connection& k) { return !k.own; });
+    Connections.push_back({c, shares, own});
+    return &Connections.back();
+}
+
+bool Alive(xcb_connection_t* c) {
+    if (c == QtConnection()) return true;
+    for (const Connection& k : Connections)
+        if (k.c == c && k.own) return true;
+    return false;
+}
+
+// The memory of one picture, and where it is attached.
 struct Segment {
-    xcb_connection_t* connection;
-    uint32_t id;
+    int fd;
     void* memory;
+    size_t bytes;
     int width, height;
+    std::vector<std::pair<xcb_connection_t*, uint32_t>> attached;
 };
 
 // Kept for the whole run on purpose: a picture may go after the other globals (Display is
@@ -35,28 +74,61 @@ std::vector<Segment*>& Live() {
     return *live;
 }
 
-Segment* SegmentOf(const QImage& picture) {
-    if (picture.isNull()) return nullptr;
+Segment* SegmentAt(const void* memory, qsizetype bytesPerLine, int width, int height) {
     for (Segment* s : Live())
-        if (s->memory == picture.constBits() && s->width == picture.width() && s->height == picture.height() &&
-            picture.bytesPerLine() == qsizetype(s->width) * 4)
+        if (s->memory == memory && s->width == width && s->height == height &&
+            bytesPerLine == qsizetype(s->width) * 4)
             return s;
     return nullptr;
+}
+
+Segment* SegmentOf(const QImage& picture) {
+    return picture.isNull() ? nullptr
+                            : SegmentAt(picture.constBits(), picture.bytesPerLine(), picture.width(), picture.height());
 }
 
 void Release(void* info) {
     auto* s = static_cast<Segment*>(info);
     std::erase(Live(), s);
-    if (xcb_connection_t* c = QtConnection(); c == s->connection) {
-        // Requests that still read the segment come before the detach, in order.
-        xcb_shm_detach(c, s->id);
-        xcb_flush(c);
-    }
-    shmdt(s->memory);
+    // Requests that still read the memory come before the detach, in order.
+    for (const auto& [c, id] : s->attached)
+        if (Alive(c)) {
+            xcb_shm_detach(c, id);
+            xcb_flush(c);
+        }
+    munmap(s->memory, s->bytes);
+    close(s->fd);
     delete s;
 }
 
-// What a window was found to be, and the graphics context its puts use.
+// The segment's name on connection k, attached at its first use; 0 when the server will
+// not take it (then it is asked for none again).
+uint32_t AttachedOn(Segment& s, Connection& k) {
+    for (const auto& [c, id] : s.attached)
+        if (c == k.c) return id;
+    if (!k.shares) return 0;
+    const int fd = fcntl(s.fd, F_DUPFD_CLOEXEC, 0);  // the request takes the one it is given
+    if (fd < 0) return 0;
+    const uint32_t id = xcb_generate_id(k.c);
+    xcb_generic_error_t* error = xcb_request_check(k.c, xcb_shm_attach_fd_checked(k.c, id, fd, 1));
+    if (error) {
+        std::free(error);
+        k.shares = false;
+        return 0;
+    }
+    s.attached.emplace_back(k.c, id);
+    return id;
+}
+
+void Put(xcb_connection_t* c, uint32_t window, uint32_t gc, int depth, const Segment& s, uint32_t id,
+         const QRect& r, QPoint to) {
+    xcb_shm_put_image(c, window, gc, uint16_t(s.width), uint16_t(s.height), uint16_t(r.x()), uint16_t(r.y()),
+                      uint16_t(r.width()), uint16_t(r.height()), int16_t(to.x()), int16_t(to.y()), uint8_t(depth),
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, id, 0);
+    ++SharedPuts;
+}
+
+// What a window of Qt's was found to be, and the graphics context its puts use.
 struct Target {
     xcb_connection_t* connection;
     uintptr_t window;
@@ -64,7 +136,6 @@ struct Target {
     uint32_t gc;
 };
 std::vector<Target> Targets;
-bool AttachRefused = false;
 
 bool StandardPixels(xcb_connection_t* c, xcb_window_t window) {
     xcb_get_window_attributes_reply_t* attributes =
@@ -94,13 +165,13 @@ bool StandardPixels(xcb_connection_t* c, xcb_window_t window) {
 
 Target* TargetOf(uintptr_t window) {
     xcb_connection_t* c = QtConnection();
-    if (!c || !window || xcb_connection_has_error(c)) return nullptr;
+    const Connection* k = Known(c, false);
+    if (!k || !window) return nullptr;
     for (Target& t : Targets)
         if (t.connection == c && t.window == window) return &t;
     std::erase_if(Targets, [c](const Target& t) { return t.connection != c; });
     Target t{c, window, false, 0};
-    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    t.ready = shm && shm->present && StandardPixels(c, xcb_window_t(window));
+    t.ready = k->shares && StandardPixels(c, xcb_window_t(window));
     if (t.ready) {
         t.gc = xcb_generate_id(c);
         const uint32_t noExposures = 0;
@@ -113,36 +184,31 @@ Target* TargetOf(uintptr_t window) {
 }  // namespace
 
 bool SharedPutReady(uintptr_t window) {
-    const Target* t = AttachRefused ? nullptr : TargetOf(window);
-    return t && t->ready;
+    const Target* t = TargetOf(window);
+    const Connection* k = t ? Known(t->connection, false) : nullptr;
+    return t && t->ready && k && k->shares;
 }
 
-QImage NewSharedPicture(int w, int h) {
-    xcb_connection_t* c = QtConnection();
-    if (!c || AttachRefused || w <= 0 || h <= 0 || w > 32767 || h > 32767) return QImage();
+bool MoveToSharedMemory(QImage& picture) {
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32) return false;
+    if (InSharedMemory(picture)) return true;
+    const int w = picture.width(), h = picture.height();
+    if (w > 32767 || h > 32767) return false;  // the requests' coordinates are 16-bit
     const size_t bytes = size_t(w) * size_t(h) * 4;
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0) return QImage();
-    void* memory = shmat(id, nullptr, 0);
-    if (memory == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return QImage();
+    const int fd = memfd_create("vesper-orvane picture", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    void* memory = ftruncate(fd, off_t(bytes)) == 0 ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                                                     : MAP_FAILED;
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
     }
-    const uint32_t seg = xcb_generate_id(c);
-    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, seg, uint32_t(id), 1));
-    // Marked for removal now: the kernel frees it once we and the server have detached,
-    // however the program ends.
-    shmctl(id, IPC_RMID, nullptr);
-    if (error) {
-        // A server on another machine (ssh -X) cannot reach our memory.
-        std::free(error);
-        shmdt(memory);
-        AttachRefused = true;
-        return QImage();
-    }
-    auto* s = new Segment{c, seg, memory, w, h};
+    auto* s = new Segment{fd, memory, bytes, w, h, {}};
     Live().push_back(s);
-    return QImage(static_cast<uchar*>(memory), w, h, qsizetype(w) * 4, QImage::Format_RGB32, Release, s);
+    QImage shared(static_cast<uchar*>(memory), w, h, qsizetype(w) * 4, QImage::Format_RGB32, Release, s);
+    for (int y = 0; y < h; ++y) std::memcpy(shared.scanLine(y), picture.constScanLine(y), size_t(w) * 4);
+    picture = std::move(shared);
+    return true;
 }
 
 bool InSharedMemory(const QImage& picture) {
@@ -150,17 +216,35 @@ bool InSharedMemory(const QImage& picture) {
 }
 
 bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at) {
-    const Segment* s = SegmentOf(picture);
+    Segment* s = SegmentOf(picture);
     const Target* t = s ? TargetOf(window) : nullptr;
-    if (!t || !t->ready || t->connection != s->connection) return false;
-    if (!(area - picture.rect()).isEmpty()) return false;
-    for (const QRect& r : area) {
-        xcb_shm_put_image(t->connection, xcb_drawable_t(window), t->gc, uint16_t(s->width), uint16_t(s->height),
-                          uint16_t(r.x()), uint16_t(r.y()), uint16_t(r.width()), uint16_t(r.height()),
-                          int16_t(r.x() + at.x()), int16_t(r.y() + at.y()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, s->id,
-                          0);
-        ++SharedPuts;
-    }
-    xcb_flush(t->connection);
+    Connection* k = t && t->ready ? Known(t->connection, false) : nullptr;
+    if (!k || !(area - picture.rect()).isEmpty()) return false;
+    const uint32_t id = AttachedOn(*s, *k);
+    if (!id) return false;
+    for (const QRect& r : area) Put(k->c, uint32_t(window), t->gc, 24, *s, id, r, r.topLeft() + at);
+    xcb_flush(k->c);
     return true;
+}
+
+bool SharedMemoryOn(xcb_connection_t* c) {
+    const Connection* k = Known(c, true);
+    return k && k->shares;
+}
+
+bool PutSharedOn(xcb_connection_t* c, uint32_t window, uint32_t gc, int depth, const uint32_t* pixels, int stride,
+                 int height, int x, int y, int w, int h) {
+    Segment* s = SegmentAt(pixels, qsizetype(stride) * 4, stride, height);
+    Connection* k = s ? Known(c, true) : nullptr;
+    if (!k || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > s->width || y + h > s->height) return false;
+    const uint32_t id = AttachedOn(*s, *k);
+    if (!id) return false;
+    Put(c, window, gc, depth, *s, id, QRect(x, y, w, h), QPoint(x, y));
+    return true;
+}
+
+void ForgetSharedConnection(xcb_connection_t* c) {
+    for (Segment* s : Live())
+        std::erase_if(s->attached, [c](const auto& a) { return a.first == c; });
+    std::erase_if(Connections, [c](const Connection& k) { return k.c == c; });
 }

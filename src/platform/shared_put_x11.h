@@ -1,7 +1,7 @@
-// Pictures in memory the X server shares with us (MIT-SHM), put straight onto a window on
-// Qt's own X11 connection: the show's picture is then the very memory the server reads, and
-// a repaint costs one request per rectangle and no copy on our side. The xcb names stay in
-// the .cpp file.
+// Pictures in memory the X server shares with us (MIT-SHM, the memory passed as a file
+// descriptor), put straight onto a window: the show's picture is then the very memory the
+// server reads, and a repaint costs one request per rectangle and no copy on our side. The
+// xcb names stay in the .cpp file.
 #pragma once
 #include <QImage>
 #include <QPoint>
@@ -9,21 +9,36 @@
 
 #include <cstdint>
 
-// Whether pictures can be put from shared memory on X11 window `window`: Qt runs on X11,
-// the server is on this machine and has the extension, and the window is a 24-bit
-// true-colour one whose pixels are 32-bit xRGB words like ours. Asked of the server once
-// per window (the answer is kept).
+struct xcb_connection_t;
+
+// Whether pictures can be put from shared memory on X11 window `window` of Qt's own
+// connection: Qt runs on X11, the server is on this machine and takes shared memory as a
+// file descriptor, and the window is a 24-bit true-colour one whose pixels are 32-bit xRGB
+// words like ours. Asked of the server once per window (the answer is kept).
 bool SharedPutReady(uintptr_t window);
-// A Format_RGB32 picture of w x h pixels whose memory the server shares, or a null image
-// when none can be made (then none is tried again: a server that refused one attach would
-// refuse the next). The memory goes back when the last copy of the image goes.
-QImage NewSharedPicture(int w, int h);
-// Whether `picture` holds the memory of a NewSharedPicture (a copy made by a detach does not).
+// Moves a Format_RGB32 `picture` into memory a server can share, pixels and all, unless it
+// is there already; false, with the picture as it was, when no such memory can be had. The
+// memory goes back when the last copy of the image goes. A copy of the picture that is
+// written to detaches into ordinary memory, as any QImage does.
+bool MoveToSharedMemory(QImage& picture);
+// Whether `picture` holds such memory (whole: not a copy, not a part).
 bool InSharedMemory(const QImage& picture);
-// Puts `area` (picture pixels, inside the picture) of a NewSharedPicture on `window`,
-// picture pixel (x, y) at window pixel (x, y) + at, and sends the requests on their way.
-// The server reads the pixels when it handles each request, so what is written into them
-// meanwhile may show a refresh early; the put that follows that write makes it whole.
+// Puts `area` (picture pixels, inside the picture) of a picture in shared memory on
+// `window` of Qt's connection, picture pixel (x, y) at window pixel (x, y) + at, and sends
+// the requests on their way. The server reads the pixels when it handles each request, so
+// what is written into them meanwhile may show a refresh early; the put that follows that
+// write makes it whole.
 bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at = {});
+// The same on a connection of our own (to a window of another program) with its graphics
+// context: the rectangle (x, y, w, h) of the picture in shared memory whose first pixel is
+// `pixels`, of `stride` pixels a row and `height` rows, to the same place in `window` of
+// `depth` bits. False, with nothing sent, when the pixels are not such a picture or that
+// server cannot share memory with us.
+bool PutSharedOn(xcb_connection_t* c, uint32_t window, uint32_t gc, int depth, const uint32_t* pixels, int stride,
+                 int height, int x, int y, int w, int h);
+// Whether connection c (one of our own) can be sent pictures in shared memory.
+bool SharedMemoryOn(xcb_connection_t* c);
+// For a connection of our own that is about to close: what was attached there goes with it.
+void ForgetSharedConnection(xcb_connection_t* c);
 // Requests put on the way since the program started: for tests and benchmarks.
 extern int64_t SharedPuts;

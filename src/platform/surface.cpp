@@ -19,6 +19,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -744,6 +745,11 @@ bool SavePicture(const Surface& s, const QString& path) {
 
 double PresentIntervalMs = 0;
 
+double RefreshIntervalMs(const QScreen* screen) {
+    const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
+    return 1000.0 / std::clamp(hz, 24.0, 240.0);
+}
+
 namespace {
 
 // Puts `pixels` of `picture` (inside it and inside the store) into the backing store `out`,
@@ -845,14 +851,7 @@ bool CanRepaintDirectly(QWidget* view) {
 
 // The first way: false when the memory cannot be shared or the put cannot be made.
 bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
-    if (!SharedScreen(view)) return false;
-    if (!InSharedMemory(s.Pixels)) {
-        QImage shared = NewSharedPicture(s.Pixels.width(), s.Pixels.height());
-        if (shared.isNull()) return false;
-        const qsizetype row = qsizetype(s.Pixels.width()) * 4;
-        for (int y = 0; y < s.Pixels.height(); ++y) std::memcpy(shared.scanLine(y), s.Pixels.constScanLine(y), size_t(row));
-        s.Pixels = std::move(shared);
-    }
+    if (!SharedScreen(view) || !MoveToSharedMemory(s.Pixels)) return false;
     if (Riding.dst == &s) {
         Riding.painted = true;
         const QRegion both = area == Riding.area ? area : area & Riding.area;

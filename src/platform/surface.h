@@ -22,6 +22,7 @@
 #include <functional>
 #include <span>
 
+class QScreen;
 class QWidget;
 
 enum RasterOp : uint32_t {
@@ -178,3 +179,5 @@ void PaintedOnView(Surface& s, const QRegion& area);
 // The shortest time between two hand-overs of marked areas; 0 hands each over at once.
 // The show sets it from the screen's refresh rate.
 extern double PresentIntervalMs;
+// One refresh of `screen` in milliseconds (of 60 Hz when it does not say; 24 to 240 Hz).
+double RefreshIntervalMs(const QScreen* screen);

@@ -1,8 +1,16 @@
 // Putting surfaces on the screen: region copies, the pace of hand-overs to the View, the
 // paint of a region of pieces, and the strided paths of StretchBlt, each against the plain
 // per-pixel meaning.
+// Qt's X11 interface names a type Display; ours is the visible picture. The type is only
+// named in a declaration there, so it can go by another name in this file.
+#define Display X11Display
+#include <QGuiApplication>
+#undef Display
+
+#include "platform/embed_window.h"
 #include "platform/events.h"
 #include "platform/shared_put_x11.h"
+#include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "platform/surface_probes.h"
 
@@ -10,7 +18,6 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QPaintEvent>
 #include <QPixmap>
@@ -406,6 +413,33 @@ TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
     EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
     s.View = nullptr;
+}
+
+TEST_F(Pace, OnX11AShowInAnotherProgramsWindowGoesOutFromSharedMemoryOncePerRefresh) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return RunOnX11(QStringLiteral("Pace.OnX11AShowInAnotherProgramsWindowGoesOutFromSharedMemoryOncePerRefresh"));
+    // The daemon's window: one of ours here, which the show reaches only by its id.
+    QWidget host;
+    host.setAttribute(Qt::WA_OpaquePaintEvent);
+    host.resize(160, 100);
+    host.show();
+    const double limit = MonotonicMs() + 10000;
+    while (!host.windowHandle()->isExposed() && MonotonicMs() < limit) WaitFor(10);
+    ProcessPendingEvents();
+    Display = Numbered(160, 100, 2);
+    PresentIntervalMs = 0;
+    ASSERT_TRUE(CreateEmbeddedShowWindow(uint32_t(host.winId()), ShowWindowEvents{}));
+    // A flight there draws one frame a refresh, as in a window of the show's own.
+    EXPECT_DOUBLE_EQ(PresentIntervalMs, RefreshIntervalMs(QGuiApplication::primaryScreen()));
+    const Surface box = Numbered(10, 10, 3);
+    BitBlt(Display, 40, 30, 10, 10, box, 0, 0, SRCCOPY);
+    MarkChanged(Display, Display.Pixels.rect());
+    PresentNow(Display);
+    const Surface expected = Display;
+    while (!ScreenShows(host, expected) && MonotonicMs() < limit) WaitFor(10);
+    EXPECT_TRUE(ScreenShows(host, expected));
+    EXPECT_TRUE(InSharedMemory(Display.Pixels));
+    EndEmbeddedShowWindow();
 }
 
 TEST(PaintPicture, PutsThePictureWhereThePaintGoes) {
