@@ -219,7 +219,7 @@ bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPo
     Segment* s = SegmentOf(picture);
     const Target* t = s ? TargetOf(window) : nullptr;
     Connection* k = t && t->ready ? Known(t->connection, false) : nullptr;
-    if (!k || !(area - picture.rect()).isEmpty()) return false;
+    if (!k || !picture.rect().contains(area.boundingRect())) return false;
     const uint32_t id = AttachedOn(*s, *k);
     if (!id) return false;
     for (const QRect& r : area) Put(k->c, uint32_t(window), t->gc, 24, *s, id, r, r.topLeft() + at);

@@ -756,13 +756,20 @@ namespace {
 // picture pixel (x, y) at store pixel (x, y) + at; the pieces of a riding copy go from its
 // source to the surface and the store at once. The store's bits are taken without a detach:
 // they are the window system's memory, which a copy of the image would leave behind.
+// The pieces of the riding copy inside `pixels`, which are then no longer still to copy.
+// Mostly the repaint is of just the step's pieces: no region arithmetic then.
+QRegion TakeRidingPieces(const QRegion& pixels) {
+    const bool whole = pixels == Riding.area;
+    const QRegion both = whole ? pixels : pixels & Riding.area;
+    Riding.area = whole ? QRegion() : Riding.area - both;
+    return both;
+}
+
 void PutOnStore(const QImage& out, QPoint at, const QImage& picture, QRegion pixels, bool riding) {
     auto* store = const_cast<uint8_t*>(out.constBits());
     const qsizetype os = out.bytesPerLine();
     if (riding) {
-        // Mostly the paint is of just the step's pieces: no region arithmetic then.
-        const bool whole = pixels == Riding.area;
-        const QRegion both = whole ? pixels : pixels & Riding.area;
+        const QRegion both = TakeRidingPieces(pixels);
         uint8_t* shown = Riding.dst->Pixels.bits();
         const uint8_t* next = Riding.src->Pixels.constBits();
         const qsizetype ds = Riding.dst->Pixels.bytesPerLine(), ns = Riding.src->Pixels.bytesPerLine();
@@ -772,13 +779,7 @@ void PutOnStore(const QImage& out, QPoint at, const QImage& picture, QRegion pix
             const auto* n = reinterpret_cast<const uint32_t*>(next + y * ns) + x;
             for (int i = 0; i < w; ++i) o[i] = d[i] = Combine<SRCCOPY>(d[i], n[i]);
         });
-        if (whole) {
-            Riding.area = QRegion();
-            pixels = QRegion();
-        } else {
-            Riding.area -= both;
-            pixels -= both;
-        }
+        pixels = both == pixels ? QRegion() : pixels - both;
     }
     const uint8_t* in = picture.constBits();
     const qsizetype is = picture.bytesPerLine();
@@ -854,9 +855,7 @@ bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
     if (!SharedScreen(view) || !MoveToSharedMemory(s.Pixels)) return false;
     if (Riding.dst == &s) {
         Riding.painted = true;
-        const QRegion both = area == Riding.area ? area : area & Riding.area;
-        CopyPieces(s.Pixels, Riding.src->Pixels, both);
-        Riding.area = both == Riding.area ? QRegion() : Riding.area - both;
+        CopyPieces(s.Pixels, Riding.src->Pixels, TakeRidingPieces(area));
     }
     if (!PutShared(view->internalWinId(), s.Pixels, area)) return false;
     PaintedOnView(s, area);
@@ -866,7 +865,7 @@ bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
 bool RepaintDirectly(QWidget* view, const QRegion& area) {
     if (!IsDirectView(view)) return false;
     Surface& s = *DirectSurface;
-    if (!(area - s.Pixels.rect()).isEmpty()) return false;  // the window paints the rest black
+    if (!s.Pixels.rect().contains(area.boundingRect())) return false;  // the window paints the rest black
     if (area.intersects(view->childrenRegion())) return false;
     if (PutFromSharedMemory(view, s, area)) return true;
     const QImage* out = DirectStore(view);

@@ -168,8 +168,9 @@ void PresentNow(Surface& s);
 void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area);
 // Names the surface whose View (set before) paints it whole through PaintPicture, one pixel
 // to one device pixel, as the show window paints Display: where the window system allows it,
-// its repaints then go straight into the window's backing store and out to the screen,
-// without a paint event and without the wait for the display server that comes with one.
+// its repaints then go out without a paint event and without the wait for the display
+// server that comes with one: on X11 as puts from memory the server shares, into which the
+// surface moves, else straight through the window's backing store.
 void AllowDirectRepaints(Surface& s);
 // For the paint event of a View that has just put the surface under `area` (widget units)
 // on the screen: that part needs no repaint by the next PresentNow. Without it the marks of
