@@ -126,8 +126,10 @@ bool RunTransition(int32_t& centreX, int32_t& centreY) {
     StepPieces = QRegion();
     PaceRestart();
     const bool completed = RunEffect(effect, base, centreX, centreY);
-    // The last step's copies (a transition whose pace comes before its copies) go up now.
+    // The last step's copies (a transition whose pace comes before its copies) go up now,
+    // and the next picture is the scene's to draw on again once the screen has taken them.
     PresentCopies();
+    SettleCopies();
     return completed && CycleCurrent();
 }
 

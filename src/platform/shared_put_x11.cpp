@@ -203,6 +203,10 @@ bool MoveToSharedMemory(QImage& picture) {
         close(fd);
         return false;
     }
+    // Where the system lets shared memory have large pages, a picture takes a few thousand
+    // fewer translations: a step of blinds touches every small page of the two pictures it
+    // copies between, more than the processor keeps at once.
+    madvise(memory, bytes, MADV_HUGEPAGE);
     auto* s = new Segment{fd, memory, bytes, w, h, {}};
     Live().push_back(s);
     QImage shared(static_cast<uchar*>(memory), w, h, qsizetype(w) * 4, QImage::Format_RGB32, Release, s);
@@ -225,6 +229,11 @@ bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPo
     for (const QRect& r : area) Put(k->c, uint32_t(window), t->gc, 24, *s, id, r, r.topLeft() + at);
     xcb_flush(k->c);
     return true;
+}
+
+void WaitForSharedPuts() {
+    xcb_connection_t* c = QtConnection();
+    if (c && !xcb_connection_has_error(c)) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 bool SharedMemoryOn(xcb_connection_t* c) {

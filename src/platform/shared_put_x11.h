@@ -29,6 +29,9 @@ bool InSharedMemory(const QImage& picture);
 // what is written into them meanwhile may show a refresh early; the put that follows that
 // write makes it whole.
 bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at = {});
+// Returns once the server has handled every put sent on Qt's connection (one round trip),
+// so that the pictures they read may be written again.
+void WaitForSharedPuts();
 // The same on a connection of our own (to a window of another program) with its graphics
 // context: the rectangle (x, y, w, h) of the picture in shared memory whose first pixel is
 // `pixels`, of `stride` pixels a row and `height` rows, to the same place in `window` of

@@ -126,32 +126,95 @@ void BltConvert(QImage& dst, const QImage& src, const Span& r, const Converter& 
     }
 }
 
-// Calls piece(y, left, width) for every row of every rectangle of `area`, a band of
-// rectangles that share their rows at a time, row by row across the band: thin columns far
-// apart (the slats of blinds) then touch each row of the picture once, not once per column.
+// Calls band(first, last) for every band of `area`: the run of its rectangles, left to
+// right, that share their rows.
+template <typename Band>
+void ForEachBand(const QRegion& area, Band band) {
+    const QRect* it = area.begin();
+    const QRect* const end = area.end();
+    while (it != end) {
+        const QRect* bandEnd = it;
+        while (bandEnd != end && bandEnd->top() == it->top() && bandEnd->bottom() == it->bottom()) ++bandEnd;
+        band(it, bandEnd);
+        it = bandEnd;
+    }
+}
+
+// Calls piece(y, left, width) for every row of every rectangle of `area`, a band at a time,
+// row by row across the band: thin columns far apart (the slats of blinds) then touch each
+// row of the picture once, not once per column.
 template <typename Piece>
 void ForEachRowPiece(const QRegion& area, Piece piece) {
-    auto it = area.begin();
-    const auto end = area.end();
-    while (it != end) {
-        auto bandEnd = it;
-        while (bandEnd != end && bandEnd->top() == it->top() && bandEnd->bottom() == it->bottom()) ++bandEnd;
-        for (int y = it->top(); y <= it->bottom(); ++y)
-            for (auto r = it; r != bandEnd; ++r) piece(y, r->left(), r->width());
-        it = bandEnd;
+    ForEachBand(area, [&](const QRect* first, const QRect* last) {
+        for (int y = first->top(); y <= first->bottom(); ++y)
+            for (const QRect* r = first; r != last; ++r) piece(y, r->left(), r->width());
+    });
+}
+
+// The rows top..bottom of n columns W pixels wide, starting at the pixels of `lefts`.
+// Thin columns far apart touch a cache line for every few pixels they copy, so the time
+// goes to waiting for memory, and the loop's job is to have as many of those waits under
+// way at once as it can: the fewer instructions a column takes, the more columns the
+// processor reaches ahead (the width known here unrolls the copy of a column), and the
+// source's lines two rows down are asked for while this row is copied. The processor's
+// own prefetch follows the steady stride of the columns, but stops at every 4 KiB page,
+// which a full-HD row crosses twice.
+template <int W>
+void CopyColumns(uint32_t* out, qsizetype ds, const uint32_t* in, qsizetype ss, int top, int bottom,
+                 const int* lefts, int n) {
+    constexpr int kAhead = 2;
+    for (int y = top; y <= bottom; ++y) {
+        uint32_t* d = out + y * ds;
+        const uint32_t* s = in + y * ss;
+        const uint32_t* ahead = in + std::min(y + kAhead, bottom) * ss;
+        for (int i = 0; i < n; ++i) {
+            __builtin_prefetch(ahead + lefts[i]);
+            if constexpr (W % 2 == 0) {
+                // Two pixels a word: one load and one store where the compiler, not knowing
+                // that the pictures do not overlap, would make two of each.
+                constexpr uint64_t kOpaque = 0xFF000000FF000000u;
+                for (int k = 0; k < W; k += 2) {
+                    uint64_t two;
+                    std::memcpy(&two, s + lefts[i] + k, 8);
+                    two |= kOpaque;
+                    std::memcpy(d + lefts[i] + k, &two, 8);
+                }
+            } else {
+                for (int k = 0; k < W; ++k) d[lefts[i] + k] = Combine<SRCCOPY>(0, s[lefts[i] + k]);
+            }
+        }
     }
 }
 
 // Copies the pieces of `area` (inside both images) from src to dst, row by row across the
 // pieces that share their rows, without marking them.
 void CopyPieces(QImage& dst, const QImage& src, const QRegion& area) {
-    uint8_t* out = dst.bits();
-    const uint8_t* in = src.constBits();
-    const qsizetype ds = dst.bytesPerLine(), ss = src.bytesPerLine();
-    ForEachRowPiece(area, [&](int y, int x, int w) {
-        auto* d = reinterpret_cast<uint32_t*>(out + y * ds) + x;
-        const auto* s = reinterpret_cast<const uint32_t*>(in + y * ss) + x;
-        for (int i = 0; i < w; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
+    uint32_t* out = reinterpret_cast<uint32_t*>(dst.bits());
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(src.constBits());
+    const qsizetype ds = dst.bytesPerLine() / 4, ss = src.bytesPerLine() / 4;
+    constexpr int kColumns = 512;  // a band of blinds at 8K has 200
+    ForEachBand(area, [&](const QRect* first, const QRect* last) {
+        const int n = int(last - first), w = first->width();
+        const bool columns = w <= 4 && n > 1 && n <= kColumns &&
+                             std::all_of(first, last, [w](const QRect& r) { return r.width() == w; });
+        if (columns) {
+            int lefts[kColumns];
+            for (int i = 0; i < n; ++i) lefts[i] = first[i].left();
+            const int top = first->top(), bottom = first->bottom();
+            switch (w) {
+            case 1: CopyColumns<1>(out, ds, in, ss, top, bottom, lefts, n); return;
+            case 2: CopyColumns<2>(out, ds, in, ss, top, bottom, lefts, n); return;
+            case 3: CopyColumns<3>(out, ds, in, ss, top, bottom, lefts, n); return;
+            default: CopyColumns<4>(out, ds, in, ss, top, bottom, lefts, n); return;
+            }
+        }
+        for (int y = first->top(); y <= first->bottom(); ++y)
+            for (const QRect* r = first; r != last; ++r) {
+                uint32_t* d = out + y * ds + r->left();
+                const uint32_t* s = in + y * ss + r->left();
+                const int width = r->width();  // read once: the stores could reach *r, as far as the compiler knows
+                for (int i = 0; i < width; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
+            }
     });
 }
 
@@ -160,11 +223,14 @@ void CopyPieces(QImage& dst, const QImage& src, const QRegion& area) {
 // picture together. `area` is what is still to copy; `painted` tells that a paint took part.
 struct RidingCopy {
     Surface* dst = nullptr;
-    const Surface* src = nullptr;
+    Surface* src = nullptr;
     QRegion area;
     bool painted = false;
 };
 RidingCopy Riding;
+
+// Whether a put on the screen came straight from the source of a copy (see SettleCopies).
+bool SourceLent = false;
 
 // The surface whose View paints it whole through PaintPicture, one pixel to one device
 // pixel, and that View (see RepaintDirectly).
@@ -507,7 +573,7 @@ void CopyRegion(Surface& dst, const Surface& src, const QRegion& area) {
     MarkRegionChanged(dst, inside);
 }
 
-void PresentCopy(Surface& dst, const Surface& src, const QRegion& area) {
+void PresentCopy(Surface& dst, Surface& src, const QRegion& area) {
     // The copy rides on the repaint only when the repaint comes now and goes through
     // PaintPicture (a View drawn straight onto a window of another program does not).
     const bool rides = dst.View && !dst.View->testAttribute(Qt::WA_PaintOnScreen) && dst.View->isVisible() &&
@@ -530,6 +596,10 @@ void PresentCopy(Surface& dst, const Surface& src, const QRegion& area) {
     if (left.area.isEmpty()) return;
     CopyPieces(dst.Pixels, src.Pixels, left.area);
     if (!left.painted) dst.View->repaint(ViewRegion(dst, left.area));
+}
+
+void SettleCopies() {
+    if (std::exchange(SourceLent, false)) WaitForSharedPuts();
 }
 
 namespace {
@@ -850,14 +920,32 @@ bool CanRepaintDirectly(QWidget* view) {
     return IsDirectView(view) && (SharedScreen(view) || DirectStore(view));
 }
 
+// Puts `pieces` of a riding copy on the screen from its source, where the copy has just
+// read them, rather than from the surface, where it has just written them. The pixels are
+// the same (a plain copy, and the screen has no alpha byte), but the server's reads then
+// share cache lines that we only read. Read from the surface, each line the server takes
+// is pulled away from the copy of the next step, which writes into the same lines: for
+// thin pieces far apart (the slats of vertical blinds, 8 bytes of every 64-byte line) that
+// tug of war between two processors cost more than the copy itself.
+bool PutFromSource(uintptr_t window, Surface& src, const QRegion& pieces) {
+    if (!MoveToSharedMemory(src.Pixels) || !PutShared(window, src.Pixels, pieces)) return false;
+    SourceLent = true;
+    return true;
+}
+
 // The first way: false when the memory cannot be shared or the put cannot be made.
 bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
     if (!SharedScreen(view) || !MoveToSharedMemory(s.Pixels)) return false;
+    const uintptr_t window = view->internalWinId();
+    QRegion rest = area;
     if (Riding.dst == &s) {
         Riding.painted = true;
-        CopyPieces(s.Pixels, Riding.src->Pixels, TakeRidingPieces(area));
+        const QRegion pieces = TakeRidingPieces(area);
+        CopyPieces(s.Pixels, Riding.src->Pixels, pieces);
+        if (!pieces.isEmpty() && PutFromSource(window, *Riding.src, pieces))
+            rest = pieces == area ? QRegion() : area - pieces;
     }
-    if (!PutShared(view->internalWinId(), s.Pixels, area)) return false;
+    if (!rest.isEmpty() && !PutShared(window, s.Pixels, rest)) return false;
     PaintedOnView(s, area);
     return true;
 }

@@ -86,8 +86,15 @@ void CopyRegion(Surface& dst, const Surface& src, const QRegion& area);
 // at once: PaintPicture then reads each piece once and writes it to dst and to the screen's
 // picture together, instead of copying it and then reading it back. dst ends as CopyRegion
 // leaves it whatever the View does (no repaint, a paint that reaches only part of it, a
-// paint that does not go through PaintPicture).
-void PresentCopy(Surface& dst, const Surface& src, const QRegion& area);
+// paint that does not go through PaintPicture). Where the screen's picture is put from
+// memory shared with the display server, the pieces go up from src, which then moves into
+// such memory too (its pixels stay as they are): call SettleCopies before src is written
+// again.
+void PresentCopy(Surface& dst, Surface& src, const QRegion& area);
+// Returns once the display server has read every piece PresentCopy put up from its source
+// (at once when none was), so that the source may be written again without the screen
+// showing what was written.
+void SettleCopies();
 // One frame of a transparent sprite over a picture, in one pass and without a scratch box:
 // every pixel of the w x h box at (x, y) that lies on dst and on picture becomes
 // (picture | mask) & sprite, mask and sprite read at the pixel's offset in the box, and then,

@@ -25,6 +25,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -50,12 +53,24 @@ TEST(CopyRegion, CopiesEveryPieceLikeBitBltAndMarksOnlyThePieces) {
         int srcW, srcH;
         bool monoSource;
     };
-    QRegion slats;
-    for (int x = 1; x < 60; x += 10) slats += QRect(x, 0, 2, 40);
+    // Slats of one width in a band (1 to 4 pixels take a loop of their own), of another
+    // width, and of mixed widths.
+    auto slatsOf = [](int width, int mixedEvery = 0) {
+        QRegion r;
+        for (int x = 1, i = 0; x < 60; x += 10, ++i) r += QRect(x, 0, mixedEvery && i % mixedEvery == 0 ? 1 : width, 40);
+        return r;
+    };
+    const QRegion slats = slatsOf(2);
     QRegion steps;
     for (int i = 0; i < 5; ++i) steps += QRect(i * 12, i * 8, 8, 8);
     const Case cases[] = {
         {"slats over the whole height", slats, 64, 40, false},
+        {"slats of 1 pixel", slatsOf(1), 64, 40, false},
+        {"slats of 3 pixels", slatsOf(3), 64, 40, false},
+        {"slats of 4 pixels", slatsOf(4), 64, 40, false},
+        {"slats of 5 pixels", slatsOf(5), 64, 40, false},
+        {"slats of 2 and 1 pixels", slatsOf(2, 3), 64, 40, false},
+        {"slats the source cuts short", slatsOf(4), 53, 30, false},
         {"blocks on a diagonal, one band each", steps, 64, 40, false},
         {"pieces outside target and a smaller source", QRegion(-5, -5, 20, 20) + QRect(50, 30, 30, 30), 56, 36, false},
         {"a monochrome source", slats, 64, 40, true},
@@ -207,7 +222,7 @@ TEST_F(Pace, PresentCopyLeavesTheSurfaceAsCopyRegionDoesAndTheScreenShowingIt) {
     QRegion slats;
     for (int x = 3; x < 160; x += 20) slats += QRect(x, 0, 3, 80);
     const QRegion area = slats + QRect(150, 60, 30, 40);  // partly off the surface
-    const Surface src = Numbered(160, 100, 5);
+    Surface src = Numbered(160, 100, 5);
     Surface expected = Numbered(160, 100, 1);
     CopyRegion(expected, src, area);
     for (const bool throughPaintPicture : {true, false}) {
@@ -280,7 +295,8 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTa
     // drawing whose mark waits for the interval: all reach the screen with no paint event
     // (through the backing store offscreen, from shared memory on X11).
     Surface s = Numbered(160, 100, 1);  // made before the window, so it outlives its View
-    const Surface next = Numbered(160, 100, 5), box = Numbered(10, 10, 3);
+    Surface next = Numbered(160, 100, 5);
+    const Surface box = Numbered(10, 10, 3);
     SurfaceWindow window(&s);
     window.resize(160, 100);
     window.show();
@@ -368,7 +384,7 @@ TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return RunOnX11(QStringLiteral("Pace.OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep"));
     Surface s = Numbered(160, 100, 1);
-    const Surface next = Numbered(160, 100, 5);
+    Surface next = Numbered(160, 100, 5);
     SurfaceWindow window(&s);
     window.resize(160, 100);
     window.show();
@@ -410,6 +426,53 @@ TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
     PresentNow(s);
     EXPECT_TRUE(InSharedMemory(s.Pixels));
     EXPECT_TRUE(SamePixels(s, expected));
+    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_EQ(window.paints, 0);
+    s.View = nullptr;
+}
+
+TEST_F(Pace, OnX11AStepGoesUpFromTheNextPictureSoTheCopyOfTheStepAfterItCannotReachTheScreen) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return RunOnX11(QStringLiteral(
+            "Pace.OnX11AStepGoesUpFromTheNextPictureSoTheCopyOfTheStepAfterItCannotReachTheScreen"));
+    Surface s = Numbered(160, 100, 1);
+    Surface next = Numbered(160, 100, 5);
+    SurfaceWindow window(&s);
+    window.resize(160, 100);
+    window.show();
+    const double limit = MonotonicMs() + 10000;
+    while (!window.windowHandle()->isExposed() && MonotonicMs() < limit) WaitFor(10);
+    ProcessPendingEvents();
+    ASSERT_TRUE(SharedPutReady(window.winId()));
+    s.View = &window;
+    AllowDirectRepaints(s);
+    auto slats = [](int offset) {
+        QRegion r;
+        for (int x = offset; x < 160; x += 20) r += QRect(x, 0, 2, 100);
+        return r;
+    };
+    Surface expected = Numbered(160, 100, 1);
+    CopyRegion(expected, next, slats(0) + slats(2));
+    window.paints = 0;
+    PresentCopy(s, next, slats(0));
+    SettleCopies();
+
+    // The server handles the second step's puts only after the copy of a later step has
+    // written beside them (held back here by a grab of the server from another client): the
+    // screen still shows the step, read from the next picture, which nothing writes.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    xcb_grab_server(other);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    PresentCopy(s, next, slats(2));
+    for (const QRect& r : slats(2))
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) reinterpret_cast<uint32_t*>(s.Pixels.scanLine(y))[x] = 0xFFFF00FFu;
+    xcb_ungrab_server(other);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    xcb_disconnect(other);
+    SettleCopies();
+    EXPECT_TRUE(InSharedMemory(next.Pixels));
     EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
     s.View = nullptr;
