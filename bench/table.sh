@@ -180,7 +180,7 @@ echo "measuring the saver on one screen and on two, $cpu_seconds s each ..." >&2
 measure_saver; cpu1=$saver_cpu; rss1=$saver_rss_kb
 one_screen=$DISPLAY
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -screen 1 1920x1080x24 -nolisten tcp 3>"$work/display2" >/dev/null 2>&1 & xvfb2_pid=$!
-trap 'kill "$xvfb2_pid" 2>/dev/null; vo_cleanup' EXIT
+trap 'kill "$xvfb2_pid" 2>/dev/null || true; vo_cleanup' EXIT
 for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display2")"
 measure_saver; cpu2=$saver_cpu; rss2=$saver_rss_kb
