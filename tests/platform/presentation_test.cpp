@@ -380,20 +380,27 @@ void RunOnX11(const QString& name) {
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
+// Shows the window of `s` (the size of its picture) on the X server and makes it the show
+// window; false when the server cannot take pictures from shared memory.
+bool ShowWithSharedPuts(SurfaceWindow& window, Surface& s) {
+    window.resize(s.Pixels.size());
+    window.show();
+    const double limit = MonotonicMs() + 10000;
+    while (!window.windowHandle()->isExposed() && MonotonicMs() < limit) WaitFor(10);
+    ProcessPendingEvents();
+    if (!SharedPutReady(window.winId())) return false;
+    s.View = &window;
+    AllowDirectRepaints(s);
+    return true;
+}
+
 TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return RunOnX11(QStringLiteral("Pace.OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep"));
     Surface s = Numbered(160, 100, 1);
     Surface next = Numbered(160, 100, 5);
     SurfaceWindow window(&s);
-    window.resize(160, 100);
-    window.show();
-    const double limit = MonotonicMs() + 10000;
-    while (!window.windowHandle()->isExposed() && MonotonicMs() < limit) WaitFor(10);
-    ProcessPendingEvents();
-    ASSERT_TRUE(SharedPutReady(window.winId()));
-    s.View = &window;
-    AllowDirectRepaints(s);
+    ASSERT_TRUE(ShowWithSharedPuts(window, s));
     auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
     ASSERT_NE(store, nullptr);
     const QImage storeBefore = store->copy();
@@ -438,14 +445,7 @@ TEST_F(Pace, OnX11AStepGoesUpFromTheNextPictureSoTheCopyOfTheStepAfterItCannotRe
     Surface s = Numbered(160, 100, 1);
     Surface next = Numbered(160, 100, 5);
     SurfaceWindow window(&s);
-    window.resize(160, 100);
-    window.show();
-    const double limit = MonotonicMs() + 10000;
-    while (!window.windowHandle()->isExposed() && MonotonicMs() < limit) WaitFor(10);
-    ProcessPendingEvents();
-    ASSERT_TRUE(SharedPutReady(window.winId()));
-    s.View = &window;
-    AllowDirectRepaints(s);
+    ASSERT_TRUE(ShowWithSharedPuts(window, s));
     auto slats = [](int offset) {
         QRegion r;
         for (int x = offset; x < 160; x += 20) r += QRect(x, 0, 2, 100);
