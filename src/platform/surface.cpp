@@ -140,15 +140,19 @@ void ForEachBand(const QRegion& area, Band band) {
     }
 }
 
-// Calls piece(y, left, width) for every row of every rectangle of `area`, a band at a time,
-// row by row across the band: thin columns far apart (the slats of blinds) then touch each
-// row of the picture once, not once per column.
+// Calls piece(y, left, width) for every row of the band [first, last), row by row across
+// the band: thin columns far apart (the slats of blinds) then touch each row of the picture
+// once, not once per column.
+template <typename Piece>
+void ForEachBandRowPiece(const QRect* first, const QRect* last, Piece piece) {
+    for (int y = first->top(); y <= first->bottom(); ++y)
+        for (const QRect* r = first; r != last; ++r) piece(y, r->left(), r->width());
+}
+
+// The same for every band of `area`.
 template <typename Piece>
 void ForEachRowPiece(const QRegion& area, Piece piece) {
-    ForEachBand(area, [&](const QRect* first, const QRect* last) {
-        for (int y = first->top(); y <= first->bottom(); ++y)
-            for (const QRect* r = first; r != last; ++r) piece(y, r->left(), r->width());
-    });
+    ForEachBand(area, [&](const QRect* first, const QRect* last) { ForEachBandRowPiece(first, last, piece); });
 }
 
 // The rows top..bottom of n columns W pixels wide, starting at the pixels of `lefts`.
@@ -208,13 +212,11 @@ void CopyPieces(QImage& dst, const QImage& src, const QRegion& area) {
             default: CopyColumns<4>(out, ds, in, ss, top, bottom, lefts, n); return;
             }
         }
-        for (int y = first->top(); y <= first->bottom(); ++y)
-            for (const QRect* r = first; r != last; ++r) {
-                uint32_t* d = out + y * ds + r->left();
-                const uint32_t* s = in + y * ss + r->left();
-                const int width = r->width();  // read once: the stores could reach *r, as far as the compiler knows
-                for (int i = 0; i < width; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
-            }
+        ForEachBandRowPiece(first, last, [&](int y, int x, int w) {
+            uint32_t* d = out + y * ds + x;
+            const uint32_t* s = in + y * ss + x;
+            for (int i = 0; i < w; ++i) d[i] = Combine<SRCCOPY>(d[i], s[i]);
+        });
     });
 }
 
@@ -822,10 +824,6 @@ double RefreshIntervalMs(const QScreen* screen) {
 
 namespace {
 
-// Puts `pixels` of `picture` (inside it and inside the store) into the backing store `out`,
-// picture pixel (x, y) at store pixel (x, y) + at; the pieces of a riding copy go from its
-// source to the surface and the store at once. The store's bits are taken without a detach:
-// they are the window system's memory, which a copy of the image would leave behind.
 // The pieces of the riding copy inside `pixels`, which are then no longer still to copy.
 // Mostly the repaint is of just the step's pieces: no region arithmetic then.
 QRegion TakeRidingPieces(const QRegion& pixels) {
@@ -835,6 +833,10 @@ QRegion TakeRidingPieces(const QRegion& pixels) {
     return both;
 }
 
+// Puts `pixels` of `picture` (inside it and inside the store) into the backing store `out`,
+// picture pixel (x, y) at store pixel (x, y) + at; the pieces of a riding copy go from its
+// source to the surface and the store at once. The store's bits are taken without a detach:
+// they are the window system's memory, which a copy of the image would leave behind.
 void PutOnStore(const QImage& out, QPoint at, const QImage& picture, QRegion pixels, bool riding) {
     auto* store = const_cast<uint8_t*>(out.constBits());
     const qsizetype os = out.bytesPerLine();
