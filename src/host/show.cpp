@@ -35,7 +35,6 @@ bool ShowStartRecorded = false;
 
 namespace {
 
-constexpr int16_t kNoCockpits = 9999;
 constexpr double kLongWaitMs = 3.6e6;  // an hour; every wait ends early when it is abandoned
 bool EndingShow = false;               // EndShow is asking for the password
 
@@ -145,7 +144,7 @@ void SwitchWorldTimeOnly() {
     Settings.ShowEMap = false;
     SceneCounters.PicturesOnly = false;
     SceneCounters.CockpitsOnly = false;
-    RecordCycleRestart(1, kNoCockpits);
+    RecordCycleRestart(1, kNoCockpitScenes);
 }
 
 void SwitchPicturesOnly() {
@@ -157,7 +156,7 @@ void SwitchPicturesOnly() {
     SceneCounters.PicturesOnly = true;
     LeaveWorldTimeOnly();
     SceneCounters.CockpitsOnly = false;
-    RecordCycleRestart(11, kNoCockpits);
+    RecordCycleRestart(kNoWorldTimeScenes, kNoCockpitScenes);
 }
 
 void SwitchCockpitsOnly() {
@@ -166,17 +165,16 @@ void SwitchCockpitsOnly() {
         RestartNormalCycle();
         return;
     }
-    if (MediaLists.CockpitInterval == kNoCockpits) return;
+    if (MediaLists.CockpitInterval == kNoCockpitScenes) return;
     SceneCounters.CockpitsOnly = true;
     SceneCounters.PicturesOnly = false;
     LeaveWorldTimeOnly();
-    RecordCycleRestart(11, 1);
+    RecordCycleRestart(kNoWorldTimeScenes, 1);
 }
 
 // >>> SETUP DIALOG (setup/): frmSetup over the show, topmost where it stands unless RunMode
 // is Demo or Framed, shown modally; its Continue and Cancel set ShowRestartPending as they
 // need. Over a locked saver the dialog holds the keyboard and the pointer while it is open.
-bool SetupDialogExists() { return true; }
 void ShowSetupDialogModally() {
     const bool topmost = RunMode != kRunDemo && RunMode != kRunFramed;
     if (UsePassword) SetSaverInputGrab(false);
@@ -381,7 +379,7 @@ void HandleShowMouseMove(double x, double y) {
 }
 
 void OpenSetupDuringShow() {
-    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || !SetupDialogExists()) return;
+    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended) return;
     RevealCursor();
     MouseMoveCountdown = 2;
     ShowSetupDialogModally();
