@@ -159,6 +159,10 @@ struct SceneTest : ::testing::Test {
         MediaLists.AircraftList = QStringList{QString(), QStringLiteral("ORV01AXB.AXBA")};
         MediaLists.AircraftCount = 1;
         ProductData.Path.clear();
+        // The annotation counters decide what the map carries (a route, an operator map):
+        // a scene run by an earlier test must not choose this test's annotation.
+        AnnotationState = AnnotationStateRecord();
+        WorldTimeInstant = QDateTime();
         MapRotation = 0;
         RunMode = 0;
         UseDisplay(1024, 768);
