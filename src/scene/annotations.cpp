@@ -13,7 +13,9 @@
 #include "settings/settings.h"
 #include "worldtime/solar.h"
 
+#include <QRect>
 #include <QStringList>
+#include <vector>
 #include <algorithm>
 
 namespace {
@@ -234,15 +236,23 @@ void DrawOperatorMap(Surface& surface, QString& modelCode, QString& caption) {
     }
     const bool marksOnly = test == OperatorTest::All && p == 11;
     int16_t rebuild = 1;  // only the first picture builds its sprite and mask
+    // A picture that would cover an earlier one, or a city's mark, is left out: where
+    // operators crowd together one picture stands for them, and every city stays visible.
+    std::vector<QRect> taken = MarksOnMap;
+    const Surface& picture = SmallLogo[pictureIndex];
     for (const QString& line : RecordLines()) {
         if (!FlagsSet(line, test)) continue;
         const MapPoint at = OnMap(surface, RecordBase(line));
         if (marksOnly) {
             DrawLocationMark(surface, at.X, at.Y, kOperatorMarkColour);
-        } else {
-            DrawPictureAt(surface, SmallLogo[pictureIndex], at, rebuild);
-            rebuild = 0;
+            continue;
         }
+        const QRect box(RoundHalfEven(at.X - Width(picture) / 2.0), RoundHalfEven(at.Y - Height(picture) / 2.0),
+                        Width(picture), Height(picture));
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); })) continue;
+        taken.push_back(box);
+        DrawPictureAt(surface, SmallLogo[pictureIndex], at, rebuild);
+        rebuild = 0;
     }
 }
 
