@@ -183,11 +183,12 @@ void ChooseClockFont(Surface& surface, const ClockTexts& t, WorldLayoutRecord& l
 }
 
 // The caption's size: the title size, smaller where the screen is wide and low or where
-// the caption would not fit across it.
+// the caption would not fit across it, larger on a portrait screen.
 double CaptionSizeFor(Surface& surface, const QString& caption, int width, int height) {
     int16_t status = 0;
     ApplyFont(surface, Settings.TitleFont, false, status);
-    double size = TitleFontSize * std::min(1.0, std::sqrt(height * 16.0 / 9.0 / std::max(width, 1)));
+    const double shape = std::sqrt(height * 16.0 / 9.0 / std::max(width, 1));
+    double size = TitleFontSize * std::clamp(shape, 0.5, width >= height ? 1.0 : 1.6);
     surface.FontSize = size;
     for (int i = 0; i < 20 && TextWidth(surface, caption) > 0.95 * width; ++i) surface.FontSize = size *= 0.93;
     return size;
