@@ -254,7 +254,13 @@ WorldLayoutRecord PlanWorldLayout(Surface& surface, double mapAspect, bool fullH
     const ClockTexts texts = ReadClockTexts();
     int16_t status = 0;
     ApplyFont(surface, QStringLiteral("Arial"), true, status);
-    const double room = std::min(kClockShare * height, std::max(0.0, height - l.CaptionBottom - 0.3 * height));
+    // The scene's title goes under a rule in the lower right after the scene is composed:
+    // the clocks stay above the rule.
+    l.TitleRoom = Settings.ShowBackName != 0 && RunMode != kRunFramed
+                      ? TitleFontSize * 2.5 * 15.0 / (TwipsPerPixelY > 0 ? TwipsPerPixelY : 15.0) + 4
+                      : 0.0;
+    const double room =
+        std::min(kClockShare * height, std::max(0.0, height - l.CaptionBottom - l.TitleRoom - 0.3 * height));
     ChooseClockFont(surface, texts, l, width, height, room);
     const double block = ClockBlockLines(l.ClockRows) * l.ClockLine;
 
@@ -266,7 +272,7 @@ WorldLayoutRecord PlanWorldLayout(Surface& surface, double mapAspect, bool fullH
         mapHeight = height;
     } else {
         top = l.CaptionBottom;
-        mapHeight = std::min(kMapHeightShare * height, height - top - 8 - block - 4);
+        mapHeight = std::min(kMapHeightShare * height, height - top - 8 - block - l.TitleRoom);
     }
     mapHeight = std::max(1.0, std::min(mapHeight, kMapStretch * width / mapAspect));
     double mapWidth = std::min(double(width), kMapStretch * mapAspect * mapHeight);
@@ -275,7 +281,7 @@ WorldLayoutRecord PlanWorldLayout(Surface& surface, double mapAspect, bool fullH
     double shift = 0;
     if (!fullHeight) {
         const double logo = width >= 1024 ? Height(PAbout) + 50.0 : 0.0;
-        const double spare = height - (top + mapHeight + 8 + block + logo);
+        const double spare = height - (top + mapHeight + 8 + block + std::max(logo, l.TitleRoom));
         if (spare > 0.15 * height) shift = spare / 2;
     } else {
         shift = (height - mapHeight) / 2;
@@ -286,7 +292,7 @@ WorldLayoutRecord PlanWorldLayout(Surface& surface, double mapAspect, bool fullH
     l.MapHeight = RoundHalfEven(mapHeight);
     l.MapWidth = RoundHalfEven(mapWidth);
     l.MapLeft = RoundHalfEven((width - mapWidth) / 2);
-    l.ClockTop = fullHeight ? height - block - 0.3 * l.ClockLine : l.MapTop + l.MapHeight + 8;
+    l.ClockTop = fullHeight ? height - l.TitleRoom - block - 0.3 * l.ClockLine : l.MapTop + l.MapHeight + 8;
     surface.FontSize = l.ClockSize;
     PlaceClocks(surface, texts, l, width);
 

@@ -40,6 +40,7 @@ struct WorldLayoutRecord {
     int ClockRows = 2;          // two staggered rows, or a grid of more rows on narrow screens
     double ClockTop = 0, ClockBottom = 0;
     double ClockLine = 0;       // pixel height of one line of the clock block
+    double TitleRoom = 0;       // rows kept free at the bottom for the scene's title and its rule
     // Centre of each listed city's clock (index i - 1 for slot i), and the box its name over
     // its time takes at this instant.
     std::vector<QPointF> ClockCentres;

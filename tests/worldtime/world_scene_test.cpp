@@ -325,6 +325,7 @@ TEST_F(SceneTest, EveryClockFitsOnEveryScreen) {
             const QRectF& box = l.ClockBoxes[i];
             EXPECT_TRUE(picture.contains(box)) << at << " clock " << i + 1;
             EXPECT_GE(box.top(), l.MapTop + l.MapHeight) << at << " clock " << i + 1;
+            EXPECT_LE(box.bottom(), c.height - l.TitleRoom) << at << " clock " << i + 1;  // over the title
             for (size_t j = i + 1; j < l.ClockBoxes.size(); ++j)
                 EXPECT_FALSE(box.intersects(l.ClockBoxes[j])) << at << " clocks " << i + 1 << " and " << j + 1;
         }
