@@ -73,6 +73,15 @@ void DrawPictureAt(Surface& target, Surface& picture, const MapPoint& at, int16_
     DrawLogoAt(target, picture, float(at.X), float(at.Y), rebuild);
 }
 
+// The picture scaled by `scale` (with the sprite's transparent margin), centred on the point.
+// The scaling works on a copy: the picture and the scene's surfaces stay as they are.
+void DrawScaledPictureAt(Surface& target, const Surface& picture, const MapPoint& at, float scale) {
+    Surface copy;
+    CopySurface(copy, picture);
+    BuildSpriteAndMask(scale, copy, copy, Pbox[2], Pbox[3]);
+    PutSpriteAt(target, float(at.X), float(at.Y), Width(Pbox[2]), Height(Pbox[2]));
+}
+
 // Whether a base lies on the map on show or just beside it: latitude within 3 units above
 // the top edge and 6 below the bottom one, longitude within 3 left and 6 right of the
 // edges, in the frame's own units (the stretched latitude for a stretched map).
@@ -297,7 +306,10 @@ void DrawRegionCompass(const QString& regionCode, int32_t& centreX, int32_t& cen
     const MapPoint at = OnMap(Pbox[5], middle);
 
     AnnotationState.WindRoseIndex = AnnotationState.WindRoseIndex == 0 ? 1 : 0;
-    DrawPictureAt(Display, PWindrose[AnnotationState.WindRoseIndex], at, 1);
+    Surface& rose = PWindrose[AnnotationState.WindRoseIndex];
+    // The rose grows with the map it follows, as the marks and routes on it did.
+    if (MapFrame.Scale > 1.05f) DrawScaledPictureAt(Display, rose, at, MapFrame.Scale);
+    else DrawPictureAt(Display, rose, at, 1);
 
     auto clampToDisplay = [](double v, int size) {
         int32_t c = RoundHalfEven(v);
@@ -312,7 +324,10 @@ void DrawRegionCompass(const QString& regionCode, int32_t& centreX, int32_t& cen
 
 void DrawLogoAt(Surface& target, Surface& picture, float x, float y, int16_t rebuild) {
     if (rebuild == 1) BuildSpriteAndMask(kNoScaling, Pbox[4], picture, Pbox[2], Pbox[3]);
-    const int w = Width(picture), h = Height(picture);
+    PutSpriteAt(target, x, y, Width(picture), Height(picture));
+}
+
+void PutSpriteAt(Surface& target, float x, float y, int w, int h) {
     const int left = RoundHalfEven(x - w / 2.0), top = RoundHalfEven(y - h / 2.0);
     Surface& scratch = Pbox[0];
     CreateSurface(scratch, w, h);

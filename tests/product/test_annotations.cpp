@@ -482,6 +482,20 @@ TEST_F(Annotations, CompassOfASingleRecordSitsOnItsBase) {
     EXPECT_TRUE(PictureBox(PWindrose[1], base).contains(ChangedArea(before, Display)));
 }
 
+// After a map on a large screen the rose is as much larger as the map's marks were.
+TEST_F(Annotations, CompassGrowsWithTheMapsScale) {
+    UseData();
+    MapFrame.Scale = 3;
+    int32_t cx = 0, cy = 0;
+    DrawRegionCompass("LO", cx, cy);
+    const Surface& rose = PWindrose[AnnotationState.WindRoseIndex];
+    EXPECT_NEAR(SpriteWidth, 3 * Width(rose) + 6, 3);
+    EXPECT_NEAR(SpriteHeight, 3 * Height(rose) + 6, 3);
+    const QPointF base = BaseOnMap(Pbox[5], 50.30f, 5.30f);
+    EXPECT_EQ(cx, RoundHalfEven(base.x()));
+    EXPECT_NE(GetPixel(Display, cx, cy), RGB(90, 90, 90));
+}
+
 TEST_F(Annotations, CompassMarksTheMiddleOfTheRegionsBases) {
     UseData();
     int32_t cx = 0, cy = 0;
