@@ -7,10 +7,13 @@
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "product/data_file.h"
+#include "resources/builtin_pictures.h"
+#include "resources/emblems.h"
 #include "resources/worldmap.h"
 #include "scene/annotations.h"
 #include "scene/background.h"
 #include "scene/titles.h"
+#include "settings/location_store.h"
 #include "settings/run_mode.h"
 #include "settings/settings.h"
 
@@ -302,6 +305,16 @@ WorldLayoutRecord PlanWorldLayout(Surface& surface, double mapAspect, bool fullH
     l.MapView = QRect(l.MapLeft, viewTop, l.MapWidth, std::max(0, viewBottom - viewTop));
     l.Scale = float(std::max(1.0, std::min(double(l.MapWidth), 2.0 * l.MapHeight) / 1024.0));
     return l;
+}
+
+void LoadWorldTimeOptions() {
+    Settings = SettingsRecord{};
+    SetDefaultReferenceLocation();
+    LoadBuiltInLocations();
+    LoadSettings();
+    LoadBuiltInPictures();
+    LoadEmblemPictures();
+    LoadBuiltInMap();
 }
 
 bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& captionBottom,

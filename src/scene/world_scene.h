@@ -67,6 +67,11 @@ void DrawWorldClocks(Surface& surface, bool marks);
 // The cross-hair on the reference location, drawn last so that nothing hides it.
 void DrawReferenceCrossHair(Surface& surface);
 
+// The show's start-up steps that the world-time scene needs, for a program that draws it
+// on its own (the picture tool): the stored options (only read), the location table with
+// "wtloc.txt", the built-in pictures and the built-in map.
+void LoadWorldTimeOptions();
+
 // Where the scene reads "now": the system's clock in UTC, or the instant a test or a
 // measurement fixes here (an invalid value: the clock).
 extern QDateTime WorldTimeInstant;

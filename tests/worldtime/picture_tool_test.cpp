@@ -5,12 +5,8 @@
 #include "host/show.h"
 #include "media/catalogue.h"
 #include "platform/show_surfaces.h"
-#include "resources/builtin_pictures.h"
-#include "resources/emblems.h"
-#include "resources/worldmap.h"
 #include "scene/map_render.h"
 #include "scene/world_scene.h"
-#include "settings/location_store.h"
 #include "settings/settings.h"
 #include "worldtime/locations.h"
 #include "worldtime/solar.h"
@@ -77,13 +73,7 @@ struct PictureTool : ::testing::Test {
     // The scene the show draws with these options at `at`, on a screen of the given size.
     void DrawInProcess(const QDateTime& at, int width, int height) {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.file("config")));
-        Settings = SettingsRecord{};
-        SetDefaultReferenceLocation();
-        LoadBuiltInLocations();
-        LoadSettings();
-        LoadBuiltInPictures();
-        LoadEmblemPictures();
-        LoadBuiltInMap();
+        LoadWorldTimeOptions();
         MediaLists = MediaListsRecord();
         MediaLists.MapList = QStringList{QString()};
         CreateSurface(Display, width, height);

@@ -21,13 +21,8 @@
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "platform/store.h"
-#include "resources/builtin_pictures.h"
-#include "resources/emblems.h"
-#include "resources/worldmap.h"
 #include "scene/world_scene.h"
-#include "settings/location_store.h"
 #include "settings/settings.h"
-#include "worldtime/locations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -124,13 +119,7 @@ bool UseSettingsFolder(const QString& dir, std::unique_ptr<QTemporaryDir>& home)
 // The show's start-up steps for the options, the location table and the pictures; then the
 // map list of the background folders, in name order so that every run shows the same map.
 void LoadShowOptions(const QString& map) {
-    Settings = SettingsRecord{};
-    SetDefaultReferenceLocation();
-    LoadBuiltInLocations();
-    LoadSettings();
-    LoadBuiltInPictures();
-    LoadEmblemPictures();
-    LoadBuiltInMap();
+    LoadWorldTimeOptions();
     MediaLists = MediaListsRecord();
     MediaLists.MapList = QStringList{QString()};
     if (!map.isEmpty()) {
