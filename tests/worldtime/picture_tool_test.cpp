@@ -18,7 +18,12 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+
+#include <sys/stat.h>
+
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -172,6 +177,31 @@ TEST_F(PictureTool, AReaderNeverSeesAPartPicture) {
     EXPECT_EQ(broken.load(), 0) << "of " << reads.load() << " reads";
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(folder.folder()).entryList({"wallpaper*"}, QDir::Files).size(), 1);
+}
+
+// A wallpaper kept current: the picture is drawn again every second until the tool is told
+// to stop; it then ends cleanly after the write in progress, leaving no temporary file.
+TEST_F(PictureTool, EveryRedrawsUntilStopped) {
+    const QString out = folder.file("current.png");
+    QProcess tool;
+    tool.start(kTool, {"--settings", settings, "--every", "1", "-geometry", "320x240", out});
+    ASSERT_TRUE(tool.waitForStarted());
+    // Each write renames a new file over the old one: a new inode each time.
+    std::vector<ino_t> seen;
+    QDeadlineTimer deadline(20000);
+    while (seen.size() < 3 && !deadline.hasExpired()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(out).constData(), &st) == 0 && (seen.empty() || seen.back() != st.st_ino))
+            seen.push_back(st.st_ino);
+        tool.waitForFinished(50);
+    }
+    EXPECT_GE(seen.size(), 3u);
+    ::kill(pid_t(tool.processId()), SIGTERM);
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0);
+    EXPECT_EQ(QImage(out).size(), QSize(320, 240));
+    EXPECT_EQ(QDir(folder.folder()).entryList({"current*"}, QDir::Files).size(), 1);
 }
 
 }  // namespace

@@ -346,6 +346,25 @@ TEST_F(SceneTest, EveryClockFitsOnEveryScreen) {
     }
 }
 
+// What a user sees on a wide, low screen: the second row of clocks (orange) ends above the
+// bottom edge, with the title's room below it, instead of being cut off by it.
+TEST_F(SceneTest, OnWideLowScreensTheSecondClockRowIsWhole) {
+    for (const ScreenCase& c : {ScreenCase{3840, 1080}, ScreenCase{5120, 1440}}) {
+        UseDisplay(c.width, c.height);
+        TitleFontSize = TitleFontSizeFor(c.width, 15, false);
+        QString caption;
+        int32_t bottom = 0;
+        ASSERT_TRUE(Run(caption, bottom));
+        const int free = c.height / 12;
+        bool orangeAtTheBottom = false, orangeAbove = false;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; x += 2)
+                if (GetPixel(Pbox[5], x, y) == RGB(255, 128, 0)) (y >= c.height - free ? orangeAtTheBottom : orangeAbove) = true;
+        EXPECT_TRUE(orangeAbove) << c.width;
+        EXPECT_FALSE(orangeAtTheBottom) << c.width;
+    }
+}
+
 // Marks of cities off the map stay off the caption and the clock block, and the cross-hair
 // on the reference location lies over everything drawn on the map.
 TEST_F(SceneTest, MarksOnlyOnTheMapAndTheCrossHairOnTop) {

@@ -262,8 +262,10 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGHUP, &stop, nullptr);
-    // A write that fails (a full disk) leaves the old picture; the next one may succeed.
-    while (!Stopped) {
+    // A write that fails (a full disk) leaves the old picture; the next one may succeed. The
+    // options are read again each time, so a change made in the setup dialog shows up.
+    for (bool first = true; !Stopped; first = false) {
+        if (!first) LoadShowOptions(map);
         DrawAndWrite(output, format, QDateTime());
         Wait(every);
     }
