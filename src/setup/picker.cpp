@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg");
+const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
 const QString kDefaultAircraftFilter = QStringLiteral("*.ax*");
 const QString kMapFilePattern = QStringLiteral("*.MAP;*.MA_");
 
