@@ -5,6 +5,7 @@
 #include "common/fixtures.h"
 #include "media/catalogue.h"
 #include "platform/show_surfaces.h"
+#include "product/data_file.h"
 #include "resources/builtin_pictures.h"
 #include "scene/scene_counters.h"
 #include "scene/test_sprites_helpers.h"
@@ -135,6 +136,9 @@ protected:
         Settings.BackFolder = folder.folder();
         Settings.SecondBgPath.clear();
         Settings.Associate = 0;
+        // The placements of the stretching mode, drawn with the raster operation's pixels.
+        Settings.KeepProportions = 0;
+        Settings.SmoothPictures = false;
         MediaLists = MediaListsRecord();
         SceneCounters = SceneCountersRecord();
         FirstScene = false;
@@ -271,10 +275,12 @@ TEST_F(ComposeBackgroundTest, AJpegOfSeveralTimesTheDisplayIsDecodedSmallerAndPl
 
 TEST_F(ComposeBackgroundTest, JpegTitleAndCodeComeFromTheName) {
     Settings.BackMode = 1;
+    ProductData.PairCodes = "QHXEUZNRME";  // "EU" is a region of the product data
     QString entry = AddPicture("EUMy Place.jpg", Numbered(64, 48, 1));
     ASSERT_TRUE(Compose(entry));
     EXPECT_EQ(code, "EU");
     EXPECT_EQ(BackTitle, "My Place");
+    ProductData = ProductDataRecord();
 }
 
 TEST_F(ComposeBackgroundTest, RandomModeWalksTheListAndHoldKeepsTheBackground) {
