@@ -150,7 +150,7 @@ void BM_LibraryStart(benchmark::State& state) {
     state.counters["first_frame_ms"] = firstFrame / double(runs);
     state.counters["first_scene_ms"] = firstScene / double(runs);
     state.counters["listed"] = double(listed);
-    state.SetLabel("goal: first frame < 150 ms, first scene < 500 ms (30,000), < 2 s (100,000)");
+    state.SetLabel("goal: first frame < 150 ms; first scene < 500 ms (30000) or < 2 s (100000)");
 }
 BENCHMARK(BM_LibraryStart)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -186,7 +186,7 @@ void BM_ListHugeFolder(benchmark::State& state) {
     qsizetype listed = 0;
     for (auto _ : state) listed = ListFolderTree(dir.path(), "*.jpg", true, kMaxListEntries).size();
     state.counters["listed"] = double(listed);
-    state.SetLabel("400,000 entries, read up to the limit");
+    state.SetLabel("400000 entries read up to the limit");
 }
 BENCHMARK(BM_ListHugeFolder)->Unit(benchmark::kMillisecond);
 
