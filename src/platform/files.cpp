@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <QRegularExpression>
@@ -116,10 +117,41 @@ constexpr std::array<char16_t, 32> kHighTable = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Names that are not valid UTF-8 come out of QFile::decodeName with replacement characters,
+// which no longer name the file. The listing keeps the bytes of each such path under the
+// text it gave, and resolving that text opens the file by its bytes (O_PATH: no read, no
+// lock, nothing that can block) and answers with the descriptor's /proc path, which opens
+// the same file. A few descriptors are held at a time, the oldest given back first.
+QHash<QString, QByteArray>& UndecodableNames() {
+    static QHash<QString, QByteArray> names;
+    return names;
+}
+
+void RememberUndecodable(const QString& text, const QByteArray& bytes) {
+    QHash<QString, QByteArray>& names = UndecodableNames();
+    if (names.size() < 65536) names.insert(QDir::cleanPath(text), bytes);
+}
+
+QString HeldOpenPath(const QString& path) {
+    const QHash<QString, QByteArray>& names = UndecodableNames();
+    if (names.isEmpty()) return {};
+    const auto it = names.constFind(QDir::cleanPath(path));
+    if (it == names.constEnd()) return {};
+    static std::array<int, 8> held = {-1, -1, -1, -1, -1, -1, -1, -1};
+    static size_t next = 0;
+    const int fd = ::open(it->constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0) return {};
+    if (held[next] >= 0) ::close(held[next]);
+    held[next] = fd;
+    next = (next + 1) % held.size();
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
 }  // namespace
 
 QString ResolvePath(const QString& path) {
     if (path.isEmpty() || Exists(path)) return path;
+    if (QString held = HeldOpenPath(path); !held.isEmpty()) return held;
     const bool absolute = path.startsWith(QLatin1Char('/'));
     const bool closing = path.endsWith(QLatin1Char('/'));
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -180,8 +212,10 @@ QStringList ListFolderTree(const QString& folder, const QString& patterns, bool 
     QStringList result;
     if (folder.isEmpty() || limit < 1) return result;
     const QStringList items = PatternItems(patterns);
-    QByteArray root = QFile::encodeName(ResolvePath(folder));
+    QString rootText = ResolvePath(folder);
+    QByteArray root = QFile::encodeName(rootText);
     while (root.size() > 1 && root.endsWith('/')) root.chop(1);
+    if (!rootText.endsWith(u'/')) rootText += u'/';
     // Folders waiting to be read: the native path and the relative text in front of names.
     std::deque<std::pair<QByteArray, QString>> waiting{{root, QString()}};
     std::set<std::pair<dev_t, ino_t>> seen;
@@ -223,7 +257,10 @@ QStringList ListFolderTree(const QString& folder, const QString& patterns, bool 
             }
             if (type != DT_REG) continue;  // pipes, sockets, devices are never pictures
             QString name = QFile::decodeName(e->d_name);
-            if (MatchesAny(name, items)) result.append(prefix + name);
+            if (!MatchesAny(name, items)) continue;
+            const QByteArray bytes = path + '/' + e->d_name;
+            if (QFile::encodeName(rootText + prefix + name) != bytes) RememberUndecodable(rootText + prefix + name, bytes);
+            result.append(prefix + name);
         }
         ::closedir(dir);
     }

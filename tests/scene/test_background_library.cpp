@@ -18,8 +18,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -236,6 +241,42 @@ TEST_F(LibraryBackgroundTest, PlainNamesAreWholeTitlesAndRegionCodesComeFromTheD
         }
         EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.name;
     }
+}
+
+TEST_F(LibraryBackgroundTest, NamesThatAreNotUtf8AreListedShownAndTitled) {
+    // Latin-1 and cut UTF-8 bytes, as old cameras and copies from other systems leave them.
+    const QByteArray names[] = {"caf\xe9 terrace.jpg", "Tr\xc3ip.png", "\xff\xfe.jpg"};
+    const QImage picture = Gradient(40, 30);
+    QByteArray jpeg, png;
+    for (auto [bytes, format] : {std::pair{&jpeg, "JPEG"}, std::pair{&png, "PNG"}}) {
+        QBuffer buffer(bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+    }
+    for (const QByteArray& name : names) {
+        const QByteArray path = QFile::encodeName(folder.path()) + "/" + name;
+        QFile file;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray& bytes = name.endsWith(".png") ? png : jpeg;
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    Settings.BackMode = 3;
+    ASSERT_TRUE(BuildMediaLists());
+    ASSERT_EQ(MediaLists.BackgroundCount, 3);
+    QStringList titles;
+    for (int i = 0; i < 3; ++i) {
+        QString entry;
+        ASSERT_TRUE(Compose(entry));
+        EXPECT_NE(entry, "Logo");
+        titles << BackTitle;
+    }
+    titles.sort();
+    QStringList expected;
+    for (const QByteArray& name : names) expected << QFileInfo(QFile::decodeName(name)).completeBaseName();
+    expected.sort();
+    EXPECT_EQ(titles, expected);
 }
 
 TEST(DrawTitle, TheNoteMarkCountsCharactersNotCodeUnits) {
