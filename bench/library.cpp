@@ -9,6 +9,7 @@
 #undef Display
 
 #include "common/offscreen_main.h"
+#include "common/photo.h"
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "platform/events.h"
@@ -25,8 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -39,26 +38,12 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-QImage PhonePhoto() {
-    QImage image(4032, 3024, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient sky(0, 0, 0, 3024);
-    sky.setColorAt(0, QColor(40, 80, 160));
-    sky.setColorAt(1, QColor(230, 180, 120));
-    p.fillRect(image.rect(), sky);
-    for (int i = 0; i < 400; ++i)
-        p.fillRect(QRect((i * 997) % 4032, 1800 + (i * 431) % 1200, 60 + i % 90, 40 + i % 70),
-                   QColor((i * 37) & 255, (i * 91) & 255, (i * 53) & 255));
-    p.end();
-    return image;
-}
-
 // One phone photo, written once as a baseline and as a progressive JPEG.
 struct Photos {
     QTemporaryDir dir;
     QString baseline, progressive;
     Photos() {
-        const QImage photo = PhonePhoto();
+        const QImage photo = BenchPhoto(4032, 3024);
         baseline = dir.filePath("baseline.jpg");
         progressive = dir.filePath("progressive.jpg");
         for (const auto& [path, scan] : {std::pair{baseline, false}, std::pair{progressive, true}}) {

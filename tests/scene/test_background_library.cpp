@@ -1,20 +1,12 @@
 // Backgrounds from a user's own library: proportions kept or filled, calm bands, small
 // pictures at most four times their size, transparency over the dark neutral, smooth
 // resampling, damaged files skipped within the scene, and titles from plain names.
-#include "scene/background.h"
+#include "scene/background_fixture.h"
 
-#include "common/fixtures.h"
-#include "common/surfaces.h"
-#include "media/catalogue.h"
 #include "platform/picture_scale.h"
-#include "platform/show_surfaces.h"
-#include "product/data_file.h"
-#include "resources/builtin_pictures.h"
-#include "scene/scene_counters.h"
 #include "scene/test_sprites_helpers.h"
 #include "scene/titles.h"
 #include "settings/run_mode.h"
-#include "settings/settings.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,57 +22,17 @@ namespace {
 
 constexpr Colour kKey = RGB(255, 0, 255);
 
-class LibraryBackgroundTest : public ::testing::Test {
+class LibraryBackgroundTest : public BackgroundFolderTest {
 protected:
     void SetUp() override {
-        settings = Settings;
-        lists = MediaLists;
-        counters = SceneCounters;
-        width = DisplayWidth;
-        height = DisplayHeight;
-        LoadBuiltInPictures();
-        Settings.BackFolder = folder.folder();
-        Settings.SecondBgPath.clear();
-        Settings.Associate = 0;
+        BackgroundFolderTest::SetUp();
         Settings.BackMode = 1;
-        MediaLists = MediaListsRecord();
-        SceneCounters = SceneCountersRecord();
-        FirstScene = false;
         UseDisplay(320, 180);
-    }
-    void TearDown() override {
-        Settings = settings;
-        MediaLists = lists;
-        SceneCounters = counters;
-        DisplayWidth = width;
-        DisplayHeight = height;
-        ProductData = ProductDataRecord();
-        LoadBuiltInPictures();
-    }
-    void UseDisplay(int w, int h) {
-        Display = Filled(w, h, RGB(0, 0, 0));
-        DisplayWidth = int16_t(w);
-        DisplayHeight = int16_t(h);
     }
     QString Add(const QString& name, const QImage& picture) {
         EXPECT_TRUE(picture.save(folder.file(name)));
         return List(name);
     }
-    QString List(const QString& name) {
-        if (MediaLists.BackgroundList.isEmpty()) MediaLists.BackgroundList << QString();
-        MediaLists.BackgroundList << name + "A";
-        MediaLists.BackgroundShown.assign(size_t(MediaLists.BackgroundList.size()), 0);
-        MediaLists.BackgroundCount = int16_t(MediaLists.BackgroundList.size() - 1);
-        return MediaLists.BackgroundList.last();
-    }
-    bool Compose(QString& entry) { return ComposeBackground(entry, Display, code, x, y); }
-    TempFolder folder;
-    QString code;
-    int32_t x = -1, y = -1;
-    SettingsRecord settings;
-    MediaListsRecord lists;
-    SceneCountersRecord counters;
-    int16_t width = 0, height = 0;
 };
 
 QImage Gradient(int w, int h) {
