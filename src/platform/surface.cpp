@@ -7,6 +7,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/jpeg_scaled.h"
+#include "platform/picture_formats.h"
 #include "platform/pixel_words.h"
 #include "platform/shared_put_x11.h"
 
@@ -777,27 +778,47 @@ bool LoadPicture(Surface& s, const QString& path, const ShownSize& shown, QSize&
         return true;
     }();
     (void)limitSet;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    const QByteArray format = reader.format().toLower();
-    if (format.isEmpty()) return false;
-    const QSize declared = reader.size();
-    if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) return false;
-    if (format == "jpeg" && !JpegComplete(data)) return false;
-    if (format == "gif" && !GifComplete(data)) return false;
-    if (format == "bmp" && !BmpComplete(data)) return false;
     QImage img;
-    // Our own decode at a DCT scale, not the reader's scaled size: the reader picks its scale
-    // from a ratio rounded up to eighths, so a side that does not divide exactly would come
-    // one eighth larger and then be resampled to the size asked for.
-    const int denominator = format == "jpeg" && shown && declared.isValid() ? JpegScaleDenominator(declared, shown(declared)) : 1;
-    const bool scaled = denominator > 1 && DecodeScaledJpeg(data, denominator, img);
-    if (!scaled) {
-        if (!reader.read(&img) || img.isNull()) return false;
-        if (!SizeAllowed(img.width(), img.height())) return false;
+    QSize declared;
+    bool scaled = false;
+    if (IsHeif(data)) {
+        // Turned and mirrored by libheif as the file says; always decoded whole.
+        QuietStandardError quiet;
+        if (!DecodeHeif(data, kMaxSurfacePixels, img)) return false;
+        declared = img.size();
+    } else {
+        // A damaged file is skipped with one line of the caller's; the decoders' own
+        // messages ("libpng error: ...", the TIFF reader's) must not reach the log, from
+        // the header's reading on.
+        QuietStandardError quiet;
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        // Phone photos are stored sideways with an EXIF orientation: the whole decode turns
+        // them upright, and so does the scaled one below, before any size is decided on.
+        reader.setAutoTransform(true);
+        const QByteArray format = reader.format().toLower();
+        if (format.isEmpty()) return false;
+        declared = reader.size();
+        if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) return false;
+        if (format == "jpeg" && !JpegComplete(data)) return false;
+        if (format == "gif" && !GifComplete(data)) return false;
+        if (format == "bmp" && !BmpComplete(data)) return false;
+        const QImageIOHandler::Transformations turn = reader.transformation();
+        declared = OrientedSize(declared, turn);
+        // Our own decode at a DCT scale, not the reader's scaled size: the reader picks its
+        // scale from a ratio rounded up to eighths, so a side that does not divide exactly
+        // would come one eighth larger and then be resampled to the size asked for.
+        const int denominator =
+            format == "jpeg" && shown && declared.isValid() ? JpegScaleDenominator(declared, shown(declared)) : 1;
+        scaled = denominator > 1 && DecodeScaledJpeg(data, denominator, img);
+        if (scaled) {
+            img = Oriented(std::move(img), turn);
+        } else if (!reader.read(&img) || img.isNull()) {
+            return false;
+        }
     }
+    if (!scaled && !SizeAllowed(img.width(), img.height())) return false;
     QImage rgb = OnBackColour(img, s.BackColor);
     if (rgb.isNull()) return false;
     full = scaled ? declared : img.size();

@@ -16,7 +16,7 @@ bool SettingsSaved = true;
 namespace {
 
 const QString kLanguageLetters = QStringLiteral("EDF");
-const QString kDefaultBackFilter = QStringLiteral("*.bm*;*.jpg");
+const QString kDefaultBackFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
 const QString kBackgroundsSubFolder = QStringLiteral("backgrounds/");
 const QString kAircraftSubFolder = QStringLiteral("aircraft/");
 
@@ -146,6 +146,9 @@ void LoadSettings() {
     if (s.CPFrequency == 0) s.CPFrequency = 21;
     s.CPFrequency = std::clamp<int16_t>(s.CPFrequency, 1, 21);
     s.StretchToFit = StoredBoolean("StretchToFit", true);
+    s.IncludeSubfolders = StoredBoolean("IncludeSubfolders", true);
+    s.KeepProportions = StoredWholeIn("KeepProportions", "1", 0, 2);
+    s.SmoothPictures = StoredBoolean("SmoothPictures", true);
     s.ScaleAircraft = StoredBoolean("ScaleAircraft", false);
     s.ScaleAircraftOn = s.ScaleAircraft;
     s.Livery = StoredWhole("Livery", "2");
@@ -186,6 +189,9 @@ void SaveSettings() {
     Save("Cockpit", s.Cockpit);
     SaveWhole("CPFrequency", s.CPFrequency);
     SaveBoolean("StretchToFit", s.StretchToFit);
+    SaveBoolean("IncludeSubfolders", s.IncludeSubfolders);
+    SaveWhole("KeepProportions", s.KeepProportions);
+    SaveBoolean("SmoothPictures", s.SmoothPictures);
     Save("TitleFont", s.TitleFont);
     SaveBoolean("ScaleAircraft", s.ScaleAircraft);
     SaveWhole("Livery", s.Livery);

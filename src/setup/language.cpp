@@ -38,6 +38,13 @@ const Triple kSpecificImage = {" Specific Image", " Bestimmtes Bild", " Image fi
 const Triple kLogoOnly = {" Logo Only", " Nur Logo", " Logo seulement"};
 const Triple kRandomChange = {" Random Change", " Zufallswahl", " Choix aléatoire"};
 const Triple kStretch = {" Stretch to Fit Screen", " Bildgröße anpassen", " Adapter taille d'image"};
+const Triple kSubfolders = {" Include sub-folders", " Unterordner einbeziehen", " Inclure les sous-dossiers"};
+const Triple kSmooth = {" Smooth pictures", " Bilder glätten", " Lisser les images"};
+const Triple kProportions = {"Proportions:", "Seitenverhältnis:", "Proportions :"};
+const Triple kProportionModes[3] = {{"Stretch to the screen", "Auf den Bildschirm dehnen", "Étirer à l'écran"},
+                                    {"Whole picture, with bands", "Ganzes Bild, mit Rändern", "Image entière, avec bandes"},
+                                    {"Fill the screen, cut edges", "Bildschirm füllen, Ränder beschneiden",
+                                     "Remplir l'écran, bords coupés"}};
 const Triple kShowNames = {" Show Background Names", " Hintergrundtitel zeigen",
                            " Afficher nom/titre de fond"};
 const Triple kDefine = {"Define ... ", "Definieren ... ", "Définir ... "};
@@ -135,6 +142,10 @@ void SetCaptions(SetupForm& f, int language) {
     f.RBbackmode[0]->setText(Pick(kLogoOnly, l));
     f.RBbackmode[3]->setText(Pick(kRandomChange, l));
     f.CHStretch->setText(Pick(kStretch, l));
+    f.CHSubfolders->setText(Pick(kSubfolders, l));
+    f.CHSmooth->setText(Pick(kSmooth, l));
+    f.LProportions->setText(Pick(kProportions, l));
+    for (int i = 0; i < 3; ++i) f.CBProportions->setItemText(i, Pick(kProportionModes[i], l));
     f.LBName->setText(Pick(kShowNames, l));
     for (QPushButton* b : {f.BTimage[1], f.BTimage[2], f.BTpaircraft[1], f.BTpaircraft[2]})
         b->setText(Pick(kDefine, l));
