@@ -22,10 +22,11 @@ void TakeMapBox(const QCheckBox* box, bool& field) {
 
 }  // namespace
 
-void ApplySetupDialog(SetupForm& f) {
-    // 1. The cockpit; the translated words for "all in turn" are stored as "Random".
+bool ApplySetupDialog(SetupForm& f, QString* reason) {
+    // 1. The cockpit; the first entry, "all in turn" in the dialog's language, is stored as
+    // "Random".
     QString cockpit = f.CBCockpit->currentText().trimmed();
-    if (cockpit == QStringLiteral("Zufall") || cockpit == QStringLiteral("Aléatoire")) cockpit = QStringLiteral("Random");
+    if (f.CBCockpit->currentIndex() == 0) cockpit = QStringLiteral("Random");
     if (cockpit != Settings.Cockpit) {
         ShowRestartPending = true;
         Settings.Cockpit = cockpit;
@@ -93,5 +94,5 @@ void ApplySetupDialog(SetupForm& f) {
     Settings.WTFrequency = wt;
     Settings.CPFrequency = cp;
     // 26.
-    SaveSettings();
+    return SaveSettings(reason);
 }

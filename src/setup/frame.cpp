@@ -4,6 +4,7 @@
 // Escape, and closing with Continue or Cancel.
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "platform/store.h"
 #include "media/catalogue.h"
 #include "settings/run_mode.h"
 #include "settings/settings.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -498,9 +500,29 @@ void AboutTimerTick(SetupForm& f) {
 
 void ClickContinue(SetupForm& f) {
     if (f.PickerOpen || f.Closed) return;
+    // A save that fails leaves the options in force as they were, and the dialog open with
+    // the user's changes, to be tried again or cancelled.
+    const SettingsRecord before = Settings;
+    const LocationRecord reference = LocationTable[0];
+    const bool restart = ShowRestartPending;
     ShowRestartPending = false;
-    ApplySetupDialog(f);
+    QString reason;
+    if (!ApplySetupDialog(f, &reason)) {
+        Settings = before;
+        LocationTable[0] = reference;
+        ShowRestartPending = restart;
+        ShowSetupMessage(f, SaveFailedText(Settings.Language, SettingsStoreFile(kSettingsApplication), reason));
+        return;
+    }
     Unload(f, false);
+}
+
+void ShowSetupMessage(SetupForm& f, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vesper Orvane"), text, QMessageBox::Ok, f.Window);
+    box->setObjectName(QStringLiteral("SetupMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 void ClickCancel(SetupForm& f) {
@@ -563,6 +585,11 @@ SetupForm* LoadSetupForm(QWidget* owner, bool topmost) {
     AddCardKeys(f);
     FillControls(f);
     CentreOn(f.Window, owner);
+    // What the store holds is unknown: said as soon as the dialog is up.
+    if (!Settings.StoreProblem.isEmpty()) {
+        const QString text = ReadFailedText(Settings.Language, SettingsStoreFile(kSettingsApplication), Settings.StoreProblem);
+        QTimer::singleShot(0, f.Window, [&f, text] { ShowSetupMessage(f, text); });
+    }
     return form;
 }
 
@@ -586,8 +613,11 @@ void RunSetupDialog(QWidget* owner, bool topmost, bool holdInput) {
         QDialog* window = f->Window;
         const auto grab = [window] {
             if (QApplication::activePopupWidget() || !window->isVisible() || !window->windowHandle()) return;
-            window->windowHandle()->setKeyboardGrabEnabled(true);
-            window->windowHandle()->setMouseGrabEnabled(true);
+            // A message over the dialog holds them while it is up.
+            QWidget* modal = QApplication::activeModalWidget();
+            QWindow* holder = modal && modal->windowHandle() ? modal->windowHandle() : window->windowHandle();
+            holder->setKeyboardGrabEnabled(true);
+            holder->setMouseGrabEnabled(true);
         };
         QObject::connect(hold, &QTimer::timeout, window, grab);
         hold->start();

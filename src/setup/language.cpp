@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -115,6 +116,17 @@ const Triple kCalibrateTip = {"Click to reset to default speed", "Klicken, um di
                               "Cliquer pour rétablir la vitesse par défaut"};
 const Triple kDrives[2] = {{"System", "System", "Système"}, {"Home", "Persönlicher Ordner", "Dossier personnel"}};
 const Triple kNoAccess = {"No access", "Kein Zugriff", "Accès refusé"};
+const Triple kWindowTitle = {"Vesper Orvane - Setup", "Vesper Orvane - Einstellungen", "Vesper Orvane - Configuration"};
+const Triple kSaveFailed = {"The options could not be stored in\n%1\n\nReason: %2",
+                            "Die Einstellungen konnten nicht gespeichert werden in\n%1\n\nGrund: %2",
+                            "Les options n'ont pas pu être enregistrées dans\n%1\n\nRaison : %2"};
+const Triple kReadFailed = {
+    "The stored options could not be read from\n%1\n\nReason: %2\n\nThe dialog shows the defaults, and OK does "
+    "not write them over the file.",
+    "Die gespeicherten Einstellungen konnten nicht gelesen werden aus\n%1\n\nGrund: %2\n\nDer Dialog zeigt die "
+    "Voreinstellungen; OK schreibt sie nicht über die Datei.",
+    "Les options enregistrées n'ont pas pu être lues dans\n%1\n\nRaison : %2\n\nLe dialogue montre les valeurs par "
+    "défaut ; OK ne les écrit pas par-dessus le fichier."};
 
 // Sound files are counted in the aircraft folders.
 void SetSoundCaption(SetupForm& f, int l) {
@@ -130,6 +142,7 @@ QString CountText(int16_t count, int language) {
 
 void SetCaptions(SetupForm& f, int language) {
     const int l = language;
+    f.Window->setWindowTitle(Pick(kWindowTitle, l));
     for (int i = 0; i < 5; ++i) f.TabCaptions[i] = Pick(kTabCaptions[i], l);
     f.RBbackmode[1]->setText(Pick(kSpecificImage, l));
     f.RBbackmode[0]->setText(Pick(kLogoOnly, l));
@@ -202,6 +215,14 @@ QString FilesWord(int language) { return Pick(kFiles, language); }
 QString DriveWord(int which, int language) { return Pick(kDrives[which == 0 ? 0 : 1], language); }
 
 QString NoAccessWord(int language) { return Pick(kNoAccess, language); }
+
+QString SaveFailedText(int language, const QString& file, const QString& reason) {
+    return Pick(kSaveFailed, language).arg(file, reason);
+}
+
+QString ReadFailedText(int language, const QString& file, const QString& reason) {
+    return Pick(kReadFailed, language).arg(file, reason);
+}
 
 void UpdateLanguage(SetupForm& f, int16_t withCaptions) {
     const int l = Settings.Language;

@@ -167,6 +167,10 @@ QString FilesWord(int language);  // " Files", " Dateien", " Fichiers"
 QString DriveWord(int which, int language);
 // The tool tip of a folder the picker cannot look into.
 QString NoAccessWord(int language);
+// The messages when the options cannot be stored, or could not be read when the dialog
+// opened: each names the file and the reason.
+QString SaveFailedText(int language, const QString& file, const QString& reason);
+QString ReadFailedText(int language, const QString& file, const QString& reason);
 
 // ---- Picker ----
 void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& pattern,
@@ -204,5 +208,9 @@ void ShowLocation(SetupForm& f, int item);
 
 // ---- Continue ----
 // Copies the controls into Settings, sets ShowRestartPending when a value that needs a new
-// show start changed, and stores the options.
-void ApplySetupDialog(SetupForm& f);
+// show start changed, and stores the options. False when they could not be stored, with
+// the reason in `reason`.
+bool ApplySetupDialog(SetupForm& f, QString* reason = nullptr);
+// A message over the dialog (object name "SetupMessage"), in the dialog's language, that
+// does not stop the dialog's own event loop.
+void ShowSetupMessage(SetupForm& f, const QString& text);

@@ -33,6 +33,14 @@
 namespace {
 
 const QString kDialogTitle = QStringLiteral("Vesper Orvane - Setup");
+// The dialog's title in the language stored as "E", "D" or "F".
+QString DialogTitle(const char* language) {
+    switch (language[0]) {
+        case 'D': return QStringLiteral("Vesper Orvane - Einstellungen");
+        case 'F': return QStringLiteral("Vesper Orvane - Configuration");
+        default: return kDialogTitle;
+    }
+}
 
 void Pause(int ms) { QThread::msleep(ulong(ms)); }
 
@@ -239,7 +247,7 @@ TEST_F(CardPictures, EveryCardAndThePickerInEachLanguageAtEachScale) {
             const QString name = QStringLiteral("%2-x%1").arg(scale, language);
             WriteFixture(desktop.StoreFile(), QByteArray("[Options]\nLanguage=") + language + "\n");
             desktop.Run({""}, scale);  // an empty command line opens the dialog too
-            const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
+            const qulonglong dialog = desktop.WaitForWindow(DialogTitle(language));
             ASSERT_NE(dialog, 0u);
             const QRect r = desktop.Geometry(dialog);
             QImage shown = desktop.WaitForStill(r);
