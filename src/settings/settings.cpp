@@ -194,7 +194,7 @@ bool SaveSettings(QString* reason) {
     // A record that was not read from the store holds defaults, not the user's options.
     if (!s.FromStore)
         return failed(s.StoreProblem.isEmpty() ? QStringLiteral("the options were never read from it")
-                                               : QStringLiteral("it could not be read (%1), so it is not written over")
+                                               : QStringLiteral("it is not written over, as it could not be read: %1")
                                                      .arg(s.StoreProblem));
     SaveFailure.clear();
     BeginSettingsBatch(QString::fromLatin1(kSettingsApplication));
