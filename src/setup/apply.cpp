@@ -43,9 +43,9 @@ bool ApplySetupDialog(SetupForm& f, QString* reason) {
     for (int i : {0, 1, 3})
         if (f.RBbackmode[i]->isChecked()) Settings.BackMode = int16_t(i);
     Settings.PlaySound = f.RBSound[0]->isChecked();
-    // 8. An emptied second-folder field drops the second folder.
-    if (f.TActBG[2]->text().isEmpty()) f.BgPath[2].clear();
-    if (f.TActAC[2]->text().isEmpty()) f.AcPath[2].clear();
+    // 8. A second folder typed or emptied (checked before: it exists).
+    QString missing;
+    TakeTypedFolders(f, missing);
     // 9 to 11: compared before 12 to 14 change the fields.
     if (f.AcFilter[1] != Settings.AircraftFilter || f.AcFilter[2] != Settings.SecondAcFilter ||
         f.BgFilter[1] != Settings.BackImageFilter || f.BgFilter[2] != Settings.SecondBgFilter)

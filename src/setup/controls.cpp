@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
@@ -116,6 +117,79 @@ void ChooseFont(SetupForm& f, int item) {
     f.LBName->setFont(font);
 }
 
+namespace {
+
+// A number as the fields show it ("-12.5", " .5", "+3"), with nothing else around it.
+bool IsPlainNumber(const QString& text, double& value) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\s*(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    if (!number.match(text).hasMatch()) return false;
+    value = ReadNumber(text);
+    return true;
+}
+
+// "dd.mm", a day the month has (29.02 included), or nothing at all: no daylight saving. A
+// year after it ("26.10.2024") is allowed and left out, as the stored day has no year.
+bool IsDayOfYear(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return true;
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})(\\.\\d{2,4})?$"));
+    const QRegularExpressionMatch m = date.match(t);
+    if (!m.hasMatch()) return false;
+    const int day = m.captured(1).toInt(), month = m.captured(2).toInt();
+    static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month >= 1 && month <= 12 && day >= 1 && day <= kDays[month - 1];
+}
+
+}  // namespace
+
+bool LocationFieldValid(int index, const QString& text) {
+    double v = 0;
+    switch (index) {
+        case 1: return IsPlainNumber(text, v) && v >= -90 && v <= 90;
+        case 2: return IsPlainNumber(text, v) && v >= -180 && v <= 180;
+        case 5:
+        case 6: return IsDayOfYear(text);
+        default: return true;
+    }
+}
+
+void MarkLocationField(SetupForm& f, int index) {
+    QLineEdit* field = f.TX[index];
+    const bool valid = LocationFieldValid(index, field->text());
+    if (field->property("invalid").toBool() == !valid) return;
+    field->setProperty("invalid", !valid);
+    // A tinted field, and words for those who cannot see the tint.
+    QPalette p = field->parentWidget()->palette();
+    if (!valid) p.setColor(QPalette::Base, QColor(255, 210, 210));
+    field->setPalette(p);
+    field->setAccessibleDescription(valid ? QString() : InvalidFieldText(index, Settings.Language));
+    field->setToolTip(valid ? QString() : InvalidFieldText(index, Settings.Language));
+}
+
+QLineEdit* FirstInvalidLocationField(SetupForm& f) {
+    for (int i = 1; i <= 6; ++i) {
+        MarkLocationField(f, i);
+        if (!LocationFieldValid(i, f.TX[i]->text())) return f.TX[i];
+    }
+    return nullptr;
+}
+
+bool AcceptTypedPlace(SetupForm& f) {
+    const QString typed = f.CBName->currentText();
+    if (!f.AcceptedPlace.isNull() && typed == f.AcceptedPlace) return false;
+    // Names are kept padded to their width: compared without the blanks, in any letter case.
+    int listed = -1;
+    for (int i = 0; i < f.CBName->count() && listed < 0 && !typed.trimmed().isEmpty(); ++i)
+        if (f.CBName->itemText(i).trimmed().compare(typed.trimmed(), Qt::CaseInsensitive) == 0) listed = i;
+    if (listed >= 0) {
+        f.CBName->setCurrentIndex(listed);
+        ShowLocation(f, listed);
+    }
+    f.AcceptedPlace = f.CBName->currentText();
+    f.CBName->lineEdit()->selectAll();
+    return true;
+}
+
 void ShowLocation(SetupForm& f, int item) {
     if (item < 0 || item >= kLocationSlots) return;
     const LocationRecord& r = LocationTable[item];
@@ -125,4 +199,5 @@ void ShowLocation(SetupForm& f, int item) {
     f.TX[4]->setText(BlankSignedText(r.DaylightOffset, true));
     f.TX[5]->setText(r.DaylightFrom);
     f.TX[6]->setText(r.DaylightTo);
+    for (int i = 1; i <= 6; ++i) MarkLocationField(f, i);
 }

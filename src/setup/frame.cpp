@@ -119,6 +119,16 @@ bool SetupInputFilter::eventFilter(QObject* watched, QEvent* event) {
         ApplyPickerFilter(f);
         return true;
     }
+    // Enter in the picker's path field goes to the folder typed (and takes it when shown).
+    if (watched == f.TXpath && IsEnter(event)) {
+        EnterTypedFolder(f);
+        return true;
+    }
+    // Enter in the location box takes the place typed; Enter again on the same place is OK.
+    if (watched == f.CBName->lineEdit() && IsEnter(event)) {
+        if (!AcceptTypedPlace(f)) ClickContinue(f);
+        return true;
+    }
     if (!LeftClickInside(watched, event)) return false;
     for (int i = 0; i < 5; ++i)
         if (watched == f.PTab[i]) {
@@ -327,6 +337,8 @@ void ConnectControls(SetupForm& f) {
     QObject::connect(f.BtFonts, &QPushButton::clicked, f.Window, [&f] { LoadFontList(f); });
     QObject::connect(f.CBFonts, &QComboBox::activated, f.Window, [&f](int i) { ChooseFont(f, i); });
     QObject::connect(f.CBName, &QComboBox::activated, f.Window, [&f](int i) { ShowLocation(f, i); });
+    for (int i = 1; i <= 6; ++i)
+        QObject::connect(f.TX[i], &QLineEdit::textChanged, f.Window, [&f, i] { MarkLocationField(f, i); });
     // A greyed box, once clicked, takes only the two ordinary states.
     for (QCheckBox* box : {f.ChTimer, f.CHEMap[0], f.CHEMap[1]})
         QObject::connect(box, &QCheckBox::clicked, f.Window, [box] { box->setTristate(false); });
@@ -500,6 +512,21 @@ void AboutTimerTick(SetupForm& f) {
 
 void ClickContinue(SetupForm& f) {
     if (f.PickerOpen || f.Closed) return;
+    // A place the show cannot use is not taken: its field is shown, marked, with the focus.
+    if (QLineEdit* invalid = FirstInvalidLocationField(f)) {
+        ClickTab(f, 4);
+        invalid->setFocus(Qt::OtherFocusReason);
+        invalid->selectAll();
+        return;
+    }
+    // A typed second folder that does not exist is said, not stored.
+    QString missing;
+    if (QLineEdit* field = TakeTypedFolders(f, missing)) {
+        ClickTab(f, field == f.TActBG[2] ? 3 : 2);
+        field->setFocus(Qt::OtherFocusReason);
+        ShowSetupMessage(f, NoSuchFolderText(Settings.Language, missing));
+        return;
+    }
     // A save that fails leaves the options in force as they were, and the dialog open with
     // the user's changes, to be tried again or cancelled.
     const SettingsRecord before = Settings;
@@ -564,6 +591,8 @@ SetupForm* LoadSetupForm(QWidget* owner, bool topmost) {
     }
     for (QLabel* l : {f.LNrImages[1], f.LNrImages[2], f.Label1}) l->installEventFilter(f.Input);
     f.TXfile->installEventFilter(f.Input);
+    f.TXpath->installEventFilter(f.Input);
+    f.CBName->lineEdit()->installEventFilter(f.Input);
     f.BTCancel = MakeButton(f.Window, QStringLiteral("BTCancel"), QStringLiteral("Cancel"));
     f.BTcontinue = MakeButton(f.Window, QStringLiteral("BTcontinue"));
     f.BTcontinue->setDefault(true);

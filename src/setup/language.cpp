@@ -106,6 +106,7 @@ const Triple kCancel = {"Cancel", "Abbrechen", "Annuler"};
 const Triple kSecond = {"2nd", "2.", "2e"};
 const Triple kTimer = {"Timer", "Zeitgeber", "Minuterie"};
 const Triple kCockpitWord = {"Cockpit:", "Cockpitbild:", "Poste de pilotage :"};
+const Triple kPathWord = {"&Folder:", "&Verzeichnis:", "&Dossier :"};
 const Triple kFilterWord = {"Filter (?* wildcards)", "Filter (Platzhalter ?*)", "Filtre (jokers ?*)"};
 const Triple kFilterTip = {"Check the effect of your filter on selected files! * for default",
                            "Prüfen Sie die Wirkung Ihres Filters in der Dateiliste! * für die Voreinstellung",
@@ -192,6 +193,7 @@ void SetCaptions(SetupForm& f, int language) {
     f.ChTimer->setText(Pick(kTimer, l));
     f.LCp0->setText(Pick(kCockpitWord, l));
     f.LFilt->setText(Pick(kFilterWord, l));
+    f.LPath->setText(Pick(kPathWord, l));
     f.TXfile->setToolTip(Pick(kFilterTip, l));
     for (int i = 1; i <= 2; ++i) f.LNrImages[i]->setToolTip(Pick(kRecountTip, l));
     f.Label1->setToolTip(Pick(kCalibrateTip, l));
@@ -215,6 +217,22 @@ QString FilesWord(int language) { return Pick(kFiles, language); }
 QString DriveWord(int which, int language) { return Pick(kDrives[which == 0 ? 0 : 1], language); }
 
 QString NoAccessWord(int language) { return Pick(kNoAccess, language); }
+
+QString InvalidFieldText(int index, int language) {
+    static const Triple kLatitude = {"A latitude from -90 to 90", "Ein Breitengrad von -90 bis 90",
+                                     "Une latitude de -90 à 90"};
+    static const Triple kLongitude = {"A longitude from -180 to 180", "Ein Längengrad von -180 bis 180",
+                                      "Une longitude de -180 à 180"};
+    static const Triple kDate = {"A day as dd.mm, or nothing", "Ein Tag als tt.mm, oder nichts",
+                                 "Un jour sous la forme jj.mm, ou rien"};
+    return Pick(index == 1 ? kLatitude : index == 2 ? kLongitude : kDate, language);
+}
+
+QString NoSuchFolderText(int language, const QString& folder) {
+    static const Triple kNoSuchFolder = {"The folder\n%1\ndoes not exist.", "Das Verzeichnis\n%1\ngibt es nicht.",
+                                         "Le dossier\n%1\nn'existe pas."};
+    return Pick(kNoSuchFolder, language).arg(folder);
+}
 
 QString SaveFailedText(int language, const QString& file, const QString& reason) {
     return Pick(kSaveFailed, language).arg(file, reason);

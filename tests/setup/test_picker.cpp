@@ -171,6 +171,7 @@ TEST_F(PickerTest, CockpitListFollowsTheBackgroundFolders) {
     EXPECT_NE(cockpits->findText("EFGH#Two.jcpB"), -1);
     EXPECT_EQ(cockpits->currentText(), "ABCD#ONE.CPAA");
     // Without cockpit pictures the list is greyed.
+    AddFile(Aircraft() + "QHXA01.AXB");
     ClickDefine(f, 1, 1);
     ChangeFolder(f, Aircraft());
     AcceptPicker(f);
