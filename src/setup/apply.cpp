@@ -25,8 +25,8 @@ void TakeMapBox(const QCheckBox* box, bool& field) {
 bool ApplySetupDialog(SetupForm& f, QString* reason) {
     // 1. The cockpit; the first entry, "all in turn" in the dialog's language, is stored as
     // "Random".
-    QString cockpit = f.CBCockpit->currentText().trimmed();
-    if (f.CBCockpit->currentIndex() == 0) cockpit = QStringLiteral("Random");
+    QString cockpit = f.CBCockpit->currentData().toString().trimmed();
+    if (f.CBCockpit->currentIndex() <= 0) cockpit = QStringLiteral("Random");
     if (cockpit != Settings.Cockpit) {
         ShowRestartPending = true;
         Settings.Cockpit = cockpit;

@@ -32,6 +32,7 @@ void BuildGeneralCard(SetupForm& f, QWidget* card) {
     f.CSBName = MakeCombo(card, QStringLiteral("CSBName"), 18);
     f.BtFonts = MakeButton(card, QStringLiteral("BtFonts"));
     f.CBFonts = MakeCombo(card, QStringLiteral("CBFonts"), 18);
+    f.LBName->setBuddy(f.CSBName);
     g->addWidget(f.LBName, 0, 0, 1, 2);
     g->addWidget(f.CSBName, 1, 0, 1, 2);
     g->setRowMinimumHeight(2, 6);

@@ -13,11 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QProgressDialog>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 
 double (*CalibrationTimeOfDay)() = nullptr;
@@ -68,14 +71,18 @@ void LimitSpeedReduce(SetupForm& f) {
     else if (value > 10000) f.TSpeedReduce->setText(QStringLiteral("10000"));
 }
 
-int64_t CountCalibrationPasses() {
+int64_t CountCalibrationPasses(const std::function<bool(int)>& goOn) {
+    // About every 60 ms of passes the caller may show the round and stop the measuring.
+    constexpr int64_t kPassesBetweenLooks = 256;
     int64_t k = 0;
     for (int round = 0; round < kCalibrationRounds; ++round) {
+        if (goOn && !goOn(round)) return -1;
         const double start = RoundHalfEven(TimeOfDaySeconds());
         do {
             ++k;
             TangentSink = std::tan(double(k));
             if (!PaceWork(1, kCalibrationPassMicroseconds)) return k;
+            if (goOn && k % kPassesBetweenLooks == 0 && !goOn(round)) return -1;
         } while (SecondsSince(start) < kCalibrationRoundSeconds);
     }
     return k;
@@ -84,11 +91,25 @@ int64_t CountCalibrationPasses() {
 void CalibrateSpeed(SetupForm& f) {
     if (f.Busy > 0) return;
     BeginBusy(f);
+    // The rounds show as they pass; Escape or the button stops them, the speed stays.
+    QProgressDialog progress(CalibrationText(Settings.Language), CancelWord(Settings.Language), 0, kCalibrationRounds,
+                             f.Window);
+    progress.setObjectName(QStringLiteral("Calibration"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    progress.show();
     PaceRestart();
-    const int64_t k = CountCalibrationPasses();
-    Settings.Speed = RoundToInt16(double(k) / 2000.0);
+    const int64_t k = CountCalibrationPasses([&progress](int round) {
+        if (progress.value() != round) progress.setValue(round);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    progress.hide();
+    if (k >= 0) Settings.Speed = RoundToInt16(double(k) / 2000.0);
     EndBusy(f);
-    f.HSreduc->setValue(std::clamp<int>(Settings.Speed, 0, 50));
+    if (k >= 0) f.HSreduc->setValue(std::clamp<int>(Settings.Speed, 0, 50));
 }
 
 void LoadFontList(SetupForm& f) {

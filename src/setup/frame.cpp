@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -86,8 +87,45 @@ bool LeftClickInside(QObject* watched, QEvent* event) {
     return w && m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint());
 }
 
+// The exclusive group of an option button, when it has one.
+QButtonGroup* GroupOf(QObject* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    return b ? b->group() : nullptr;
+}
+
+// The next control Tab (or Shift+Tab) reaches from `from` that is not in `group`.
+QWidget* NextStopOutside(QWidget* from, QButtonGroup* group, bool forward) {
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() != from->window() || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) ||
+            !w->isEnabled() || !w->isVisible() || GroupOf(w) == group)
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+// Tab treats a group of option buttons as one stop, the button chosen (the arrow keys move
+// within it): Tab into the group lands on it, Tab on it leaves the group.
+bool SteerGroupFocus(SetupForm& f, QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusIn) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return false;
+    QButtonGroup* group = GroupOf(watched);
+    QAbstractButton* chosen = group ? group->checkedButton() : nullptr;
+    if (!chosen) return false;
+    auto* at = static_cast<QWidget*>(watched);
+    QWidget* target = nullptr;
+    if (f.FocusGroup == group) target = NextStopOutside(at, group, reason == Qt::TabFocusReason);
+    else if (at != chosen) target = chosen;
+    if (!target || target == at) return false;
+    target->setFocus(reason);
+    return false;
+}
+
 bool SetupInputFilter::eventFilter(QObject* watched, QEvent* event) {
     SetupForm& f = Form;
+    if (SteerGroupFocus(f, watched, event)) return true;
     if (f.Busy > 0 && IsUserInput(event->type())) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == f.Window) return true;
@@ -345,12 +383,13 @@ void ConnectControls(SetupForm& f) {
 }
 
 // The first control of a card that Tab would reach; of a group of option buttons the one
-// chosen.
+// chosen. A field that only shows a folder is passed over: the button beside it acts on it.
 QWidget* FirstControl(QWidget* card) {
     for (QWidget* w = card->nextInFocusChain(); w != card; w = w->nextInFocusChain()) {
         if (!card->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
             !w->isVisibleTo(card))
             continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->group() && b->group()->checkedButton())
             return b->group()->checkedButton();
         return w;
@@ -612,6 +651,11 @@ SetupForm* LoadSetupForm(QWidget* owner, bool topmost) {
     f.Timer1->start();
     ConnectControls(f);
     AddCardKeys(f);
+    // The group the focus was in before it moves, for Tab over the option groups.
+    for (QRadioButton* b : f.Window->findChildren<QRadioButton*>())
+        if (b->group()) b->installEventFilter(f.Input);
+    QObject::connect(qApp, &QApplication::focusChanged, f.Window,
+                     [&f](QWidget*, QWidget* now) { f.FocusGroup = GroupOf(now); });
     FillControls(f);
     CentreOn(f.Window, owner);
     // What the store holds is unknown: said as soon as the dialog is up.

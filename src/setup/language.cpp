@@ -13,7 +13,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
 
 namespace {
 
@@ -29,63 +32,63 @@ QString Pick(const Triple& t, int language) {
 }
 
 const Triple kTabCaptions[5] = {
-    {"About", "Über", "A propos"},
+    {"About", "Über", "À propos"},
     {"General", "Allgemein", "Général"},
     {"Aircraft", "Flugzeug", "Avion"},
     {"Fond", "Fond", "Fond"},
     {"WorldTime", "Weltzeit", "Fus.Hor."},
 };
-const Triple kSpecificImage = {" Specific Image", " Bestimmtes Bild", " Image fixe"};
-const Triple kLogoOnly = {" Logo Only", " Nur Logo", " Logo seulement"};
-const Triple kRandomChange = {" Random Change", " Zufallswahl", " Choix aléatoire"};
-const Triple kStretch = {" Stretch to Fit Screen", " Bildgröße anpassen", " Adapter taille d'image"};
-const Triple kShowNames = {" Show Background Names", " Hintergrundtitel zeigen",
-                           " Afficher nom/titre de fond"};
-const Triple kDefine = {"Define ... ", "Definieren ... ", "Définir ... "};
+const Triple kSpecificImage = {" S&pecific Image", " &Bestimmtes Bild", " &Image fixe"};
+const Triple kLogoOnly = {" &Logo Only", " Nur &Logo", " &Logo seulement"};
+const Triple kRandomChange = {" &Random Change", " &Zufallswahl", " &Choix aléatoire"};
+const Triple kStretch = {" S&tretch to Fit Screen", " Bildgröße &anpassen", " Adapter &taille d'image"};
+const Triple kShowNames = {" &Show Background Names", " Hintergrundtitel &zeigen",
+                           " Affic&her nom/titre de fond"};
+const Triple kDefine = {"&Define ... ", "&Definieren ... ", "&Définir ... "};
 const Triple kContinue = {"OK", "OK", "OK"};
 const Triple kAssociate = {"Associate Aircraft and Background Images", "Zuordnung Flugzeug/Hintergrund",
                            " Assortiment avion/fond "};
-const Triple kSpecificAircraft = {" Specific Aircraft", " Bestimmtes Flugzeug", " Avion spécifique"};
-const Triple kSlow = {"Speed:  Slow", "Langsam", "Vitesse: Lente"};
+const Triple kSpecificAircraft = {" S&pecific Aircraft", " &Bestimmtes Flugzeug", " Avion &spécifique"};
+const Triple kSlow = {"Sp&eed:  Slow", "&Langsam", "&Vitesse: Lente"};
 const Triple kFast = {"Fast", "Schnell", "Rapide"};
-const Triple kReduction = {"(additional reduction)", "(zusätzl. Reduktion)", "(reduction addit.)"};
+const Triple kReduction = {"(add&itional reduction)", "(zusätzl. &Reduktion)", "(&réduction addit.)"};
 const Triple kReductionTip = {
     "(0.01 - 10000): reduces speed further for very fast PCs",
     "(0.01 - 10000): setzt für sehr schnelle PCs die Geschwindigkeit zusätzlich herab",
-    "(0.01 - 10000): permet une reduction additionelle pour PC très rapide"};
+    "(0.01 - 10000): permet une réduction additionnelle pour PC très rapide"};
 const Triple kAssociation[3] = {
-    {" No Association", " Keine Zuordnung", " Aucun assortiment"},
-    {" Background selects Aircraft", " Hintergrund wählt Flugzeug", " Le fond selectionne l' avion"},
-    {" Aircraft selects Background", " Flugzeug wählt Hintergrund", " Le avion selectionne le fond"},
+    {" &No Association", " &Keine Zuordnung", " &Aucun assortiment"},
+    {" &Background selects Aircraft", " &Hintergrund wählt Flugzeug", " Le &fond sélectionne l'avion"},
+    {" &Aircraft selects Background", " &Flugzeug wählt Hintergrund", " L'a&vion sélectionne le fond"},
 };
 const Triple kSoundHead = {"Sound:", "Ton:", "Son:"};
 const Triple kSoundTail = {" sound files found", " Tondateien gefunden", " fichiers son trouvés"};
-const Triple kOn = {" On", " An", " Oui"};
-const Triple kOff = {" Off", " Aus", " Non"};
+const Triple kOn = {" &On", " &An", " &Oui"};
+const Triple kOff = {" O&ff", " A&us", " &Non"};
 const Triple kRandomCockpit = {" Random", " Zufall", " Aléatoire"};
-const Triple kNever = {"Never", "Niemals", "Jamais"};
+const Triple kNever = {"&Never", "&Niemals", "&Jamais"};
 const Triple kAlways = {"Always", "Immer", "Toujours"};
-const Triple kLoadFonts = {"Load Fonts ...", "Fonts laden ...", "Charger polices ..."};
-const Triple kScaleAircraft = {" Scale Aircraft", " Flugzeuggrösse anpassen", " Avions à l'échelle"};
+const Triple kLoadFonts = {"&Load Fonts ...", "Fonts &laden ...", "&Charger polices ..."};
+const Triple kScaleAircraft = {" &Scale Aircraft", " Flugzeuggröße &anpassen", " &Avions à l'échelle"};
 const Triple kLab[10] = {
-    {"Reference Location ", "Bezugsort ", "Lieu de reference "},
-    {"Latitude, (N+/S-)", "Breitengrad, (N+/S-)", "Latitude, (N+/S-)"},
-    {"Longitude, (E+/W-)", "Längengrad, (E+/W-)", "Longitude, (E+/W-)"},
-    {"Standard time (+/- GMT)", "Zeitverschiebung (+/- GMT)", "Fuseau horaire (+/- GMT)"},
-    {"Daylight saving time, if exists", "Sommerzeit, wenn angewandt", "Heure d'ete, si valable"},
-    {"From (dd.mm)", "Von (tt.mm)", "De (jj.mm)"},
-    {"To (dd.mm, last day)", "Bis (tt.mm, letzter Tag)", "Au (jj.mm, dernier jour)"},
-    {"Show World Time ", "Anzeige der Weltzeit ", "Frequence d'affichage "},
+    {"&Reference Location ", "Be&zugsort ", "&Lieu de référence "},
+    {"L&atitude, (N+/S-)", "&Breitengrad, (N+/S-)", "L&atitude, (N+/S-)"},
+    {"L&ongitude, (E+/W-)", "&Längengrad, (E+/W-)", "L&ongitude, (E+/W-)"},
+    {"&Standard time (+/- GMT)", "Zeit&verschiebung (+/- GMT)", "&Fuseau horaire (+/- GMT)"},
+    {"&Daylight saving time, if exists", "&Sommerzeit, wenn angewandt", "&Heure d'été, si valable"},
+    {"&From (dd.mm)", "V&on (tt.mm)", "&De (jj.mm)"},
+    {"&To (dd.mm, last day)", "B&is (tt.mm, letzter Tag)", "A&u (jj.mm, dernier jour)"},
+    {"Show World Time ", "Anzeige der Weltzeit ", "Fréquence d'affichage "},
     {"for European airlines", "für europäische Fluggesell.", "pour compagnies européennes"},
     {"borders", "Grenzen", "jour/nuit"},
 };
-const Triple kEuropeMap = {"Detailed Europe map", "Spezielle Europa-Karte", "Carte d'Europe detaillée"};
-const Triple kDayNight = {"With day/night", "Mit Tag/Nacht", "Avec limites"};
+const Triple kEuropeMap = {"Detailed &Europe map", "Spezielle &Europa-Karte", "&Carte d'Europe détaillée"};
+const Triple kDayNight = {"With day/ni&ght", "Mit &Tag/Nacht", "Avec li&mites"};
 const Triple kTitleModes[6] = {
     {"No background title", "Kein Hintergrundtitel", "Aucun titre de fond"},
     {"Background related", "Folgt Hintergrund", "Suit l'image de fond"},
     {"Airline related", "Folgt Fluggesellschaft", "Suit avion/airline"},
-    {"Aircraft type related - metric", "Folgt Flugzeugtyp - metrisch", "Suit type d'avion - metric"},
+    {"Aircraft type related - metric", "Folgt Flugzeugtyp - metrisch", "Suit type d'avion - métrique"},
     {"Aircraft type related - US", "Folgt Flugzeugtyp - US", "Suit type d'avion - US"},
     {"Random", "Wechselnd", "Aléatoire"},
 };
@@ -103,11 +106,11 @@ const Triple kCreditMap = {"World map: Natural Earth (public domain)", "Weltkart
 
 // Texts of the dialog's own beyond the fixed tables.
 const Triple kCancel = {"Cancel", "Abbrechen", "Annuler"};
-const Triple kSecond = {"2nd", "2.", "2e"};
-const Triple kTimer = {"Timer", "Zeitgeber", "Minuterie"};
-const Triple kCockpitWord = {"Cockpit:", "Cockpitbild:", "Poste de pilotage :"};
+const Triple kSecond = {"&2nd", "&2.", "&2e"};
+const Triple kTimer = {"&Timer", "Zeit&geber", "&Minuterie"};
+const Triple kCockpitWord = {"&Cockpit:", "&Cockpitbild:", "&Poste de pilotage :"};
 const Triple kPathWord = {"&Folder:", "&Verzeichnis:", "&Dossier :"};
-const Triple kFilterWord = {"Filter (?* wildcards)", "Filter (Platzhalter ?*)", "Filtre (jokers ?*)"};
+const Triple kFilterWord = {"F&ilter (?* wildcards)", "&Filter (Platzhalter ?*)", "&Filtre (jokers ?*)"};
 const Triple kFilterTip = {"Check the effect of your filter on selected files! * for default",
                            "Prüfen Sie die Wirkung Ihres Filters in der Dateiliste! * für die Voreinstellung",
                            "Vérifiez l'effet du filtre dans la liste des fichiers ! * pour la valeur par défaut"};
@@ -117,6 +120,27 @@ const Triple kCalibrateTip = {"Click to reset to default speed", "Klicken, um di
                               "Cliquer pour rétablir la vitesse par défaut"};
 const Triple kDrives[2] = {{"System", "System", "Système"}, {"Home", "Persönlicher Ordner", "Dossier personnel"}};
 const Triple kNoAccess = {"No access", "Kein Zugriff", "Accès refusé"};
+// Names for assistive technology of the controls whose label does not name them alone.
+const Triple kMainFolder = {"Main folder", "Hauptverzeichnis", "Dossier principal"};
+const Triple kSecondFolder = {"Second folder", "Zweites Verzeichnis", "Second dossier"};
+const Triple kDefineMain = {"Define main folder ...", "Hauptverzeichnis definieren ...", "Définir le dossier principal ..."};
+const Triple kDefineSecond = {"Define second folder ...", "Zweites Verzeichnis definieren ...",
+                              "Définir le second dossier ..."};
+const Triple kImageFile = {"Specific image file", "Datei des bestimmten Bildes", "Fichier de l'image fixe"};
+const Triple kAircraftFile = {"Specific aircraft file", "Datei des bestimmten Flugzeugs", "Fichier de l'avion spécifique"};
+const Triple kSpeedBar = {"Speed, slow to fast", "Geschwindigkeit, langsam bis schnell", "Vitesse, lente à rapide"};
+const Triple kCockpitBar = {"How often cockpits come, never to always", "Wie oft Cockpits kommen, niemals bis immer",
+                            "Fréquence des postes de pilotage, jamais à toujours"};
+const Triple kWorldTimeBar = {"How often world time comes, never to always",
+                              "Wie oft die Weltzeit kommt, niemals bis immer",
+                              "Fréquence d'affichage du fuseau horaire, jamais à toujours"};
+const Triple kTitleFont = {"Title font", "Schrift der Titel", "Police des titres"};
+const Triple kDriveList = {"Drive", "Laufwerk", "Lecteur"};
+const Triple kFolderTree = {"Folders", "Verzeichnisse", "Dossiers"};
+const Triple kFileList = {"Files", "Dateien", "Fichiers"};
+const Triple kPickerOk = {"OK, take the folder", "OK, Verzeichnis übernehmen", "OK, prendre le dossier"};
+const Triple kPickerCancel = {"Cancel the choice", "Auswahl abbrechen", "Annuler le choix"};
+const Triple kCardWord = {"card", "Karte", "fiche"};
 const Triple kWindowTitle = {"Vesper Orvane - Setup", "Vesper Orvane - Einstellungen", "Vesper Orvane - Configuration"};
 const Triple kSaveFailed = {"The options could not be stored in\n%1\n\nReason: %2",
                             "Die Einstellungen konnten nicht gespeichert werden in\n%1\n\nGrund: %2",
@@ -139,6 +163,52 @@ QString CountText(int16_t count, int language) {
     return (count > 0 ? BlankSignedText(count) : QStringLiteral(" ???")) + Pick(kFiles, language);
 }
 
+// A caption as a name: without its mnemonic mark, the blanks around it and a closing ":".
+QString Plain(const QString& caption) {
+    QString t = caption;
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(u'&');
+    t.replace(u'\x01', u'&');
+    t = t.trimmed();
+    if (t.endsWith(u':')) t.chop(1);
+    return t.trimmed();
+}
+
+void NameControls(SetupForm& f, int l) {
+    for (int i = 0; i < 5; ++i) {
+        f.PTab[i]->setAccessibleName(Plain(f.TabCaptions[i]));
+        f.PTab[i]->setAccessibleDescription(Pick(kCardWord, l) + QStringLiteral(" %1/5, Ctrl+Tab").arg(i + 1));
+        f.PCard[i]->setAccessibleName(Plain(f.TabCaptions[i]));
+    }
+    f.PCard[5]->setAccessibleName(Plain(f.LFold->text()));
+    for (QLineEdit** field : {f.TActBG, f.TActAC}) {
+        field[1]->setAccessibleName(Pick(kMainFolder, l));
+        field[2]->setAccessibleName(Pick(kSecondFolder, l));
+    }
+    for (QPushButton** button : {f.BTimage, f.BTpaircraft}) {
+        button[1]->setAccessibleName(Pick(kDefineMain, l));
+        button[2]->setAccessibleName(Pick(kDefineSecond, l));
+    }
+    f.TBgSpec->setAccessibleName(Pick(kImageFile, l));
+    f.TACSpec->setAccessibleName(Pick(kAircraftFile, l));
+    f.HSreduc->setAccessibleName(Pick(kSpeedBar, l));
+    f.HSCp->setAccessibleName(Pick(kCockpitBar, l));
+    f.HSFreq->setAccessibleName(Pick(kWorldTimeBar, l));
+    f.TSpeedReduce->setAccessibleName(Plain(f.LSpeedReduce->text()));
+    f.CSBName->setAccessibleName(Plain(f.LBName->text()));
+    f.CBFonts->setAccessibleName(Pick(kTitleFont, l));
+    f.CBCockpit->setAccessibleName(Plain(f.LCp0->text()));
+    f.CBName->setAccessibleName(Plain(f.Lab[0]->text()));
+    for (int i = 1; i <= 6; ++i) f.TX[i]->setAccessibleName(Plain(f.Lab[i]->text()));
+    f.Drive1->setAccessibleName(Pick(kDriveList, l));
+    f.Dir1->setAccessibleName(Pick(kFolderTree, l));
+    f.File1->setAccessibleName(Pick(kFileList, l));
+    f.TXfile->setAccessibleName(Plain(f.LFilt->text()));
+    f.TXpath->setAccessibleName(Plain(f.LPath->text()));
+    f.BtComm[0]->setAccessibleName(Pick(kPickerOk, l));
+    f.BtComm[1]->setAccessibleName(Pick(kPickerCancel, l));
+}
+
 }  // namespace
 
 void SetCaptions(SetupForm& f, int language) {
@@ -150,8 +220,9 @@ void SetCaptions(SetupForm& f, int language) {
     f.RBbackmode[3]->setText(Pick(kRandomChange, l));
     f.CHStretch->setText(Pick(kStretch, l));
     f.LBName->setText(Pick(kShowNames, l));
-    for (QPushButton* b : {f.BTimage[1], f.BTimage[2], f.BTpaircraft[1], f.BTpaircraft[2]})
-        b->setText(Pick(kDefine, l));
+    // Only the main folder's button carries the mnemonic: one letter, one control.
+    for (QPushButton* b : {f.BTimage[1], f.BTpaircraft[1]}) b->setText(Pick(kDefine, l));
+    for (QPushButton* b : {f.BTimage[2], f.BTpaircraft[2]}) b->setText(Pick(kDefine, l).remove(u'&'));
     f.BTcontinue->setText(Pick(kContinue, l));
     f.Label2->setText(Pick(kAssociate, l));
     f.RBlivery[1]->setText(Pick(kSpecificAircraft, l));
@@ -200,10 +271,11 @@ void SetCaptions(SetupForm& f, int language) {
     f.BtComm[0]->setText(Pick(kContinue, l));
     f.BtComm[1]->setText(Pick(kCancel, l));
     SetSoundCaption(f, l);
+    NameControls(f, l);
 }
 
 QString PickerTitle(int16_t kind, int16_t index, int language) {
-    static const Triple kSelect = {"Select", "Auswahl ", "Sélection "};
+    static const Triple kSelect = {"Select", "Auswahl", "Sélection"};
     static const Triple kBackground = {". Background Path/Image", ". Hintergrund Verzeichnis/Bild",
                                        ". Chemin/Image de Fond"};
     static const Triple kAircraft = {". Aircraft Image/Path", ". Flugzeug Verzeichnis/Bild",
@@ -233,6 +305,15 @@ QString NoSuchFolderText(int language, const QString& folder) {
                                          "Le dossier\n%1\nn'existe pas."};
     return Pick(kNoSuchFolder, language).arg(folder);
 }
+
+QString CalibrationText(int language) {
+    static const Triple kCalibrating = {"Measuring the speed ... (Escape stops)",
+                                        "Die Geschwindigkeit wird gemessen ... (Escape bricht ab)",
+                                        "Mesure de la vitesse ... (Échap arrête)"};
+    return Pick(kCalibrating, language);
+}
+
+QString CancelWord(int language) { return Pick(kCancel, language); }
 
 QString SaveFailedText(int language, const QString& file, const QString& reason) {
     return Pick(kSaveFailed, language).arg(file, reason);

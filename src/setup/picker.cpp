@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "media/catalogue.h"
 #include "platform/files.h"
+#include "platform/list_names.h"
 #include "settings/settings.h"
 #include "setup/card_kit.h"
 #include "setup/setup_form.h"
@@ -216,6 +217,7 @@ void BuildPickerCard(SetupForm& f, QWidget* card) {
     v->addLayout(lists, 1);
     f.LFilt = MakeLabel(card, QStringLiteral("LFilt"));
     f.TXfile = MakeField(card, QStringLiteral("TXfile"));
+    f.LFilt->setBuddy(f.TXfile);
     f.LNrFiles = MakeLabel(card, QStringLiteral("LNrFiles"));
     f.LNrFiles->setMinimumWidth(f.LNrFiles->fontMetrics().horizontalAdvance(QStringLiteral(" 32767 Fichiers ")));
     auto* filter = Row({f.LFilt}, 0, false);
@@ -342,6 +344,7 @@ void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& 
     f.PickerKind = kind;
     f.TXfile->clear();
     f.LFold->setText(PickerTitle(kind, f.PickerIndex, Settings.Language));
+    f.PCard[5]->setAccessibleName(f.LFold->text());
 
     // The tree is read afresh at every opening: folders made or removed since show as they
     // are now.
@@ -507,12 +510,13 @@ void UpdateCockpits(SetupForm& f) {
     const QString first = f.CBCockpit->count() > 0 ? f.CBCockpit->itemText(0) : QStringLiteral(" Random");
     f.CBCockpit->clear();
     f.CBCockpit->addItem(first);
+    // Shown by file name; the entry itself, marker letter included, is what is stored.
     for (int i = 1; i <= MediaLists.CockpitCount && i < MediaLists.CockpitList.size(); ++i)
-        f.CBCockpit->addItem(MediaLists.CockpitList[i]);
+        f.CBCockpit->addItem(ShownEntryName(MediaLists.CockpitList[i]), MediaLists.CockpitList[i]);
     f.CBCockpit->setCurrentIndex(0);
     const QString wanted = Settings.Cockpit.trimmed();
-    for (int i = 0; i < f.CBCockpit->count(); ++i)
-        if (f.CBCockpit->itemText(i).trimmed() == wanted) {
+    for (int i = 1; i < f.CBCockpit->count(); ++i)
+        if (f.CBCockpit->itemData(i).toString().trimmed() == wanted) {
             f.CBCockpit->setCurrentIndex(i);
             break;
         }

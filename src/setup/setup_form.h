@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -134,6 +136,7 @@ struct SetupForm {
     QString SavedCockpit;
 
     QObject* Input = nullptr;          // clicks on the drawn tabs and the clickable labels
+    QButtonGroup* FocusGroup = nullptr; // the option group of the control in focus, if any
 };
 
 // The dialog while it is loaded, else null.
@@ -178,6 +181,8 @@ QString ReadFailedText(int language, const QString& file, const QString& reason)
 // Why the text of location field TX(index) is refused.
 QString InvalidFieldText(int index, int language);
 QString NoSuchFolderText(int language, const QString& folder);
+QString CalibrationText(int language);
+QString CancelWord(int language);
 
 // ---- Picker ----
 void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& pattern,
@@ -218,8 +223,10 @@ int DriveOfFolder(const QList<DriveEntry>& drives, const QString& folder);
 void UpdateSpeedReadout(SetupForm& f);
 void LimitSpeedReduce(SetupForm& f);
 void CalibrateSpeed(SetupForm& f);
-// The calibration's measuring loop; returns the number of passes it made.
-int64_t CountCalibrationPasses();
+// The calibration's measuring loop; returns the number of passes it made. goOn, when given,
+// is asked with the round under way at the start of each round and every few passes; when
+// it says no the loop stops and returns -1.
+int64_t CountCalibrationPasses(const std::function<bool(int)>& goOn = {});
 // Test switch: the clock of the day the calibration reads, in seconds (null: the real one).
 extern double (*CalibrationTimeOfDay)();
 void LoadFontList(SetupForm& f);
