@@ -7,6 +7,7 @@
 #include "setup/setup_form.h"
 
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -109,6 +110,8 @@ const Triple kCancel = {"Cancel", "Abbrechen", "Annuler"};
 const Triple kSecond = {"&2nd", "&2.", "&2e"};
 const Triple kTimer = {"&Timer", "Zeit&geber", "&Minuterie"};
 const Triple kCockpitWord = {"&Cockpit:", "&Cockpitbild:", "&Poste de pilotage :"};
+const Triple kDriveWord = {"&Drive:", "&Laufwerk:", "&Lecteur :"};
+const Triple kFontsWord = {"Title fon&t:", "&Schrift der Titel:", "&Police des titres :"};
 const Triple kPathWord = {"&Folder:", "&Verzeichnis:", "&Dossier :"};
 const Triple kFilterWord = {"F&ilter (?* wildcards)", "&Filter (Platzhalter ?*)", "&Filtre (jokers ?*)"};
 const Triple kFilterTip = {"Check the effect of your filter on selected files! * for default",
@@ -134,8 +137,6 @@ const Triple kCockpitBar = {"How often cockpits come, never to always", "Wie oft
 const Triple kWorldTimeBar = {"How often world time comes, never to always",
                               "Wie oft die Weltzeit kommt, niemals bis immer",
                               "Fréquence d'affichage du fuseau horaire, jamais à toujours"};
-const Triple kTitleFont = {"Title font", "Schrift der Titel", "Police des titres"};
-const Triple kDriveList = {"Drive", "Laufwerk", "Lecteur"};
 const Triple kFolderTree = {"Folders", "Verzeichnisse", "Dossiers"};
 const Triple kFileList = {"Files", "Dateien", "Fichiers"};
 const Triple kPickerOk = {"OK, take the folder", "OK, Verzeichnis übernehmen", "OK, prendre le dossier"};
@@ -175,6 +176,10 @@ QString Plain(const QString& caption) {
 }
 
 void NameControls(SetupForm& f, int l) {
+    // Buttons by their captions without the blanks the captions begin with; those whose
+    // caption is not enough get names of their own below.
+    for (QAbstractButton* b : f.Window->findChildren<QAbstractButton*>())
+        if (!b->objectName().isEmpty()) b->setAccessibleName(Plain(b->text()));
     for (int i = 0; i < 5; ++i) {
         f.PTab[i]->setAccessibleName(Plain(f.TabCaptions[i]));
         f.PTab[i]->setAccessibleDescription(Pick(kCardWord, l) + QStringLiteral(" %1/5, Ctrl+Tab").arg(i + 1));
@@ -196,11 +201,11 @@ void NameControls(SetupForm& f, int l) {
     f.HSFreq->setAccessibleName(Pick(kWorldTimeBar, l));
     f.TSpeedReduce->setAccessibleName(Plain(f.LSpeedReduce->text()));
     f.CSBName->setAccessibleName(Plain(f.LBName->text()));
-    f.CBFonts->setAccessibleName(Pick(kTitleFont, l));
+    f.CBFonts->setAccessibleName(Plain(f.LFonts->text()));
     f.CBCockpit->setAccessibleName(Plain(f.LCp0->text()));
     f.CBName->setAccessibleName(Plain(f.Lab[0]->text()));
     for (int i = 1; i <= 6; ++i) f.TX[i]->setAccessibleName(Plain(f.Lab[i]->text()));
-    f.Drive1->setAccessibleName(Pick(kDriveList, l));
+    f.Drive1->setAccessibleName(Plain(f.LDrive->text()));
     f.Dir1->setAccessibleName(Pick(kFolderTree, l));
     f.File1->setAccessibleName(Pick(kFileList, l));
     f.TXfile->setAccessibleName(Plain(f.LFilt->text()));
@@ -265,6 +270,8 @@ void SetCaptions(SetupForm& f, int language) {
     f.LCp0->setText(Pick(kCockpitWord, l));
     f.LFilt->setText(Pick(kFilterWord, l));
     f.LPath->setText(Pick(kPathWord, l));
+    f.LDrive->setText(Pick(kDriveWord, l));
+    f.LFonts->setText(Pick(kFontsWord, l));
     f.TXfile->setToolTip(Pick(kFilterTip, l));
     for (int i = 1; i <= 2; ++i) f.LNrImages[i]->setToolTip(Pick(kRecountTip, l));
     f.Label1->setToolTip(Pick(kCalibrateTip, l));

@@ -197,7 +197,11 @@ void BuildPickerCard(SetupForm& f, QWidget* card) {
     f.Drive1 = Make<QComboBox>(card, QStringLiteral("Drive1"));
     f.Drive1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     f.Drive1->setMinimumContentsLength(20);
-    v->addWidget(f.Drive1);
+    f.LDrive = MakeLabel(card, QStringLiteral("LDrive"));
+    f.LDrive->setBuddy(f.Drive1);
+    auto* drive = Row({f.LDrive}, 0, false);
+    drive->addWidget(f.Drive1, 1);
+    v->addLayout(drive);
     f.LPath = MakeLabel(card, QStringLiteral("LPath"));
     f.TXpath = MakeField(card, QStringLiteral("TXpath"));
     f.LPath->setBuddy(f.TXpath);

@@ -71,6 +71,7 @@ struct SetupForm {
     QLabel* LBName = nullptr;
     QComboBox* CSBName = nullptr;
     QPushButton* BtFonts = nullptr;
+    QLabel* LFonts = nullptr;          // names the font list, for the eye and for a screen reader
     QComboBox* CBFonts = nullptr;
 
     // ---- Card 2: Aircraft ----
@@ -113,6 +114,7 @@ struct SetupForm {
     QString AcceptedPlace;             // the place Enter took in CBName, while it stands
 
     // ---- Card 5: the picker ----
+    QLabel* LDrive = nullptr;
     QComboBox* Drive1 = nullptr;
     QTreeWidget* Dir1 = nullptr;
     QListWidget* File1 = nullptr;

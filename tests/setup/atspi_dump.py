@@ -54,6 +54,9 @@ def walk(node, found, depth=0):
     if not states.contains(pyatspi.STATE_SHOWING):
         return
     role = node.getRole()
+    if "Ctrl+Tab" in (node.description or ""):
+        found.append(("tab", node.name or "", node.description))  # a drawn tab, named
+        return
     if role in CONTROL_ROLES:
         found.append((node.getRoleName(), node.name or "", label_of(node)))
         if role in (pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TREE, pyatspi.ROLE_LIST, pyatspi.ROLE_TREE_TABLE,
@@ -84,13 +87,13 @@ def main():
         names = {}
         for role, name, label in found:
             shown = name if name else "<NO NAME>"
-            extra = f"  [labelled by: {label.strip()}]" if label else ""
+            extra = f"  [labelled by: {label.strip()}]" if label and role != "tab" else f"  [{label}]" if label else ""
             print(f"   {role:14} {shown}{extra}")
             if role == "combo box":
                 name = label.strip() or name
             if not name.strip():
                 problems += 1
-            elif role != "page tab":
+            elif role != "tab":
                 if name in names:
                     print(f"   !! name shared: {name}")
                     problems += 1
