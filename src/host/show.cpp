@@ -381,7 +381,15 @@ void HandleShowMouseMove(double x, double y) {
 }
 
 void OpenSetupDuringShow() {
-    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || !SetupDialogExists()) return;
+    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || !SetupDialogExists() || EndingShow) return;
+    // The dialog browses every folder and stores the options with the owner's rights: over a
+    // locked saver only the password opens it, and a wrong one leaves the show as it was.
+    if (UsePassword) {
+        EndingShow = true;
+        const bool right = VerifyPassword() != 0;
+        EndingShow = false;
+        if (!right) return;
+    }
     RevealCursor();
     MouseMoveCountdown = 2;
     ShowSetupDialogModally();

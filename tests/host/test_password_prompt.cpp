@@ -3,6 +3,7 @@
 #include "host/startup.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "setup/setup_form.h"
 
 #include "common/fixtures.h"
 
@@ -111,6 +112,62 @@ TEST(PasswordDialog, AsksForTheCurrentPasswordOnceOneIsSet) {
     EXPECT_FALSE(seen.stillOpenAfterOk);
     EXPECT_TRUE(CheckSaverPassword("owl"));
     EXPECT_FALSE(ReadUsePasswordFlag());
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a dialog other than the prompt came up while `action` ran; it is cancelled at once.
+bool SetupDialogOpenedDuring(void (*action)()) {
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&opened] {
+        if (frmSetup && !frmSetup->Closed && frmSetup->Window && frmSetup->Window->isVisible()) {
+            opened = true;
+            ClickCancel(*frmSetup);
+        }
+    });
+    watch.start(10);
+    action();
+    return opened;
+}
+
+TEST(PasswordPrompt, TheSetupDialogOverALockedShowOpensOnlyAfterThePassword) {
+    struct Case {
+        const char* how;
+        void (*action)();
+    };
+    const Case cases[] = {
+        {"F5", [] { HandleShowKey(116); }},
+        {"right button", [] { HandleShowMouseDown(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        UseFreshSettingsFolder();
+        ASSERT_TRUE(ApplyPasswordChange("", "heron", "heron", true).isEmpty());
+        RunMode = kRunSaver;
+        ShowWindow = frmMain;
+        UsePassword = true;
+        QuitRequested = false;
+        LoadShowWindow();
+        ShowShowWindow(true);
+        CurrentShowPhase = ShowPhase::Cycling;
+        ShowRestartPending = false;
+
+        TypeIntoPrompt(QStringLiteral("egret"));
+        EXPECT_FALSE(SetupDialogOpenedDuring(c.action));
+        EXPECT_FALSE(QuitRequested);
+        EXPECT_EQ(CurrentShowPhase, ShowPhase::Cycling);
+
+        TypeIntoPrompt(QStringLiteral("heron"));
+        EXPECT_TRUE(SetupDialogOpenedDuring(c.action));
+        EXPECT_FALSE(QuitRequested);  // the right password opens the dialog, it does not end the show
+        HideShowWindow();
+    }
+    QuitRequested = false;
+    CurrentShowPhase = ShowPhase::Idle;
+    UsePassword = false;
 }
 
 }  // namespace
