@@ -186,6 +186,7 @@ QScreen* OpeningScreen(ShowWindowKind kind) {
 
 // ---- Input grab ---------------------------------------------------------------------
 
+constexpr int kGrabWatchMs = 250;
 bool GrabWanted = false;
 bool GrabHeld = false;
 QPointer<QTimer> GrabRetry;
@@ -199,29 +200,42 @@ void ReleaseGrab() {
     GrabHeld = false;
 }
 
-// Takes the grab when the window can hold it; another program holding a grab (an open
-// menu) only delays it, so it is tried again a few times a second until it holds.
+// Maps the saver's windows again when another client unmapped them (an unmapped window
+// loses its grab and shows the desktop); X11 only.
+void KeepSaverWindowsMapped() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !Window || !Window->isVisible()) return;
+    QList<uint32_t> ids = ScreenCoverWindowIds();
+    ids.prepend(uint32_t(Window->winId()));
+    for (uint32_t id : ids) MapAgainWhenUnmapped(id);
+}
+
+// Takes the grab when the window can hold it, and keeps it: a few times a second the
+// windows are mapped again when another client unmapped them (or a window manager that
+// died left them unmapped) and the grab is asked for again. Asking again while it is held
+// changes nothing; after it was lost (the window unmapped, another client's focus or grab
+// taken in a gap) it comes back within the period. Another program holding a grab (an open
+// menu) only delays it.
 void ApplyGrab() {
     if (!GrabWanted) {
         ReleaseGrab();
         return;
     }
-    if (GrabHeld || !Window || !Window->isVisible() || !Window->windowHandle()) return;
+    if (!GrabRetry && Window) {
+        GrabRetry = new QTimer(Window.data());
+        GrabRetry->setInterval(kGrabWatchMs);
+        QObject::connect(GrabRetry, &QTimer::timeout, [] { ApplyGrab(); });
+    }
+    if (GrabRetry && !GrabRetry->isActive()) GrabRetry->start();
+    if (!Window || !Window->isVisible() || !Window->windowHandle()) return;
+    KeepSaverWindowsMapped();
     QWindow* w = Window->windowHandle();
     const bool keys = w->setKeyboardGrabEnabled(true);
     const bool pointer = keys && w->setMouseGrabEnabled(true);
-    if (keys && pointer) {
-        GrabHeld = true;
-        if (GrabRetry) GrabRetry->stop();
-        return;
-    }
-    if (keys) w->setKeyboardGrabEnabled(false);
-    if (!GrabRetry) {
-        GrabRetry = new QTimer(Window.data());
-        GrabRetry->setInterval(200);
-        QObject::connect(GrabRetry, &QTimer::timeout, [] { ApplyGrab(); });
-    }
-    if (!GrabRetry->isActive()) GrabRetry->start();
+    GrabHeld = keys && pointer;
+    if (keys && !pointer) w->setKeyboardGrabEnabled(false);
+    // The keys go to the focus widget of the active window: focus taken by another client
+    // comes back with the grab.
+    if (GrabHeld && !Window->isActiveWindow() && !QApplication::activeModalWidget()) Window->activateWindow();
 }
 
 // ---- Preview host -------------------------------------------------------------------
@@ -567,6 +581,34 @@ bool StoreSaverPassword(const QByteArray& password) {
     return GetSetting(kDesktopStore, kSaverSection, kPasswordHashKey, QString()) == text;
 }
 
+namespace {
+int WrongTries = 0;
+double NextTryAtMs = 0;
+}  // namespace
+
+int PasswordRetryDelayMs(int wrongTries) {
+    if (wrongTries <= 0) return 0;
+    return wrongTries > 5 ? 30000 : std::min(30000, 1000 << (wrongTries - 1));
+}
+
+PasswordTry TrySaverPassword(const QByteArray& password, double nowMs) {
+    if (PasswordWaitMs(nowMs) > 0) return PasswordTry::TooEarly;
+    if (CheckSaverPassword(password)) {
+        ForgetWrongPasswords();
+        return PasswordTry::Right;
+    }
+    ++WrongTries;
+    NextTryAtMs = nowMs + PasswordRetryDelayMs(WrongTries);
+    return PasswordTry::Wrong;
+}
+
+double PasswordWaitMs(double nowMs) { return std::max(0.0, NextTryAtMs - nowMs); }
+
+void ForgetWrongPasswords() {
+    WrongTries = 0;
+    NextTryAtMs = 0;
+}
+
 QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
                             const QByteArray& confirmation, bool ask) {
     const bool isSet = SaverPasswordSet();
@@ -644,13 +686,15 @@ bool PromptForSaverPassword() {
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-    layout->addWidget(new QLabel(QStringLiteral("Type the screen saver password and press Enter:"), panel));
+    auto* ask = new QLabel(QStringLiteral("Type the screen saver password and press Enter:"), panel);
+    layout->addWidget(ask);
     auto* edit = new QLineEdit(panel);
     edit->setEchoMode(QLineEdit::Password);
     edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     layout->addWidget(edit);
     panel->adjustSize();
-    panel->resize(std::max(panel->width(), 340), panel->height());
+    // Wide enough for the longer line of a wrong password's delay.
+    panel->resize(std::max(panel->width(), 420), panel->height());
     panel->move((Window->width() - panel->width()) / 2, (Window->height() - panel->height()) / 2);
     // The native window carries a name, so that the prompt can be told apart from outside.
     panel->setAttribute(Qt::WA_NativeWindow);
@@ -666,21 +710,49 @@ bool PromptForSaverPassword() {
     QObject::connect(edit, &QLineEdit::textEdited, &idle, [&idle] { idle.start(); });
     QObject::connect(edit, &QLineEdit::returnPressed, &loop, [&] {
         QByteArray typed = TakeText(edit);
-        right = CheckSaverPassword(typed);
+        const PasswordTry result = TrySaverPassword(typed, MonotonicMs());
         WipeBytes(typed);
+        if (result == PasswordTry::TooEarly) return;
+        right = result == PasswordTry::Right;
         loop.quit();
     });
+    // After a wrong password the field stays closed until its delay has run, and the prompt
+    // counts the seconds down; the half minute of silence starts once it may be typed in.
+    QTimer countdown;
+    countdown.setInterval(200);
+    const auto showWait = [&] {
+        const double waitMs = PasswordWaitMs(MonotonicMs());
+        if (waitMs > 0) {
+            ask->setText(QStringLiteral("Wrong password. The next try is possible in %1 s.")
+                             .arg(int(std::ceil(waitMs / 1000.0))));
+            if (edit->isEnabled()) {
+                edit->setEnabled(false);
+                panel->setFocus(Qt::OtherFocusReason);
+            }
+            idle.stop();
+            return;
+        }
+        countdown.stop();
+        ask->setText(QStringLiteral("Type the screen saver password and press Enter:"));
+        if (!edit->isEnabled() || !idle.isActive()) {
+            edit->setEnabled(true);
+            edit->setFocus(Qt::OtherFocusReason);
+            idle.start();
+        }
+    };
+    QObject::connect(&countdown, &QTimer::timeout, &loop, showWait);
     auto* escape = new QAction(panel);
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
     escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QAction::triggered, &loop, &QEventLoop::quit);
     panel->addAction(escape);
 
+    panel->setFocusPolicy(Qt::StrongFocus);
     PromptOpen = true;
     panel->show();
     panel->raise();
-    edit->setFocus(Qt::OtherFocusReason);
-    idle.start();
+    showWait();
+    if (!edit->isEnabled()) countdown.start();
     PromptLoop = &loop;
     loop.exec();
     PromptLoop = nullptr;

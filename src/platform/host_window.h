@@ -121,6 +121,18 @@ bool StoreSaverPassword(const QByteArray& password);  // false when hashing or s
 // changes nothing then.
 QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
                             const QByteArray& confirmation, bool ask);
+// Wrong passwords make the next try wait, as PAM's fail delay does: 1 s after the first
+// wrong one, twice as long after each further one, at most 30 s; the right one starts the
+// count afresh. `nowMs` is the program's monotonic clock (MonotonicMs), which tests replace
+// with their own.
+int PasswordRetryDelayMs(int wrongTries);
+enum class PasswordTry { Right, Wrong, TooEarly };
+// Checks a typed password unless the last wrong one's delay is still running (TooEarly: the
+// password is not even looked at).
+PasswordTry TrySaverPassword(const QByteArray& password, double nowMs);
+// Milliseconds from nowMs until a password may be tried again (0: at once).
+double PasswordWaitMs(double nowMs);
+void ForgetWrongPasswords();
 // The password dialog, modal.
 void RunPasswordChangeDialog();
 // The prompt over the show window; true only when the right password was entered (or none

@@ -134,6 +134,13 @@ void RemoveScreenCovers() {
 
 int ScreenCoverCount() { return int(Covers.size()); }
 
+QList<uint32_t> ScreenCoverWindowIds() {
+    QList<uint32_t> ids;
+    for (const QPointer<CoverWidget>& c : Covers)
+        if (c) ids << uint32_t(c->winId());
+    return ids;
+}
+
 void StartScreenShows(const QString& tempFolder, void (*endedByUser)()) {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     ScreenShowEndedByUser = endedByUser;

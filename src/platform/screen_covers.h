@@ -13,8 +13,11 @@
 #include "platform/host_window.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <Qt>
+
+#include <cstdint>
 
 class QWidget;
 
@@ -23,6 +26,8 @@ class QWidget;
 void CoverOtherScreens(QWidget* show, const ShowWindowEvents& events, bool topmost);
 void RemoveScreenCovers();
 int ScreenCoverCount();
+// The X11 window ids of the covers, in the order of the desktop's screens.
+QList<uint32_t> ScreenCoverWindowIds();
 // The show's number of a mouse button: 1 left, 2 right, 4 middle; other buttons act like
 // the left one.
 int ShowButtonNumber(Qt::MouseButton button);

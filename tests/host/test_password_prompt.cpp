@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -18,23 +19,46 @@
 
 namespace {
 
-// Types into the prompt once it is up, as a person would.
-void TypeIntoPrompt(const QString& text) {
-    QTimer::singleShot(20, [text] {
+// Types into the prompt once it is up and takes typing (after a wrong password it waits
+// for its delay), as a person would; `waitedMs` gets how long the field stayed closed.
+void TypeIntoPrompt(const QString& text, double* waitedMs = nullptr) {
+    const double start = MonotonicMs();
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, text, start, waitedMs] {
         for (QWidget* w : QApplication::allWidgets()) {
             auto* edit = qobject_cast<QLineEdit*>(w);
             if (!edit || !edit->isVisible() || edit->echoMode() != QLineEdit::Password) continue;
+            if (!edit->isEnabled()) {
+                if (MonotonicMs() - start > 40000) ADD_FAILURE() << "the prompt never took typing";
+                else return;
+            }
+            if (waitedMs) *waitedMs = MonotonicMs() - start;
             QTest::keyClicks(edit, text);
             QTest::keyClick(edit, Qt::Key_Return);
+            poll->deleteLater();
+            poll->stop();
             return;
         }
         ADD_FAILURE() << "no password prompt on the show window";
+        poll->deleteLater();
+        poll->stop();
     });
+    poll->start();
+}
+
+// The texts of the prompt's labels.
+QString PromptTexts() {
+    QString all;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->isVisible()) all += label->text() + '\n';
+    return all;
 }
 
 TEST(PasswordPrompt, AWrongPasswordKeepsTheShowTheRightOneEndsIt) {
     UseFreshSettingsFolder();
     ASSERT_TRUE(ApplyPasswordChange("", "heron", "heron", true).isEmpty());
+    ForgetWrongPasswords();
     RunMode = kRunSaver;
     ShowWindow = frmMain;
     UsePassword = true;
@@ -146,6 +170,7 @@ TEST(PasswordPrompt, TheSetupDialogOverALockedShowOpensOnlyAfterThePassword) {
         SCOPED_TRACE(c.how);
         UseFreshSettingsFolder();
         ASSERT_TRUE(ApplyPasswordChange("", "heron", "heron", true).isEmpty());
+        ForgetWrongPasswords();
         RunMode = kRunSaver;
         ShowWindow = frmMain;
         UsePassword = true;
@@ -168,6 +193,82 @@ TEST(PasswordPrompt, TheSetupDialogOverALockedShowOpensOnlyAfterThePassword) {
     QuitRequested = false;
     CurrentShowPhase = ShowPhase::Idle;
     UsePassword = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PasswordDelay, EachWrongPasswordDoublesTheWaitUpToHalfAMinute) {
+    const int expected[] = {0, 1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000, 30000, 30000};
+    for (int tries = 0; tries <= 10; ++tries) EXPECT_EQ(PasswordRetryDelayMs(tries), expected[tries]) << tries;
+    EXPECT_EQ(PasswordRetryDelayMs(1000), 30000);
+}
+
+// Ten wrong passwords on a clock of the test's own: no try is even checked before the last
+// wrong one's delay has run, so ten take at least 1 + 2 + 4 + 8 + 16 + 30 * 4 seconds.
+TEST(PasswordDelay, TenWrongPasswordsTakeAtLeastTheirDelays) {
+    UseFreshSettingsFolder();
+    ASSERT_TRUE(ApplyPasswordChange("", "heron", "heron", true).isEmpty());
+    ForgetWrongPasswords();
+    double now = 5000;
+    double total = 0;
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TrySaverPassword("egret", now), PasswordTry::Wrong);
+        const double delay = PasswordRetryDelayMs(i);
+        EXPECT_EQ(PasswordWaitMs(now), delay);
+        if (i == 10) break;
+        // Just before the delay has run even the right password is not looked at.
+        EXPECT_EQ(TrySaverPassword("heron", now + delay - 1), PasswordTry::TooEarly);
+        EXPECT_EQ(PasswordWaitMs(now + delay - 1), 1);
+        now += delay;
+        total += delay;
+    }
+    EXPECT_EQ(total, 1000 + 2000 + 4000 + 8000 + 16000 + 4 * 30000);
+    now += 30000;
+    EXPECT_EQ(TrySaverPassword("heron", now), PasswordTry::Right);
+    // The right password starts the count afresh: the next wrong one waits a second.
+    EXPECT_EQ(TrySaverPassword("egret", now), PasswordTry::Wrong);
+    EXPECT_EQ(PasswordWaitMs(now), 1000);
+    ForgetWrongPasswords();
+}
+
+// The prompt after a wrong password: it says how long the next try must wait and takes no
+// typing until then.
+TEST(PasswordPrompt, AfterAWrongPasswordThePromptSaysHowLongTheNextTryWaits) {
+    UseFreshSettingsFolder();
+    ASSERT_TRUE(ApplyPasswordChange("", "heron", "heron", true).isEmpty());
+    ForgetWrongPasswords();
+    RunMode = kRunSaver;
+    ShowWindow = frmMain;
+    UsePassword = true;
+    QuitRequested = false;
+    LoadShowWindow();
+    ShowShowWindow(true);
+    CurrentShowPhase = ShowPhase::Cycling;
+
+    TypeIntoPrompt(QStringLiteral("egret"));
+    EndShow();
+    EXPECT_FALSE(QuitRequested);
+    TypeIntoPrompt(QStringLiteral("grebe"));
+    EndShow();
+    EXPECT_FALSE(QuitRequested);
+
+    // Two wrong passwords: the third try waits two seconds.
+    QString said;
+    QTimer::singleShot(100, [&said] { said = PromptTexts(); });
+    double waited = 0;
+    TypeIntoPrompt(QStringLiteral("heron"), &waited);
+    EndShow();
+    EXPECT_TRUE(said.contains(QStringLiteral("next try is possible in 2 s"))) << said.toStdString();
+    EXPECT_GE(waited, 1500);
+    EXPECT_TRUE(QuitRequested);
+
+    QuitRequested = false;
+    CurrentShowPhase = ShowPhase::Idle;
+    UsePassword = false;
+    ForgetWrongPasswords();
 }
 
 }  // namespace
