@@ -352,6 +352,8 @@ QString ProgramFolder() {
     return QFileInfo(target).absolutePath();
 }
 
+bool WindowsAreX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
 bool WindowsCanHoldInput() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 // ---- The show window --------------------------------------------------------------------
@@ -458,6 +460,8 @@ int ShowClientHeight() {
     return Window ? Rounded(Window->height() * ShowDevicePixelRatio()) : 0;
 }
 bool ShowWindowMinimized() { return Window && Window->isMinimized(); }
+
+uint32_t AddShowWindowCanvas() { return AddShowCanvas(Window.data()); }
 
 double ShowDevicePixelRatio() {
     if (ShowEmbedded()) return 1.0;
@@ -698,7 +702,8 @@ bool PromptForSaverPassword() {
     panel->move((Window->width() - panel->width()) / 2, (Window->height() - panel->height()) / 2);
     // The native window carries a name, so that the prompt can be told apart from outside.
     panel->setAttribute(Qt::WA_NativeWindow);
-    panel->setWindowTitle(QStringLiteral("Vesper Orvane password"));
+    panel->setWindowTitle(PasswordWaitMs(MonotonicMs()) > 0 ? QStringLiteral("Vesper Orvane password, wait")
+                                                            : QStringLiteral("Vesper Orvane password"));
     if (panel->windowHandle()) panel->windowHandle()->setTitle(panel->windowTitle());
 
     QEventLoop loop;
@@ -720,9 +725,15 @@ bool PromptForSaverPassword() {
     // counts the seconds down; the half minute of silence starts once it may be typed in.
     QTimer countdown;
     countdown.setInterval(200);
+    // The native window's name says whether the prompt takes typing, so that it can be told
+    // from outside (a test waits for it).
+    const auto name = [panel](const QString& title) {
+        if (panel->windowHandle() && panel->windowHandle()->title() != title) panel->windowHandle()->setTitle(title);
+    };
     const auto showWait = [&] {
         const double waitMs = PasswordWaitMs(MonotonicMs());
         if (waitMs > 0) {
+            name(QStringLiteral("Vesper Orvane password, wait"));
             ask->setText(QStringLiteral("Wrong password. The next try is possible in %1 s.")
                              .arg(int(std::ceil(waitMs / 1000.0))));
             if (edit->isEnabled()) {
@@ -733,6 +744,7 @@ bool PromptForSaverPassword() {
             return;
         }
         countdown.stop();
+        name(QStringLiteral("Vesper Orvane password"));
         ask->setText(QStringLiteral("Type the screen saver password and press Enter:"));
         if (!edit->isEnabled() || !idle.isActive()) {
             edit->setEnabled(true);

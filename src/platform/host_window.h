@@ -25,6 +25,8 @@ bool ChooseWindowSystem(bool drawsIntoX11Window);
 // A show (`forShow`) gets Qt's own event dispatcher rather than GLib's main loop, unless
 // QT_NO_GLIB says otherwise.
 void StartApplication(int& argc, char** argv, bool forShow = false);
+// Whether the windows are X11 windows (Qt's xcb platform).
+bool WindowsAreX11();
 // Whether a window of this program can hold the keyboard and the pointer for itself (X11
 // can; a Wayland compositor keeps that to itself and its own locker).
 bool WindowsCanHoldInput();
@@ -71,6 +73,9 @@ void UseLogoAsWindowIcon();
 int ShowClientWidth();
 int ShowClientHeight();
 bool ShowWindowMinimized();
+// A saver's guard: a canvas over the show window for another process to draw into
+// (platform/screen_covers.h); its X11 id.
+uint32_t AddShowWindowCanvas();
 
 // Device pixels per desktop unit where the show window is (1 for a show drawn into another
 // program's window, whose size is given in its pixels).

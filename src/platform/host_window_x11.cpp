@@ -92,3 +92,18 @@ bool MapAgainWhenUnmapped(uint32_t id) {
     XSetErrorHandler(previous);
     return remap;
 }
+
+void PaintBlackWhereNothingIsDrawn(uint32_t id) {
+    if (id == 0) return;
+    if (!WatchConnection) WatchConnection = XOpenDisplay(nullptr);
+    if (!WatchConnection) return;
+    ErrorSeen = false;
+    auto previous = XSetErrorHandler(NoteError);
+    XWindowAttributes attrs{};
+    if (XGetWindowAttributes(WatchConnection, ::Window(id), &attrs) && !ErrorSeen) {
+        XSetWindowBackground(WatchConnection, ::Window(id), BlackPixelOfScreen(attrs.screen));
+        XClearWindow(WatchConnection, ::Window(id));
+    }
+    XSync(WatchConnection, False);
+    XSetErrorHandler(previous);
+}

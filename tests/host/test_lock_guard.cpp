@@ -3,7 +3,11 @@
 #include "common/fixtures.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QList>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "host/whole_program.h"
 
@@ -55,6 +59,125 @@ TEST_F(LockHolds, AnUnmappedShowWindowIsMappedAndGrabbedAgainWithinASecond) {
         EXPECT_LE(t.elapsed(), 1100);
     }
     EXPECT_TRUE(run.Running());
+    Xdotool(x, {"key", "a"});
+    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
+    Xdotool(x, {"type", "heron-7"});
+    Xdotool(x, {"key", "Return"});
+    EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+}
+
+}  // namespace
+
+namespace {
+
+// The ids of the processes that `pid` started and that still run.
+QList<qint64> ChildrenOf(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    QList<qint64> pids;
+    if (!f.open(QIODevice::ReadOnly)) return pids;
+    for (const QByteArray& word : f.readAll().simplified().split(' '))
+        if (!word.isEmpty()) pids << word.toLongLong();
+    return pids;
+}
+
+bool Gone(qint64 pid) { return kill(pid_t(pid), 0) != 0; }
+
+// Two X screens of one display: the guard covers both and a show draws into each.
+class LockHoldsOnTwoScreens : public LockHolds {
+protected:
+    void SetUp() override {
+        if (ProgramCopy().isEmpty()) GTEST_SKIP() << "vesper-orvane is not built";
+        if (!x.Start({"-screen", "0", "800x600x24", "-screen", "1", "640x480x24"}))
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
+};
+
+bool DrawnOn(::Display* d, ::Window w) {
+    const QSize size = WindowSize(d, w);
+    if (size.isEmpty()) return false;
+    const QImage centre = WindowPixels(d, w, QRect(size.width() / 2, size.height() / 2, 1, 1));
+    return !centre.isNull() && (centre.pixel(0, 0) & 0xFFFFFF) != 0;
+}
+
+TEST_F(LockHoldsOnTwoScreens, AShowThatCrashesOrIsKilledLeavesEveryScreenCoveredAndLocked) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    ASSERT_TRUE(StoreSaverPasswordFor(run, "heron-7").isEmpty());
+    run.Start({"/s"});
+    ::Window covers[2] = {0, 0};
+    ASSERT_GE(MsUntil(
+                  [&] {
+                      covers[0] = FindViewable(d, RootWindow(d, 0), kShow);
+                      covers[1] = FindViewable(d, RootWindow(d, 1), kShow);
+                      return covers[0] && covers[1];
+                  },
+                  Patiently(15000)),
+              0);
+    ASSERT_TRUE(KeyboardGrabbedElsewhere(d, Patiently(3000)));
+    // One show for each screen, in processes of their own, each drawing into its cover.
+    QList<qint64> shows;
+    ASSERT_GE(MsUntil([&] { return (shows = ChildrenOf(run.Pid())).size() == 2; }, Patiently(10000)), 0);
+    for (::Window w : covers) EXPECT_GE(MsUntil([&] { return DrawnOn(d, w); }, Patiently(10000)), 0);
+
+    // A crash of one show and the kernel's kill of the other.
+    kill(pid_t(shows[0]), SIGSEGV);
+    kill(pid_t(shows[1]), SIGKILL);
+    ASSERT_GE(MsUntil([&] { return Gone(shows[0]) && Gone(shows[1]); }, Patiently(5000)), 0);
+    EXPECT_TRUE(run.Running());
+    for (::Window w : covers) EXPECT_TRUE(Viewable(d, w));
+    EXPECT_TRUE(KeyboardGrabbedElsewhere(d, 1000));
+    // The guard starts both again.
+    QList<qint64> again;
+    EXPECT_GE(MsUntil(
+                  [&] {
+                      again = ChildrenOf(run.Pid());
+                      return again.size() == 2 && !again.contains(shows[0]) && !again.contains(shows[1]);
+                  },
+                  Patiently(10000)),
+              0);
+
+    // A key brings the prompt; a wrong password keeps every screen covered and locked.
+    Xdotool(x, {"key", "a"});
+    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
+    Xdotool(x, {"type", "egret"});
+    Xdotool(x, {"key", "Return"});
+    EXPECT_GE(MsUntil([&] { return !FindViewable(d, DefaultRootWindow(d), kPrompt); }, Patiently(5000)), 0);
+    EXPECT_TRUE(run.Running());
+    for (::Window w : covers) EXPECT_TRUE(Viewable(d, w));
+    EXPECT_TRUE(KeyboardGrabbedElsewhere(d, 1000));
+
+    // The right one (once the wrong one's second has run) ends every process.
+    Xdotool(x, {"key", "b"});
+    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
+    Xdotool(x, {"type", "heron-7"});
+    Xdotool(x, {"key", "Return"});
+    EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+    for (qint64 pid : again) EXPECT_GE(MsUntil([&] { return Gone(pid); }, Patiently(5000)), 0) << pid;
+}
+
+// A show that keeps dying is started again a few times a minute, then the screen stays a
+// plain cover, still locked.
+TEST_F(LockHolds, AShowThatKeepsDyingLeavesAPlainCoverThatStillAsksThePassword) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    ASSERT_TRUE(StoreSaverPasswordFor(run, "heron-7").isEmpty());
+    run.Start({"/s"});
+    const ::Window cover = WaitForWindow(x, kShow, Patiently(10000));
+    ASSERT_NE(cover, 0u);
+    int killed = 0;
+    for (;;) {
+        QList<qint64> shows;
+        if (MsUntil([&] { return !(shows = ChildrenOf(run.Pid())).isEmpty(); }, Patiently(3000)) < 0) break;
+        ASSERT_LE(killed, 3) << "started again more than three times within a minute";
+        kill(pid_t(shows[0]), SIGKILL);
+        ++killed;
+        ASSERT_GE(MsUntil([&] { return Gone(shows[0]); }, Patiently(3000)), 0);
+    }
+    EXPECT_EQ(killed, 3);  // the first start and two more
+    EXPECT_TRUE(run.Running());
+    EXPECT_TRUE(Viewable(d, cover));
+    EXPECT_TRUE(KeyboardGrabbedElsewhere(d, 1000));
+    EXPECT_FALSE(DrawnOn(d, cover));  // black
     Xdotool(x, {"key", "a"});
     ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
     Xdotool(x, {"type", "heron-7"});
