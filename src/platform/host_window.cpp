@@ -354,7 +354,16 @@ QString ProgramFolder() {
 
 bool WindowsAreX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-bool WindowsCanHoldInput() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool InWaylandSession() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+// In a Wayland session nothing of ours holds the desktop, whatever Qt's platform: a native
+// window cannot grab, and an X11 grab under XWayland stops neither the compositor's key
+// bindings nor the session's native windows.
+bool WindowsCanHoldInput() {
+    return !InWaylandSession() && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 // ---- The show window --------------------------------------------------------------------
 

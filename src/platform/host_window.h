@@ -27,8 +27,11 @@ bool ChooseWindowSystem(bool drawsIntoX11Window);
 void StartApplication(int& argc, char** argv, bool forShow = false);
 // Whether the windows are X11 windows (Qt's xcb platform).
 bool WindowsAreX11();
-// Whether a window of this program can hold the keyboard and the pointer for itself (X11
-// can; a Wayland compositor keeps that to itself and its own locker).
+// A Wayland session: WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is "wayland".
+bool InWaylandSession();
+// Whether a window of this program can hold the keyboard and the pointer for itself: on
+// X11, outside a Wayland session. In a Wayland session (also on X11 through XWayland) the
+// compositor keeps that to itself and its own locker.
 bool WindowsCanHoldInput();
 // Destroys the show window and the application made by StartApplication.
 void EndApplication();

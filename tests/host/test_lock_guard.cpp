@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -183,6 +184,44 @@ TEST_F(LockHolds, AShowThatKeepsDyingLeavesAPlainCoverThatStillAsksThePassword) 
     Xdotool(x, {"type", "heron-7"});
     Xdotool(x, {"key", "Return"});
     EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+}
+
+}  // namespace
+
+namespace {
+
+// An X11 program in a Wayland session (XWayland, or Qt told to use xcb) cannot hold the
+// desktop: the saver never shows a prompt there, says so once and ends on a key.
+TEST_F(LockHolds, InAWaylandSessionOnX11TheSaverAsksNoPasswordAndSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {{"WAYLAND_DISPLAY", "wayland-7"}, {"XDG_SESSION_TYPE", "wayland"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run(x);
+        ASSERT_TRUE(StoreSaverPasswordFor(run, "heron-7").isEmpty());
+        QProcessEnvironment env = run.Environment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+        env.insert(QString::fromLatin1(c.name), QString::fromLatin1(c.value));
+        QProcess saver;
+        saver.setProcessEnvironment(env);
+        saver.start(ProgramCopy(), {"/s"});
+        ASSERT_TRUE(saver.waitForStarted(5000));
+        ASSERT_NE(WaitForWindow(x, kShow, Patiently(10000)), 0u);
+        EXPECT_FALSE(KeyboardGrabbedElsewhere(x.X(), 500));
+        Xdotool(x, {"key", "a"});
+        ASSERT_TRUE(saver.waitForFinished(Patiently(5000)));
+        EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(saver.exitCode(), 0);
+        EXPECT_EQ(WaitForWindow(x, kPrompt, 0), 0u);
+        const QString said = QString::fromLocal8Bit(saver.readAllStandardError());
+        EXPECT_EQ(said.count(QStringLiteral("cannot lock")), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("compositor's screen locker"))) << said.toStdString();
+    }
 }
 
 }  // namespace
