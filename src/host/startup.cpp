@@ -149,7 +149,11 @@ bool AttachToPreviewParent(const QString& commandLine) {
 
 bool ReadUsePasswordFlag() { return DesktopAsksForPassword(); }
 
-void ChangeSaverPassword() { RunPasswordChangeDialog(); }
+void ChangeSaverPassword() {
+    // The dialog speaks the language the options choose.
+    LoadSettings();
+    RunPasswordChangeDialog(Settings.Language);
+}
 
 void MarkSaverRunning(bool running) { SetSaverInputGrab(running); }
 

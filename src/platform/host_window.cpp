@@ -622,23 +622,83 @@ void ForgetWrongPasswords() {
     NextTryAtMs = 0;
 }
 
+namespace {
+
+// The password dialog's texts in English, German and French (language 1, 2, 3).
+struct PasswordDialogTexts {
+    const char* title;
+    const char* current;
+    const char* fresh;
+    const char* confirm;
+    const char* ask;
+    const char* cancel;
+    const char* wrongCurrent;
+    const char* notSame;
+    const char* typeOne;
+    const char* notStored;
+    const char* wayland;
+};
+
+const PasswordDialogTexts kPasswordDialogTexts[3] = {
+    {"Vesper Orvane - screen saver password", "Current password:", "New password:", "Confirm new password:",
+     "Ask for the password when the screen saver ends", "Cancel", "The current password is not correct.",
+     "The two new passwords are not the same.", "Type the password that the screen saver is to ask for.",
+     "The password could not be stored.",
+     "This is a Wayland session: the screen saver cannot lock it and never asks for this password here. "
+     "Lock the screen with the desktop's own screen locker (swaylock, for instance, started by the idle daemon)."},
+    {"Vesper Orvane - Kennwort des Bildschirmschoners", "Aktuelles Kennwort:", "Neues Kennwort:",
+     "Neues Kennwort bestätigen:", "Beim Beenden des Bildschirmschoners nach dem Kennwort fragen", "Abbrechen",
+     "Das aktuelle Kennwort ist nicht richtig.", "Die beiden neuen Kennwörter stimmen nicht überein.",
+     "Geben Sie das Kennwort ein, nach dem der Bildschirmschoner fragen soll.",
+     "Das Kennwort konnte nicht gespeichert werden.",
+     "Dies ist eine Wayland-Sitzung: Der Bildschirmschoner kann sie nicht sperren und fragt hier nie nach diesem "
+     "Kennwort. Sperren Sie den Bildschirm mit der Bildschirmsperre des Desktops (etwa swaylock, vom "
+     "Leerlaufdienst gestartet)."},
+    {"Vesper Orvane - mot de passe de l'économiseur d'écran", "Mot de passe actuel :", "Nouveau mot de passe :",
+     "Confirmer le nouveau mot de passe :", "Demander le mot de passe à la fin de l'économiseur d'écran", "Annuler",
+     "Le mot de passe actuel n'est pas correct.", "Les deux nouveaux mots de passe ne sont pas identiques.",
+     "Tapez le mot de passe que l'économiseur d'écran doit demander.", "Le mot de passe n'a pas pu être enregistré.",
+     "Ceci est une session Wayland : l'économiseur d'écran ne peut pas la verrouiller et ne demande jamais ce mot "
+     "de passe ici. Verrouillez l'écran avec le verrouillage propre au bureau (swaylock, par exemple, lancé par le "
+     "démon d'inactivité)."},
+};
+
+const PasswordDialogTexts& TextsFor(int language) {
+    return kPasswordDialogTexts[(language >= 1 && language <= 3) ? language - 1 : 0];
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
 QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
-                            const QByteArray& confirmation, bool ask) {
+                            const QByteArray& confirmation, bool ask, int language) {
+    const PasswordDialogTexts& t = TextsFor(language);
     const bool isSet = SaverPasswordSet();
-    if (isSet && !CheckSaverPassword(current)) return QStringLiteral("The current password is not correct.");
-    if (newPassword != confirmation) return QStringLiteral("The two new passwords are not the same.");
-    if (ask && !isSet && newPassword.isEmpty())
-        return QStringLiteral("Type the password that the screen saver is to ask for.");
-    if (!newPassword.isEmpty() && !StoreSaverPassword(newPassword))
-        return QStringLiteral("The password could not be stored.");
+    if (isSet && !CheckSaverPassword(current)) return Text(t.wrongCurrent);
+    if (newPassword != confirmation) return Text(t.notSame);
+    if (ask && !isSet && newPassword.isEmpty()) return Text(t.typeOne);
+    if (!newPassword.isEmpty() && !StoreSaverPassword(newPassword)) return Text(t.notStored);
     SetDesktopAsksForPassword(ask);
     return QString();
 }
 
-void RunPasswordChangeDialog() {
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral(" Vesper Orvane - screen saver password"));
+QString PasswordDialogTitle(int language) { return Text(TextsFor(language).title); }
+
+void RunPasswordChangeDialog(int language, QWidget* owner) {
+    const PasswordDialogTexts& t = TextsFor(language);
+    QDialog dialog(owner);
+    dialog.setWindowTitle(Text(t.title));
     auto* layout = new QVBoxLayout(&dialog);
+    // Where the saver cannot lock, the dialog says so before anything is typed.
+    if (!WindowsCanHoldInput()) {
+        auto* note = new QLabel(Text(t.wayland), &dialog);
+        note->setObjectName(QStringLiteral("CannotLockNote"));
+        note->setWordWrap(true);
+        note->setFrameShape(QFrame::StyledPanel);
+        note->setMargin(6);
+        layout->addWidget(note);
+    }
     auto* form = new QFormLayout;
     layout->addLayout(form);
     auto passwordField = [&](const QString& label) {
@@ -648,10 +708,10 @@ void RunPasswordChangeDialog() {
         form->addRow(label, edit);
         return edit;
     };
-    QLineEdit* current = SaverPasswordSet() ? passwordField(QStringLiteral("Current password:")) : nullptr;
-    QLineEdit* first = passwordField(QStringLiteral("New password:"));
-    QLineEdit* second = passwordField(QStringLiteral("Confirm new password:"));
-    auto* ask = new QCheckBox(QStringLiteral("Ask for the password when the screen saver ends"), &dialog);
+    QLineEdit* current = SaverPasswordSet() ? passwordField(Text(t.current)) : nullptr;
+    QLineEdit* first = passwordField(Text(t.fresh));
+    QLineEdit* second = passwordField(Text(t.confirm));
+    auto* ask = new QCheckBox(Text(t.ask), &dialog);
     ask->setChecked(DesktopAsksForPassword());
     layout->addWidget(ask);
     auto* message = new QLabel(&dialog);
@@ -659,13 +719,15 @@ void RunPasswordChangeDialog() {
     message->setWordWrap(true);
     layout->addWidget(message);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text(t.cancel));
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         QByteArray now = current ? TakeText(current) : QByteArray();
         QByteArray a = TakeText(first);
         QByteArray b = TakeText(second);
-        const QString problem = ApplyPasswordChange(now, a, b, ask->isChecked());
+        const QString problem = ApplyPasswordChange(now, a, b, ask->isChecked(), language);
         WipeBytes(now);
         WipeBytes(a);
         WipeBytes(b);

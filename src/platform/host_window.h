@@ -12,6 +12,8 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 // ---- The application ----------------------------------------------------------------
 
 // Before StartApplication: the window system to use. A desktop session on Wayland gets
@@ -126,9 +128,9 @@ bool StoreSaverPassword(const QByteArray& password);  // false when hashing or s
 // The change that the password dialog makes: the current password must be right when one
 // is set, the new one is typed twice (both empty keep the password as it is), and `ask`
 // becomes the desktop's flag. Returns an empty text on success, else the reason, and
-// changes nothing then.
+// changes nothing then. The reason is in `language` (1 English, 2 German, 3 French).
 QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
-                            const QByteArray& confirmation, bool ask);
+                            const QByteArray& confirmation, bool ask, int language = 1);
 // Wrong passwords make the next try wait, as PAM's fail delay does: 1 s after the first
 // wrong one, twice as long after each further one, at most 30 s; the right one starts the
 // count afresh. `nowMs` is the program's monotonic clock (MonotonicMs), which tests replace
@@ -141,8 +143,10 @@ PasswordTry TrySaverPassword(const QByteArray& password, double nowMs);
 // Milliseconds from nowMs until a password may be tried again (0: at once).
 double PasswordWaitMs(double nowMs);
 void ForgetWrongPasswords();
-// The password dialog, modal.
-void RunPasswordChangeDialog();
+// The password dialog, modal, in `language` (1 English, 2 German, 3 French), over `owner`
+// when there is one. Where the saver cannot lock (a Wayland session) it says so at its top.
+void RunPasswordChangeDialog(int language = 1, QWidget* owner = nullptr);
+QString PasswordDialogTitle(int language);
 // The prompt over the show window; true only when the right password was entered (or none
 // is set). Escape, or half a minute without typing, gives false.
 bool PromptForSaverPassword();

@@ -3,6 +3,8 @@
 #include "host/startup.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "settings/settings.h"
+#include "setup/setup_dialog.h"
 #include "setup/setup_form.h"
 
 #include "common/fixtures.h"
@@ -269,6 +271,143 @@ TEST(PasswordPrompt, AfterAWrongPasswordThePromptSaysHowLongTheNextTryWaits) {
     CurrentShowPhase = ShowPhase::Idle;
     UsePassword = false;
     ForgetWrongPasswords();
+}
+
+}  // namespace
+
+namespace {
+
+struct DialogLook {
+    QString title;
+    QString texts;  // every label, check box and button, one a line
+    bool cannotLockNote = false;
+    QString problem;  // the red line after OK with two different new passwords
+};
+
+// Looks at the password dialog once it is up, tries two different new passwords, then
+// cancels it.
+void LookAtPasswordDialog(DialogLook& look) {
+    QTimer::singleShot(50, [&look] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no password dialog";
+            return;
+        }
+        look.title = dialog->windowTitle();
+        for (QLabel* l : dialog->findChildren<QLabel*>()) look.texts += l->text() + '\n';
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) look.texts += b->text() + '\n';
+        look.cannotLockNote = dialog->findChild<QLabel*>(QStringLiteral("CannotLockNote")) != nullptr;
+        QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+        if (fields.size() >= 2) {
+            fields[0]->setText(QStringLiteral("kite"));
+            fields[1]->setText(QStringLiteral("crow"));
+        }
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("OK")) b->click();
+        for (QLabel* l : dialog->findChildren<QLabel*>())
+            if (l->styleSheet().contains(QStringLiteral("b00000"))) look.problem = l->text();
+        dialog->reject();
+    });
+}
+
+TEST(PasswordDialog, SpeaksTheOptionsLanguageAndItsTitleStartsWithNoBlank) {
+    struct Case {
+        const char* letter;
+        int16_t language;
+        const char* title;
+        const char* ask;
+        const char* notSame;
+    };
+    const Case cases[] = {
+        {"E", 1, "Vesper Orvane - screen saver password", "Ask for the password when the screen saver ends",
+         "The two new passwords are not the same."},
+        {"D", 2, "Vesper Orvane - Kennwort des Bildschirmschoners",
+         "Beim Beenden des Bildschirmschoners nach dem Kennwort fragen",
+         "Die beiden neuen Kennwörter stimmen nicht überein."},
+        {"F", 3, "Vesper Orvane - mot de passe de l'économiseur d'écran",
+         "Demander le mot de passe à la fin de l'économiseur d'écran",
+         "Les deux nouveaux mots de passe ne sont pas identiques."},
+    };
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        UseFreshSettingsFolder();
+        Settings = SettingsRecord{};
+        Settings.Language = c.language;
+        Settings.FromStore = true;
+        SaveSettings();  // Language=E, D or F in the store, as "/a" reads it
+        Settings = SettingsRecord{};
+        DialogLook look;
+        LookAtPasswordDialog(look);
+        ChangeSaverPassword();
+        EXPECT_EQ(look.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(look.title, look.title.trimmed());
+        EXPECT_TRUE(look.texts.contains(QString::fromUtf8(c.ask))) << look.texts.toStdString();
+        EXPECT_EQ(look.problem, QString::fromUtf8(c.notSame));
+        EXPECT_FALSE(look.cannotLockNote);
+        // Every text of the dialog but OK differs from the English one.
+        if (c.language != 1) {
+            EXPECT_FALSE(look.texts.contains(QStringLiteral("Cancel"))) << look.texts.toStdString();
+        }
+    }
+    if (!wayland.isNull()) qputenv("WAYLAND_DISPLAY", wayland);
+}
+
+// In a Wayland session, whatever Qt's platform, the dialog says in its own window and
+// language that the saver will not ask for the password there.
+TEST(PasswordDialog, InAWaylandSessionItSaysThatThePasswordIsNeverAsked) {
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    qputenv("WAYLAND_DISPLAY", "wayland-7");
+    const struct {
+        int16_t language;
+        const char* says;
+    } cases[] = {{1, "the screen saver cannot lock it and never asks for this password here"},
+                 {2, "Der Bildschirmschoner kann sie nicht sperren und fragt hier nie nach diesem"},
+                 {3, "l'économiseur d'écran ne peut pas la verrouiller et ne demande jamais ce mot"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseFreshSettingsFolder();
+        DialogLook look;
+        LookAtPasswordDialog(look);
+        RunPasswordChangeDialog(c.language);
+        EXPECT_TRUE(look.cannotLockNote);
+        EXPECT_TRUE(look.texts.contains(QString::fromUtf8(c.says))) << look.texts.toStdString();
+    }
+    if (wayland.isNull()) qunsetenv("WAYLAND_DISPLAY");
+    else qputenv("WAYLAND_DISPLAY", wayland);
+}
+
+// The setup dialog's General card opens the password dialog, in the setup dialog's language.
+TEST(PasswordDialog, TheGeneralCardOfTheSetupDialogOpensIt) {
+    UseFreshSettingsFolder();
+    Settings = SettingsRecord{};
+    Settings.Language = 2;
+    QString opened, caption;
+    QTimer::singleShot(100, [&] {
+        if (!frmSetup) {
+            ADD_FAILURE() << "no setup dialog";
+            return;
+        }
+        auto* button = frmSetup->Window->findChild<QPushButton*>(QStringLiteral("BtPassword"));
+        if (!button) {
+            ADD_FAILURE() << "no password button";
+            ClickCancel(*frmSetup);
+            return;
+        }
+        caption = button->text();
+        QTimer::singleShot(100, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->windowTitle();
+                static_cast<QDialog*>(w)->reject();
+            }
+            QTimer::singleShot(0, [] { if (frmSetup) ClickCancel(*frmSetup); });
+        });
+        button->click();
+    });
+    RunSetupDialog(nullptr, false);
+    EXPECT_EQ(caption, QStringLiteral("Kennwort des Bildschirmschoners ..."));
+    EXPECT_EQ(opened, PasswordDialogTitle(2));
 }
 
 }  // namespace
