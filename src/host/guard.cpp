@@ -155,9 +155,18 @@ void OnMouseMove(double x, double y) {
     if (MouseMoveCountdown <= 0) AskToEnd();
 }
 
-void OnShowLine(int, const QByteArray& line) {
-    if (line == "end") AskToEnd();
-    else if (line == "setup-closed") SetupClosed();
+void OnShowLine(int show, const QByteArray& line) {
+    if (line == "end") {
+        AskToEnd();
+    } else if (line == "setup-closed") {
+        SetupClosed();
+    } else if (show == 0 && line.startsWith("names ")) {
+        // The file-name panel (F9) is the guard's, over the show of the first screen.
+        const QList<QByteArray> names = line.mid(6).split('\t');
+        SetFileNameLabels(QString::fromUtf8(names.value(0)), QString::fromUtf8(names.value(1)));
+    } else if (show == 0 && (line == "panel 1" || line == "panel 0")) {
+        ShowFileNamesPanel(line == "panel 1");
+    }
 }
 
 void OnShowEndedUnasked(int show) {
@@ -241,9 +250,23 @@ void OnGuardLine(const QByteArray& line) {
     }
 }
 
+// One line each: a line feed or a tab in a file name must not split it.
+QByteArray OneLine(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\n', ' ').replace('\r', ' ').replace('\t', ' ');
+    return bytes;
+}
+
+void TellNames(const QString& background, const QString& aircraft) {
+    TellGuard(("names " + OneLine(background) + '\t' + OneLine(aircraft)).constData());
+}
+
+void TellPanel(bool shown) { TellGuard(shown ? "panel 1" : "panel 0"); }
+
 }  // namespace
 
 void ListenToTheGuard() {
     GuardedShow = true;
+    HandFileNamesTo(TellNames, TellPanel);
     ListenToGuard(OnGuardLine, [] { EndShowUnasked(); });
 }

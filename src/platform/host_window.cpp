@@ -470,7 +470,15 @@ int ShowClientHeight() {
 }
 bool ShowWindowMinimized() { return Window && Window->isMinimized(); }
 
-uint32_t AddShowWindowCanvas() { return AddShowCanvas(Window.data()); }
+uint32_t AddShowWindowCanvas() {
+    const uint32_t id = AddShowCanvas(Window.data());
+    // The file-name panel stays above what the show draws: a window of its own over the canvas.
+    if (id && Window->files) {
+        Window->files->setAttribute(Qt::WA_NativeWindow);
+        Window->files->raise();
+    }
+    return id;
+}
 
 double ShowDevicePixelRatio() {
     if (ShowEmbedded()) return 1.0;
@@ -497,12 +505,24 @@ double OpeningScreenRatio(ShowWindowKind kind) {
     return s ? s->devicePixelRatio() : 1.0;
 }
 
+namespace {
+void (*NamesElsewhere)(const QString&, const QString&) = nullptr;
+void (*PanelElsewhere)(bool) = nullptr;
+}  // namespace
+
+void HandFileNamesTo(void (*onNames)(const QString&, const QString&), void (*onShown)(bool)) {
+    NamesElsewhere = onNames;
+    PanelElsewhere = onShown;
+}
+
 void ShowFileNamesPanel(bool shown) {
+    if (!Window && PanelElsewhere) PanelElsewhere(shown);
     if (Window && Window->files) Window->files->setVisible(shown);
 }
 bool FileNamesPanelShown() { return Window && Window->files && !Window->files->isHidden(); }
 
 void SetFileNameLabels(const QString& background, const QString& aircraft) {
+    if (!Window && NamesElsewhere) NamesElsewhere(background, aircraft);
     if (!Window || !Window->labels[0]) return;
     Window->labels[0]->setText(background);
     Window->labels[1]->setText(aircraft);

@@ -99,6 +99,9 @@ void ShowFileNamesPanel(bool shown);
 bool FileNamesPanelShown();
 void SetFileNameLabels(const QString& background, const QString& aircraft);
 QString FileNameLabel(int which);  // 0 LBackground, 1 LAircraft
+// A show without a window of its own (one that a saver's guard started) hands the panel's
+// names and its showing to `onNames` and `onShown`, for the guard to show them.
+void HandFileNamesTo(void (*onNames)(const QString& background, const QString& aircraft), void (*onShown)(bool));
 
 // ---- Preview ------------------------------------------------------------------------
 

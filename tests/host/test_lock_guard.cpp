@@ -225,3 +225,34 @@ TEST_F(LockHolds, InAWaylandSessionOnX11TheSaverAsksNoPasswordAndSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// F9 in a guarded show: the show tells its guard, which shows the file-name panel above
+// the picture.
+TEST_F(LockHolds, F9ShowsTheFileNamesOverTheGuardedShow) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    ASSERT_TRUE(StoreSaverPasswordFor(run, "heron-7").isEmpty());
+    run.Start({"/s"});
+    const ::Window cover = WaitForWindow(x, kShow, Patiently(10000));
+    ASSERT_NE(cover, 0u);
+    ASSERT_GE(MsUntil([&] { return DrawnOn(d, cover); }, Patiently(10000)), 0);
+    const auto panelGrey = [&] {
+        const QImage p = WindowPixels(d, cover, QRect(11, 11, 1, 1));
+        return !p.isNull() && (p.pixel(0, 0) & 0xFFFFFF) == 0xE0E0E0;
+    };
+    EXPECT_FALSE(panelGrey());
+    Xdotool(x, {"key", "F9"});
+    EXPECT_GE(MsUntil(panelGrey, Patiently(5000)), 0);
+    Xdotool(x, {"key", "F9"});
+    EXPECT_GE(MsUntil([&] { return !panelGrey(); }, Patiently(5000)), 0);
+    EXPECT_TRUE(run.Running());  // F9 is the show's key: no prompt, no end
+    Xdotool(x, {"key", "a"});
+    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
+    Xdotool(x, {"type", "heron-7"});
+    Xdotool(x, {"key", "Return"});
+    EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+}
+
+}  // namespace
