@@ -9,6 +9,7 @@
 #include "media/packed.h"
 #include "platform/embed_window.h"
 #include "platform/events.h"
+#include "platform/guard_link.h"
 #include "platform/host_window.h"
 #include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
@@ -32,6 +33,7 @@ float LastMouseY = 0;
 ShowPhase CurrentShowPhase = ShowPhase::Idle;
 CycleRestartRecord RecordedRestart;
 bool ShowStartRecorded = false;
+bool GuardedShow = false;
 
 namespace {
 
@@ -66,7 +68,7 @@ void MeasureDisplay() {
     DisplayHeight = RoundToInt16(Height(Display));
     // A window of any size (framed, or a host's window given by its id) has titles in
     // proportion to its width; the whole screen keeps the lower limit.
-    const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot);
+    const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot && !GuardedShow);
     TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, anySize);
 }
 
@@ -178,7 +180,9 @@ void SwitchCockpitsOnly() {
 void ShowSetupDialogModally() {
     const bool topmost = RunMode != kRunDemo && RunMode != kRunFramed;
     if (UsePassword) SetSaverInputGrab(false);
-    RunSetupDialog(Display.View, topmost, UsePassword);
+    // A guarded show has no window on the screen to stand over, and holds the input for the
+    // guard, which has let it go while the dialog is open.
+    RunSetupDialog(GuardedShow ? nullptr : Display.View, topmost, UsePassword || GuardedShow);
     if (UsePassword) SetSaverInputGrab(true);
 }
 
@@ -379,7 +383,15 @@ void HandleShowMouseMove(double x, double y) {
 }
 
 void OpenSetupDuringShow() {
-    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended) return;
+    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || EndingShow) return;
+    // The dialog browses every folder and stores the options with the owner's rights: over a
+    // locked saver only the password opens it, and a wrong one leaves the show as it was.
+    if (UsePassword) {
+        EndingShow = true;
+        const bool right = VerifyPassword() != 0;
+        EndingShow = false;
+        if (!right) return;
+    }
     RevealCursor();
     MouseMoveCountdown = 2;
     ShowSetupDialogModally();
@@ -391,6 +403,11 @@ void OpenSetupDuringShow() {
 
 void EndShow() {
     if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || EndingShow) return;
+    // The guard asks for the password and ends the show when it is given.
+    if (GuardedShow) {
+        TellGuard("end");
+        return;
+    }
     // While the prompt is up, further keys and moves must not ask again.
     EndingShow = true;
     const bool mayEnd = VerifyPassword() != 0;

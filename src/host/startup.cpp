@@ -4,6 +4,7 @@
 
 #include "core/paths.h"
 #include "host/desktop.h"
+#include "host/guard.h"
 #include "host/show.h"
 #include "media/packed.h"
 #include "platform/end_signals.h"
@@ -50,6 +51,12 @@ void RunShow(const StartupPlan& plan) {
     EmbedInRoot = plan.EmbedInRoot;
     EmbedWindowId = EmbedTargetWindow(plan);
     UsePassword = SaverMayAskPassword(plan.UsePassword);
+    // A password on X11: the screen is held by a guard, and the show runs apart from it.
+    if (ShowNeedsGuard(plan)) {
+        RunGuard(plan);
+        return;
+    }
+    if (plan.Guarded) ListenToTheGuard();
     NoMouseMode = plan.NoMouseMode;
     ScreenSetPlace = plan.ScreenPlace;
     if (ScreenSetPlace >= 0 && !UseShowScreen(ScreenSetPlace)) return;
@@ -78,6 +85,7 @@ QString NormaliseCommandLine(const QString& commandLine) {
 StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder,
                         bool (*readPasswordFlag)()) {
     StartupPlan plan;
+    if (PlanGuardedShowStartup(commandLine, programFolder, plan)) return plan;
     if (PlanScreenShowStartup(commandLine, programFolder, plan)) return plan;
     if (PlanHackStartup(commandLine, plan)) return plan;
     plan.CommandLine = NormaliseCommandLine(commandLine);
@@ -141,7 +149,11 @@ bool AttachToPreviewParent(const QString& commandLine) {
 
 bool ReadUsePasswordFlag() { return DesktopAsksForPassword(); }
 
-void ChangeSaverPassword() { RunPasswordChangeDialog(); }
+void ChangeSaverPassword() {
+    // The dialog speaks the language the options choose.
+    LoadSettings();
+    RunPasswordChangeDialog(Settings.Language);
+}
 
 void MarkSaverRunning(bool running) { SetSaverInputGrab(running); }
 

@@ -21,6 +21,7 @@ struct StartupPlan {
     bool EmbedInRoot = false;     // "-root": XSCREENSAVER_WINDOW, else the root window
     uint32_t EmbedWindow = 0;     // "-window-id ID"
     int ScreenPlace = -1;         // a member of a saver's set: the screen it shows on
+    bool Guarded = false;         // a show that a saver's guard started (host/guard.h)
 };
 
 // Lower case, blanks trimmed at both ends, "/c" for an empty line, "/" put in front when
