@@ -3,6 +3,7 @@
 
 #include "core/numbers.h"
 #include "host/desktop.h"
+#include "host/frame_rate.h"
 #include "host/soak.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
@@ -234,6 +235,7 @@ void LoadShowWindow() {
     CreateSurface(Pbox[0], 2, 2);
     for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[0]);
     CreateSurface(Pbox[5], DisplayWidth, DisplayHeight);
+    if (ShowFrameRate) StartFrameRateDisplay();
 }
 
 void ResizeShowWindow(int width, int height) {

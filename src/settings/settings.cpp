@@ -6,6 +6,7 @@
 #include "platform/host_window.h"
 #include "platform/store.h"
 #include "settings/location_store.h"
+#include "settings/run_options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,11 +99,14 @@ float LimitedSpeedReduce(const QString& text) {
 }  // namespace
 
 QString GetOption(const QString& key, const QString& defaultText) {
+    QString runText;
+    if (ReadRunOption(key, runText)) return runText;
     return GetSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key,
                       defaultText);
 }
 
 void SaveOption(const QString& key, const QString& text) {
+    if (HasRunOption(key)) return;  // set for this run only: the stored option stays
     SaveSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key, text);
 }
 
