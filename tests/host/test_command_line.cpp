@@ -2,6 +2,7 @@
 // display and a window id that names no window; the option switches of one run, which
 // never reach the store; XScreenSaver's settings file, whose every control passes a switch
 // the program takes; and the line --add-to-xscreensaver puts in ~/.xscreensaver.
+#include "host/frame_rate.h"
 #include "host/run_switches.h"
 #include "host/startup.h"
 #include "host/xscreensaver_file.h"
@@ -19,6 +20,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
 #include "host/whole_program.h"
@@ -406,6 +408,49 @@ TEST(XScreenSaverFile, AddedTwiceByTheProgramLeavesOneEntryTheOtherLinesAndTheMo
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     EXPECT_EQ(backup.readAll(), QByteArray(kUsersFile));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Hidden | QDir::Files).size(), 2);  // no temporary file left
+}
+
+TEST(FrameRate, CountsTheFramesTheScreenReceivesAtMostOneARefresh) {
+    EXPECT_DOUBLE_EQ(FramesPerSecond(30, 1000, 0), 30.0);
+    EXPECT_DOUBLE_EQ(FramesPerSecond(45, 1500, 1000.0 / 60), 30.0);
+    // A flight steps hundreds of times a second; the screen shows one picture a refresh.
+    EXPECT_NEAR(FramesPerSecond(400, 1000, 1000.0 / 60), 60.0, 1e-9);
+    EXPECT_DOUBLE_EQ(FramesPerSecond(0, 1000, 1000.0 / 60), 0.0);
+    EXPECT_DOUBLE_EQ(FramesPerSecond(10, 0, 0), 0.0);
+}
+
+TEST(FrameRate, FpsDrawsTheRateInTheLowerLeftCornerOfTheShow) {
+    if (ProgramCopy().isEmpty()) GTEST_SKIP() << "vesper-orvane is not built";
+    XSession x;
+    if (!x.Start()) GTEST_SKIP() << "Xvfb is not installed";
+    ::Display* d = x.X();
+    const ::Window host = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 400, 300, 0, 0, 0x808080);
+    XMapWindow(d, host);
+    XSync(d, False);
+    ProgramRun run(x);
+    run.Start({"--window-id", QStringLiteral("0x%1").arg(qulonglong(host), 0, 16), "--fps"});
+    // The rate's box: white letters on black, in the lower left corner, over the logo screen's
+    // blue tiles.
+    const auto boxShown = [&] {
+        const QImage corner = WindowPixels(d, host, QRect(0, 270, 60, 30));
+        if (corner.isNull()) return false;
+        int black = 0, white = 0;
+        for (int y = 0; y < corner.height(); ++y)
+            for (int xx = 0; xx < corner.width(); ++xx) {
+                const QRgb p = corner.pixel(xx, y) & 0xFFFFFF;
+                black += p == 0;
+                white += p == 0xFFFFFF;
+            }
+        return black > 200 && white > 20;
+    };
+    bool shown = false;
+    for (int i = 0; i < Patiently(100) && !shown; ++i) {
+        shown = boxShown();
+        if (!shown) Pause(100);
+    }
+    EXPECT_TRUE(shown);
+    run.Signal(SIGTERM);
+    EXPECT_TRUE(run.EndsCleanly(5000));
 }
 
 }  // namespace
