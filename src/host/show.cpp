@@ -3,6 +3,7 @@
 
 #include "core/numbers.h"
 #include "host/desktop.h"
+#include "host/frame_rate.h"
 #include "host/soak.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
@@ -20,6 +21,7 @@
 #include "resources/worldmap.h"
 #include "scene/annotations.h"
 #include "scene/background.h"
+#include "scene/miniature.h"
 #include "scene/scene_counters.h"
 #include "scene/sequencer.h"
 #include "settings/settings.h"
@@ -70,6 +72,10 @@ void MeasureDisplay() {
     // proportion to its width; the whole screen keeps the lower limit.
     const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot && !GuardedShow);
     TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, anySize);
+    const QSize screen = OpeningScreenSize(kShowFullScreen);
+    MiniatureScale = EmbedWindowId != 0 && !EmbedInRoot
+                         ? MiniatureScaleFor(DisplayWidth, DisplayHeight, screen.width(), screen.height())
+                         : 1.0f;
 }
 
 // frmBuffer: the built-in pictures the logo screen needs (the tile, the logo, the patterns)
@@ -236,6 +242,7 @@ void LoadShowWindow() {
     CreateSurface(Pbox[0], 2, 2);
     for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[0]);
     CreateSurface(Pbox[5], DisplayWidth, DisplayHeight);
+    if (ShowFrameRate) StartFrameRateDisplay();
 }
 
 void ResizeShowWindow(int width, int height) {
@@ -290,7 +297,7 @@ void StartShow() {
     // The logo screen stays up while the first scene is prepared.
     TileFill(tile, Display);
     int32_t logoBottom = 0;
-    PaintLogo(Display, 0, logoBottom, 1.0f);
+    PaintLogo(Display, 0, logoBottom, MiniatureScale);
     if (!NoMouseMode) DrawIntroTitle(Display, logoBottom);
     PresentNow(Display);
     if (!BuildMediaLists()) return;

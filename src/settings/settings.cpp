@@ -6,6 +6,7 @@
 #include "platform/host_window.h"
 #include "platform/store.h"
 #include "settings/location_store.h"
+#include "settings/run_options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,11 +106,14 @@ float LimitedSpeedReduce(const QString& text) {
 }  // namespace
 
 QString GetOption(const QString& key, const QString& defaultText) {
+    QString runText;
+    if (ReadRunOption(key, runText)) return runText;
     return GetSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key,
                       defaultText);
 }
 
 bool SaveOption(const QString& key, const QString& text, QString* reason) {
+    if (HasRunOption(key)) return true;  // set for this run only: the stored option stays
     return SaveSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key, text,
                        reason);
 }
