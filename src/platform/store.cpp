@@ -65,6 +65,16 @@ QSettings* BatchFor(const QString& application) {
 
 QString FullKey(const QString& section, const QString& key) { return section + u'/' + key; }
 
+// The store is a small text file that the settings reader takes in whole. Anything else at
+// its name (a named pipe, which would hold the reader for good, or a file larger than
+// memory) is not read: the options keep their defaults and nothing is written over it.
+bool StoreFileFits(const QString& file) {
+    struct stat st;
+    if (::lstat(Native(file).constData(), &st) != 0 && errno == ENOENT) return true;  // nothing stored yet
+    QFile f;
+    return OpenOutsideFile(file, f, kMaxTextFileBytes);
+}
+
 QString ReadFrom(QSettings& store, const QString& section, const QString& key, const QString& defaultText) {
     QVariant v = store.value(FullKey(section, key));
     if (!v.isValid()) return defaultText;
@@ -134,6 +144,7 @@ QString SettingsStoreFile(const QString& application) {
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultText) {
     if (QSettings* batch = BatchFor(application)) return ReadFrom(*batch, section, key, defaultText);
+    if (!StoreFileFits(SettingsStoreFile(application))) return defaultText;
     QSettings store(SettingsStoreFile(application), QSettings::IniFormat);
     return ReadFrom(store, section, key, defaultText);
 }
@@ -145,6 +156,7 @@ void SaveSetting(const QString& application, const QString& section, const QStri
         BatchWritten = true;
         return;
     }
+    if (!StoreFileFits(SettingsStoreFile(application))) return;
     PrepareStoreFolder();
     {
         QSettings store(SettingsStoreFile(application), QSettings::IniFormat);
@@ -157,15 +169,14 @@ void SaveSetting(const QString& application, const QString& section, const QStri
 bool SettingsStoreReadable(const QString& application) {
     const QString file = SettingsStoreFile(application);
     if (!QFile::exists(file)) return true;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    f.close();
+    if (!StoreFileFits(file)) return false;
     QSettings store(file, QSettings::IniFormat);
     return store.status() == QSettings::NoError;
 }
 
 void BeginSettingsBatch(const QString& application) {
     EndSettingsBatch();
+    if (!StoreFileFits(SettingsStoreFile(application))) return;  // every read then gives its default
     Batch = std::make_unique<QSettings>(SettingsStoreFile(application), QSettings::IniFormat);
     BatchApplication = application;
     BatchWritten = false;
