@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -388,8 +389,8 @@ QRegion PixelRegion(const Surface& s, const QRegion& r) {
 // bounding rectangle would save (a flight's boxes along its path, between two transitions).
 constexpr int kMaxChangedPieces = 1024;
 
-// The areas of one View marked since their last hand-over, and when that was. A child of
-// the View, so it goes with it.
+// The areas of one View marked since their last hand-over, and the refresh of that
+// hand-over. A child of the View, so it goes with it.
 class PendingUpdates final : public QObject {
 public:
     explicit PendingUpdates(QWidget* view) : QObject(view), view_(view) {
@@ -404,25 +405,25 @@ public:
         return new PendingUpdates(view);
     }
 
-    // Marks that come sooner than an interval after the last hand-over wait for the first
-    // mark after it, which hands them over from its own wake-up (a flight's next frame); the
-    // timer only sees to the last marks of a burst, half an interval later still, so that
-    // it never fires just before a frame that was coming anyway.
+    // The first marks of a refresh are handed over at once; later ones in the same refresh
+    // wait for the first marks (or the PresentNow) of the next, which takes them along. The
+    // timer only sees to the last marks of a burst, half a refresh into the next one, so that
+    // it never takes the refresh of a frame that was coming at its start anyway.
     void Add(const QRegion& r) {
         area_ += r;
-        const double wait = last_ + PresentIntervalMs - MonotonicMs();
-        if (wait <= 0) HandOver();
-        else if (!timer_.isActive()) timer_.start(int(std::ceil(wait + PresentIntervalMs / 2)));
+        const double now = MonotonicMs();
+        if (!(PresentIntervalMs > 0) || RefreshIndex(now) != lastHandOver_) HandOver();
+        else if (!timer_.isActive()) timer_.start(int(std::ceil(NextRefreshMs(now) - now + PresentIntervalMs / 2)));
     }
 
-    // Whether a repaint now would come less than an interval after the last one.
-    bool TooSoon() const { return MonotonicMs() - lastRepaint_ < PresentIntervalMs; }
+    // Whether PresentNow repainted in the refresh we are in already.
+    bool TooSoon() const { return PresentIntervalMs > 0 && RefreshIndex(MonotonicMs()) == lastRepaint_; }
 
     // After a repaint of everything marked.
     void Painted() {
         timer_.stop();
         area_ = QRegion();  // what was handed over stays on its way: it may predate these marks
-        last_ = lastRepaint_ = MonotonicMs();
+        lastHandOver_ = lastRepaint_ = RefreshIndex(MonotonicMs());
     }
 
     // After a direct repaint of `r` by PresentNow: what was handed over inside it has just
@@ -446,7 +447,7 @@ private:
             }
         }
         area_ = QRegion();
-        last_ = MonotonicMs();
+        lastHandOver_ = RefreshIndex(MonotonicMs());
     }
 
     void RepaintHanded() {
@@ -460,8 +461,9 @@ private:
     QRegion area_;
     QRegion handed_;       // handed over for the direct repaint that is on its way
     bool posted_ = false;  // that repaint is waiting in the event queue
-    double last_ = -1e300;         // the last hand-over, of either kind
-    double lastRepaint_ = -1e300;  // the last repaint of PresentNow
+    // The refreshes of the last hand-over of either kind, and of the last repaint of PresentNow.
+    int64_t lastHandOver_ = std::numeric_limits<int64_t>::min();
+    int64_t lastRepaint_ = std::numeric_limits<int64_t>::min();
 };
 
 // The pending updates of the View last asked for; a show has one View, so the search of
@@ -816,6 +818,17 @@ bool SavePicture(const Surface& s, const QString& path) {
 }
 
 double PresentIntervalMs = 0;
+
+int64_t RefreshIndex(double ms) {
+    if (!(PresentIntervalMs > 0)) return std::numeric_limits<int64_t>::min();
+    // A wait that ends on a refresh's start belongs to that refresh, whatever the rounding.
+    return int64_t(std::floor(ms / PresentIntervalMs + 1e-9));
+}
+
+double NextRefreshMs(double ms) {
+    if (!(PresentIntervalMs > 0)) return ms;
+    return double(RefreshIndex(ms) + 1) * PresentIntervalMs;
+}
 
 double RefreshIntervalMs(const QScreen* screen) {
     const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;

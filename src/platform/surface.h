@@ -156,15 +156,19 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 // Repaint bookkeeping of a surface with a View: mark a rectangle, or repaint the marked
 // area at once (a transition step must be visible before its delay ends).
 //
-// Marked areas are handed to the View at most once per PresentIntervalMs: a flight moves
-// its aircraft a few hundred times a second, and frames the screen cannot show would only
-// cost the program and the display server work. A mark within an interval of the last
-// hand-over waits for the next mark after the interval (the next frame of a flight), so
-// hand-overs ride on wake-ups the program has anyway; the last marks of a burst follow
-// within one and a half intervals. PresentNow repaints at once whatever is marked, as one region, so pieces
-// far apart (the slats of blinds) go up together without the space between them; only
-// when the last repaint is less than an interval ago does it leave them to the next one
-// (the steps of a dissolve come faster than any screen shows them).
+// Marked areas are handed to the View at most once per refresh of the screen: the
+// refreshes are the intervals [k, k + 1) x PresentIntervalMs of the monotonic clock, and
+// frames the screen cannot show would only cost the program and the display server work.
+// The first mark of a refresh is handed over at once; later marks in the same refresh wait
+// for the first mark of the next (the next frame of a flight, which wakes at the start of
+// each refresh), so hand-overs ride on wake-ups the program has anyway; the last marks of a
+// burst follow half a refresh into the next one. The rule is the refresh a mark falls in,
+// not the time since the last hand-over: a frame that wakes a little earlier in its refresh
+// than the last one did is still the refresh's frame, and none is skipped. PresentNow
+// repaints at once whatever is marked, as one region, so pieces far apart (the slats of
+// blinds) go up together without the space between them; only when a repaint was made in
+// the same refresh already does it leave them to the next one (the steps of a dissolve come
+// faster than any screen shows them).
 void MarkChanged(Surface& s, const QRect& r);
 void PresentNow(Surface& s);
 // For the paint event of a View (which must not have a painter open): puts the parts of
@@ -187,5 +191,9 @@ void PaintedOnView(Surface& s, const QRegion& area);
 // The shortest time between two hand-overs of marked areas; 0 hands each over at once.
 // The show sets it from the screen's refresh rate.
 extern double PresentIntervalMs;
+// The refresh `ms` falls in (on the monotonic clock), and the start of the one after; with
+// PresentIntervalMs 0 every moment is the same refresh and the next one is now.
+int64_t RefreshIndex(double ms);
+double NextRefreshMs(double ms);
 // One refresh of `screen` in milliseconds (of 60 Hz when it does not say; 24 to 240 Hz).
 double RefreshIntervalMs(const QScreen* screen);

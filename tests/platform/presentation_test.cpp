@@ -165,7 +165,10 @@ TEST(DrawSpriteFrame, DrawsWhatTheScratchBoxWouldAndRefusesWhatItCannot) {
 
 struct Pace : ::testing::Test {
     void SetUp() override { BeginCycle(); }
-    void TearDown() override { PresentIntervalMs = 0; }
+    void TearDown() override {
+        PresentIntervalMs = 0;
+        ClockSimulated = false;
+    }
 };
 
 TEST_F(Pace, MarkedAreasReachTheViewAtMostOncePerIntervalAndTheLastOnesFollow) {
@@ -201,6 +204,53 @@ TEST_F(Pace, MarkedAreasReachTheViewAtMostOncePerIntervalAndTheLastOnesFollow) {
     while (!probe.painted.contains(QRect(80, 0, 10, 10)) && MonotonicMs() < limit + 2000) WaitFor(5);
     EXPECT_TRUE(probe.painted.contains(QRect(80, 0, 10, 10)));
     s.View = nullptr;
+}
+
+TEST_F(Pace, EachRefreshHandsOverExactlyOneFrameAndSkipsNone) {
+    // A second of frames, each drawn a little after its refresh begins (as a wake-up comes),
+    // by how much varying from frame to frame, and a second drawing later in some refreshes
+    // that must wait for the next one. Frames put up at once (PresentNow) and frames left to
+    // their marks alike.
+    for (const bool presentNow : {true, false}) {
+        for (const double hz : {60.0, 120.0, 144.0}) {
+            SCOPED_TRACE(std::to_string(int(hz)) + " Hz" + (presentNow ? ", put up at once" : ", by their marks"));
+            PaintProbe probe;
+            Surface s;
+            PresentOnProbe(probe, 200, 100, s, 200, 100);
+            const Surface box = Numbered(10, 10, 3);
+            PresentIntervalMs = 1000.0 / hz;
+            ClockSimulated = true;
+            const double start = 7 * PresentIntervalMs * 1000;  // the start of a refresh
+            int handedOver = 0, missed = 0, doubled = 0;
+            for (int k = 0; k < int(hz); ++k) {
+                const double lateness = ((k * 7919) % 97) / 97.0 * 0.4 * PresentIntervalMs;
+                SimulatedNowMs = start + k * PresentIntervalMs + lateness;
+                const int before = probe.paints;
+                BitBlt(s, (k * 13) % 190, 0, 10, 10, box, 0, 0, SRCCOPY);
+                if (presentNow) PresentNow(s);
+                ProcessPendingEvents();
+                if (k % 3 == 0) {
+                    SimulatedNowMs = start + (k + 0.7) * PresentIntervalMs;
+                    BitBlt(s, (k * 13) % 190, 50, 10, 10, box, 0, 0, SRCCOPY);
+                    if (presentNow) PresentNow(s);
+                    ProcessPendingEvents();
+                }
+                const int n = probe.paints - before;
+                handedOver += n;
+                if (n == 0) ++missed;
+                if (n > 1) ++doubled;
+                // What waited from the refresh before went up with this frame.
+                if (k > 0 && (k - 1) % 3 == 0) {
+                    EXPECT_TRUE(probe.painted.contains(QRect(((k - 1) * 13) % 190, 50, 10, 10))) << k;
+                }
+            }
+            ClockSimulated = false;
+            EXPECT_EQ(handedOver, int(hz));
+            EXPECT_EQ(missed, 0);
+            EXPECT_EQ(doubled, 0);
+            s.View = nullptr;
+        }
+    }
 }
 
 TEST_F(Pace, PiecesFarApartArePresentedInOneRepaintOfJustThePieces) {
