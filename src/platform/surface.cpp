@@ -385,6 +385,12 @@ QRegion PixelRegion(const Surface& s, const QRegion& r) {
     return s.ViewScale <= 0 || s.ViewScale == 1.0 ? r : ScaledRegion(r, s.ViewScale, 1);
 }
 
+// Whether `now` is at the start of its refresh: late by no more than a wake-up from a wait
+// for that start may be.
+bool AtRefreshStart(double now) {
+    return now - double(RefreshIndex(now)) * PresentIntervalMs < std::min(2.0, PresentIntervalMs / 4);
+}
+
 // A region of more pieces than this costs more to keep up to date than the repaint of its
 // bounding rectangle would save (a flight's boxes along its path, between two transitions).
 constexpr int kMaxChangedPieces = 1024;
@@ -405,19 +411,25 @@ public:
         return new PendingUpdates(view);
     }
 
-    // The first marks of a refresh are handed over at once; later ones in the same refresh
-    // wait for the first marks (or the PresentNow) of the next, which takes them along. The
-    // timer only sees to the last marks of a burst, half a refresh into the next one, so that
-    // it never takes the refresh of a frame that was coming at its start anyway.
+    // Marks made at the start of a refresh (a flight's frame, which wakes there) are handed
+    // over at once, the first of the refresh; any others wait for the start of the next
+    // refresh, where the timer hands them over (or the first marks of that refresh take them
+    // along). So every hand-over comes at the same moment of its refresh: marks handed over
+    // wherever they fall would drift against the refresh and leave one refresh with two
+    // pictures and the next with none (a transition's steps, which come at their own pace).
     void Add(const QRegion& r) {
         area_ += r;
         const double now = MonotonicMs();
-        if (!(PresentIntervalMs > 0) || RefreshIndex(now) != lastHandOver_) HandOver();
-        else if (!timer_.isActive()) timer_.start(int(std::ceil(NextRefreshMs(now) - now + PresentIntervalMs / 2)));
+        if (!(PresentIntervalMs > 0) || (RefreshIndex(now) != lastHandOver_ && AtRefreshStart(now))) HandOver();
+        else if (!timer_.isActive()) timer_.start(int(std::ceil(NextRefreshMs(now) - now)));
     }
 
-    // Whether PresentNow repainted in the refresh we are in already.
-    bool TooSoon() const { return PresentIntervalMs > 0 && RefreshIndex(MonotonicMs()) == lastRepaint_; }
+    // Whether PresentNow must leave what is marked to the start of the next refresh: it has
+    // repainted in this one already, or this one began too long ago.
+    bool TooSoon() const {
+        const double now = MonotonicMs();
+        return PresentIntervalMs > 0 && (RefreshIndex(now) == lastRepaint_ || !AtRefreshStart(now));
+    }
 
     // After a repaint of everything marked.
     void Painted() {

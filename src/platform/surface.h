@@ -156,19 +156,19 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 // Repaint bookkeeping of a surface with a View: mark a rectangle, or repaint the marked
 // area at once (a transition step must be visible before its delay ends).
 //
-// Marked areas are handed to the View at most once per refresh of the screen: the
-// refreshes are the intervals [k, k + 1) x PresentIntervalMs of the monotonic clock, and
-// frames the screen cannot show would only cost the program and the display server work.
-// The first mark of a refresh is handed over at once; later marks in the same refresh wait
-// for the first mark of the next (the next frame of a flight, which wakes at the start of
-// each refresh), so hand-overs ride on wake-ups the program has anyway; the last marks of a
-// burst follow half a refresh into the next one. The rule is the refresh a mark falls in,
-// not the time since the last hand-over: a frame that wakes a little earlier in its refresh
-// than the last one did is still the refresh's frame, and none is skipped. PresentNow
-// repaints at once whatever is marked, as one region, so pieces far apart (the slats of
-// blinds) go up together without the space between them; only when a repaint was made in
-// the same refresh already does it leave them to the next one (the steps of a dissolve come
-// faster than any screen shows them).
+// Marked areas are handed to the View at most once per refresh of the screen, at its
+// start: the refreshes are the intervals [k, k + 1) x PresentIntervalMs of the monotonic
+// clock, and frames the screen cannot show would only cost the program and the display
+// server work. A mark made at the start of a refresh (within 2 ms, a quarter of a refresh
+// at most: the frame of a flight, which wakes there) is handed over at once if it is the
+// refresh's first; later marks wait for the start of the next refresh, where a timer hands
+// them over unless a frame takes them along first. So every hand-over comes at the same
+// moment of its refresh, whatever the pace of what marks: hand-overs wherever the marks
+// fall would drift against the refresh and leave one with two pictures and the next with
+// none. PresentNow repaints at once whatever is marked, as one region, so pieces far apart
+// (the slats of blinds) go up together without the space between them; away from the start
+// of a refresh, or a second time in one, it leaves them to the start of the next (the steps
+// of a transition come at their own pace, a dissolve's faster than any screen shows them).
 void MarkChanged(Surface& s, const QRect& r);
 void PresentNow(Surface& s);
 // For the paint event of a View (which must not have a painter open): puts the parts of
