@@ -71,6 +71,7 @@ void MeasureDisplay() {
     // proportion to its width; the whole screen keeps the lower limit.
     const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot);
     TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, anySize);
+    // A host's small window (a settings dialog's preview pane) shows the show in miniature.
     const QSize screen = OpeningScreenSize(kShowFullScreen);
     MiniatureScale = EmbedWindowId != 0 && !EmbedInRoot
                          ? MiniatureScaleFor(DisplayWidth, DisplayHeight, screen.width(), screen.height())
