@@ -90,6 +90,8 @@ void LoadBuffer() {
 // frame, so they are drawn while the logo screen is up, before the first scene.
 void LoadScenePictures() {
     LoadEmblemPictures();
+    for (Surface& picture : SmallLogo) ShrinkToMiniature(picture);
+    for (Surface& picture : PWindrose) ShrinkToMiniature(picture);
     LoadBuiltInMap();
 }
 
