@@ -96,29 +96,53 @@ bool ReadInstant(QString text, QDateTime& at) {
     return at.isValid();
 }
 
-// The settings store is looked up under $XDG_CONFIG_HOME/vesper-orvane; another folder that
-// holds the store is reached through a private folder with a link of that name to it.
-bool UseSettingsFolder(const QString& dir, std::unique_ptr<QTemporaryDir>& home) {
-    const QString store = QStringLiteral("/%1.ini").arg(QString::fromLatin1(kSettingsApplication));
+// The settings store is looked up under $XDG_CONFIG_HOME/vesper-orvane, a folder the store
+// takes only as it is (never through a link). A folder of that name, or a folder holding
+// one, is used in place; any other folder holding the store file is read through a private
+// copy of that file, taken again before every drawing, so the folder itself is never
+// written to.
+QString SettingsCopySource;
+std::unique_ptr<QTemporaryDir> SettingsCopyHome;
+
+const QString& StoreFileName() {
+    static const QString name = QStringLiteral("/%1.ini").arg(QString::fromLatin1(kSettingsApplication));
+    return name;
+}
+
+bool CopySettings() {
+    if (SettingsCopySource.isEmpty()) return true;
+    const QString folder = SettingsCopyHome->path() + QStringLiteral("/vesper-orvane");
+    const QString copy = folder + StoreFileName();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::remove(copy);
+    return QFile::copy(SettingsCopySource, copy) &&
+           QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool UseSettingsFolder(const QString& dir) {
     const QFileInfo folder(dir);
-    if (QFileInfo::exists(folder.absoluteFilePath() + store)) {
-        home = std::make_unique<QTemporaryDir>();
-        if (!home->isValid() ||
-            !QFile::link(folder.absoluteFilePath(), home->path() + QStringLiteral("/vesper-orvane")))
-            return false;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->path()));
+    const QString path = folder.absoluteFilePath();
+    if (QFileInfo::exists(path + QStringLiteral("/vesper-orvane") + StoreFileName())) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
         return true;
     }
-    if (QFileInfo::exists(folder.absoluteFilePath() + QStringLiteral("/vesper-orvane") + store)) {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.absoluteFilePath()));
+    if (!QFileInfo::exists(path + StoreFileName())) return false;
+    if (folder.fileName() == QLatin1String("vesper-orvane")) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.absolutePath()));
         return true;
     }
-    return false;
+    SettingsCopyHome = std::make_unique<QTemporaryDir>();
+    if (!SettingsCopyHome->isValid()) return false;
+    SettingsCopySource = path + StoreFileName();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(SettingsCopyHome->path()));
+    return CopySettings();
 }
 
 // The show's start-up steps for the options, the location table and the pictures; then the
 // map list of the background folders, in name order so that every run shows the same map.
 void LoadShowOptions(const QString& map) {
+    CopySettings();
     LoadWorldTimeOptions();
     MediaLists = MediaListsRecord();
     MediaLists.MapList = QStringList{QString()};
@@ -240,8 +264,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vo-worldtime-picture: no map picture at %s\n", qPrintable(map));
         return 1;
     }
-    std::unique_ptr<QTemporaryDir> settingsHome;
-    if (!settings.isEmpty() && !UseSettingsFolder(settings, settingsHome)) {
+    if (!settings.isEmpty() && !UseSettingsFolder(settings)) {
         std::fprintf(stderr, "vo-worldtime-picture: no settings of the show (%s.ini) in %s\n",
                      kSettingsApplication, qPrintable(settings));
         return 1;
