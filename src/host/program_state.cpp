@@ -16,6 +16,7 @@
 #include "product/data_file.h"
 #include "scene/background.h"
 #include "scene/flight.h"
+#include "scene/map_render.h"
 #include "scene/sequencer.h"
 #include "scene/sprites.h"
 #include "scene/titles.h"
@@ -47,7 +48,7 @@
     X(HoldBackground) X(CurrentBackground) X(BackTitle) X(FlightX) X(FlightY) X(StepX)         \
     X(StepY) X(FlightDirection) X(LeftLimit) X(RightLimit) X(FlightFramesDrawn)                \
     X(AircraftCaption) X(PathCode) X(SpriteWidth) X(SpriteHeight) X(FramedCaption)             \
-    X(WorldClock) X(MapRotation) X(WorldTimeInstant) X(frmSetup) X(CalibrationTimeOfDay)       \
+    X(WorldClock) X(MapRotation) X(WorldTimeInstant) X(WorldLayout) X(MarksOnMap) X(frmSetup) X(CalibrationTimeOfDay)       \
     X(LastMouseX) X(LastMouseY) X(CurrentShowPhase) X(RecordedRestart) X(ShowStartRecorded)    \
     X(ScreenSetPlace)
 

@@ -35,7 +35,8 @@
 //                            FlightFramesDrawn
 //   scene/sprites            AircraftCaption, PathCode, SpriteWidth/Height              a picture scene
 //   scene/titles             FramedCaption                                              a scene
-//   scene/world_scene        WorldClock, MapRotation, WorldTimeInstant                  a world-time scene
+//   scene/world_scene        WorldClock, MapRotation, WorldTimeInstant, WorldLayout     a world-time scene
+//   scene/map_render         MarksOnMap (the city marks drawn, for the operator icons)  a world-time scene
 //   setup/setup_form         frmSetup, CalibrationTimeOfDay                             the setup dialog
 //   host/show                LastMouseX/Y, CurrentShowPhase, RecordedRestart,           the show window
 //                            ShowStartRecorded

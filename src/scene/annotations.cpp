@@ -245,10 +245,17 @@ void DrawOperatorMap(Surface& surface, QString& modelCode, QString& caption) {
     }
     const bool marksOnly = test == OperatorTest::All && p == 11;
     int16_t rebuild = 1;  // only the first picture builds its sprite and mask
-    // A picture that would cover an earlier one, or a city's mark, is left out: where
-    // operators crowd together one picture stands for them, and every city stays visible.
+    // A picture that would cover an earlier one, or a city's mark, is drawn at half its size,
+    // or left out when even that would: where operators crowd together one picture stands for
+    // them, and every city stays visible.
     std::vector<QRect> taken = MarksOnMap;
-    const Surface& picture = SmallLogo[pictureIndex];
+    Surface& picture = SmallLogo[pictureIndex];
+    auto boxAt = [](const MapPoint& at, int w, int h) {
+        return QRect(RoundHalfEven(at.X - w / 2.0), RoundHalfEven(at.Y - h / 2.0), w, h);
+    };
+    auto isFree = [&](const QRect& box) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); });
+    };
     for (const QString& line : RecordLines()) {
         if (!FlagsSet(line, test)) continue;
         const MapPoint at = OnMap(surface, RecordBase(line));
@@ -256,12 +263,18 @@ void DrawOperatorMap(Surface& surface, QString& modelCode, QString& caption) {
             DrawLocationMark(surface, at.X, at.Y, kOperatorMarkColour);
             continue;
         }
-        const QRect box(RoundHalfEven(at.X - Width(picture) / 2.0), RoundHalfEven(at.Y - Height(picture) / 2.0),
-                        Width(picture), Height(picture));
-        if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); })) continue;
-        taken.push_back(box);
-        DrawPictureAt(surface, SmallLogo[pictureIndex], at, rebuild);
-        rebuild = 0;
+        const QRect full = boxAt(at, Width(picture), Height(picture));
+        if (isFree(full)) {
+            taken.push_back(full);
+            DrawPictureAt(surface, picture, at, rebuild);
+            rebuild = 0;
+            continue;
+        }
+        const QRect half = boxAt(at, (Width(picture) + 1) / 2, (Height(picture) + 1) / 2);
+        if (!isFree(half)) continue;
+        taken.push_back(half);
+        DrawScaledPictureAt(surface, picture, at, 0.5f);
+        rebuild = 1;  // the half-size sprite took the place of the full-size one
     }
 }
 

@@ -203,7 +203,8 @@ TEST_F(Annotations, LaterOperatorMapsShowTheModelsGroup) {
 }
 
 // Two operators a little apart would put their pictures over each other: the later one is
-// left out, and so is one that would cover a city's mark.
+// left out, and so is one that would cover a city's mark; one that only half its size keeps
+// clear of the others is drawn at that size.
 TEST_F(Annotations, CrowdedOperatorPicturesAreLeftOut) {
     QStringList lines = SampleData();
     UseData(lines);
@@ -229,6 +230,24 @@ TEST_F(Annotations, CrowdedOperatorPicturesAreLeftOut) {
     EXPECT_FALSE(ShowsPicture(&marked, Pbox[5], SmallLogo[7], west));
     EXPECT_EQ(GetPixel(Pbox[5], int(west.x()), int(west.y())), RGB(255, 0, 0));
     EXPECT_TRUE(ShowsPicture(&marked, Pbox[5], SmallLogo[7], BaseOnMap(Pbox[5], 10, 40)));
+
+    // 12 degrees east of the picture at 10 N 40 E: 34 pixels, less than its width of 40.
+    MarksOnMap.clear();
+    lines << Record("HHH", "EA", "10.00", "52.00", ' ', ' ', "1000000", "Further East Air");
+    UseData(lines);
+    SetBackColor(Pbox[5], kSea);
+    AnnotationState.OperatorMapCount = 1;
+    DrawOperatorMap(Pbox[5], model, caption);
+    const QPointF east = BaseOnMap(Pbox[5], 10, 52);
+    const QRect half(RoundHalfEven(east.x() - 10 - 3), RoundHalfEven(east.y() - 10 - 3), 27, 27);
+    bool drawn = false;
+    for (int y = 0; y < Height(alone); ++y)
+        for (int x = RoundHalfEven(BaseOnMap(Pbox[5], 10, 40).x()) + 21; x < Width(alone); ++x)
+            if (GetPixel(Pbox[5], x, y) != GetPixel(alone, x, y)) {
+                EXPECT_TRUE(half.contains(x, y)) << x << "," << y;
+                drawn = true;
+            }
+    EXPECT_TRUE(drawn);
 }
 
 TEST_F(Annotations, EveryFourthOperatorMapShowsAllOperatorsAgain) {

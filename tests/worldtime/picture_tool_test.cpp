@@ -128,6 +128,17 @@ TEST_F(PictureTool, DrawsTheShowsReferenceCitiesAndTheInstantAsked) {
     ASSERT_EQ(picture.size(), QSize(1280, 720));
     EXPECT_TRUE(picture == Pbox[5].Pixels.convertToFormat(QImage::Format_RGB32));
 
+    // The same options in a folder of another name (a copy the user keeps): the same picture,
+    // and that folder, too, is only read.
+    const QString other = folder.file("my options");
+    QDir().mkpath(other);
+    ASSERT_TRUE(QFile::copy(store, other + "/VesperOrvane32.ini"));
+    const QString fromOther = folder.file("other.png");
+    ASSERT_EQ(RunTool({"--settings", other, "--at", "2027-09-26T00:00Z", "-geometry", "1280x720", fromOther}).Status, 0);
+    EXPECT_TRUE(QImage(fromOther).convertToFormat(QImage::Format_RGB32) == picture);
+    EXPECT_EQ(Bytes(other + "/VesperOrvane32.ini"), storeBefore);
+    EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+
     // Six hours later the sun stands 90 degrees further west; the picture shows it there.
     const QString later = folder.file("later.png");
     ASSERT_EQ(RunTool({"--settings", settings, "--at", "2027-09-26T06:00:00Z", "-geometry", "1280x720", later}).Status, 0);

@@ -9,8 +9,10 @@
 #include "platform/show_surfaces.h"
 #include "product/captions.h"
 #include "product/data_file.h"
+#include "resources/emblems.h"
 #include "resources/worldmap.h"
 #include "scene/background.h"
+#include "scene/sprites.h"
 #include "settings/location_store.h"
 #include "settings/settings.h"
 
@@ -386,12 +388,27 @@ TEST_F(SceneTest, MarksOnlyOnTheMapAndTheCrossHairOnTop) {
     EXPECT_LT(y, view.top());
     EXPECT_EQ(int(MarksOnMap.size()), LocationCount - 2);
 
-    // A mark right on the reference location: the cross-hair's arm still crosses it.
+}
+
+// The maker's own colours put the emblem on the maker's site, which is the reference
+// location, Toulouse: the cross-hair lies over the emblem.
+TEST_F(SceneTest, TheCrossHairLiesOverThePicturesOnTheMap) {
+    LoadEmblemPictures();
+    MediaLists.AircraftList = QStringList{QString(), QStringLiteral("QHXV20R3.AXBA")};
+    AnnotationState.MapAnnotationCount = 1;  // a route map: the emblem on the site
+    QString caption;
+    int32_t bottom = -1;
+    ASSERT_TRUE(Run(caption, bottom));
     float lat = LocationTable[0].Latitude, lon = LocationTable[0].Longitude;
     DegreesMinutesToDegrees(lat, lon);
+    double x = 0, y = 0;
     ProjectToMap(Pbox[5], lat, lon, y, x);
-    const int arm = RoundHalfEven(15 * MapFrame.Scale);
-    EXPECT_EQ(GetPixel(Pbox[5], RoundHalfEven(x) + arm - 1, RoundHalfEven(y)), RGB(255, 0, 0));
+    const int cx = RoundHalfEven(x), cy = RoundHalfEven(y);
+    ASSERT_GT(SpriteWidth, 12);  // the emblem covers the middle of the cross-hair
+    for (int d : {-6, -3, 3, 6}) {
+        EXPECT_EQ(GetPixel(Pbox[5], cx + d, cy), RGB(255, 0, 0)) << d;
+        EXPECT_EQ(GetPixel(Pbox[5], cx, cy + d), RGB(255, 0, 0)) << d;
+    }
 }
 
 TEST_F(SceneTest, SmallDisplaysHaveNoLogoAndASmallerClockFont) {
