@@ -27,25 +27,17 @@ QMessageBox* Message() {
     return frmSetup->Window->findChild<QMessageBox*>("SetupMessage");
 }
 
-// HOME pointed at a fixture folder for one test.
-class FixtureHome {
-public:
-    explicit FixtureHome(const QString& folder) : saved_(qgetenv("HOME")) {
-        QDir().mkpath(folder);
-        qputenv("HOME", folder.toLocal8Bit());
-    }
-    ~FixtureHome() { qputenv("HOME", saved_); }
-
-private:
-    QByteArray saved_;
-};
-
 }  // namespace
 
 class TypedTest : public SetupDialogTest {
 protected:
     void Continue() { Click(Find<QPushButton>("BTcontinue")); }
     void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+    // The folder typed into the picker's path field, and Enter.
+    void GoTo(const QString& folder) {
+        Find<QLineEdit>("TXpath")->setText(folder);
+        Enter(Find<QLineEdit>("TXpath"));
+    }
 };
 
 TEST_F(TypedTest, ATypedSecondFolderIsStoredAndOneThatDoesNotExistIsSaid) {
@@ -117,8 +109,7 @@ TEST_F(TypedTest, ThePickerReadsTheTreeAgainAndRefusesAFolderRemovedMeanwhile) {
     FixtureHome fixtureHome(home);
     SetupForm& f = Load();
     ClickDefine(f, 1, 2);
-    Find<QLineEdit>("TXpath")->setText(home + "pics");
-    Enter(Find<QLineEdit>("TXpath"));
+    GoTo(home + "pics");
     ASSERT_EQ(f.Dir1Path, home + "pics/");
     QDir(home + "pics").removeRecursively();
     AcceptPicker(f);
@@ -131,8 +122,7 @@ TEST_F(TypedTest, ThePickerReadsTheTreeAgainAndRefusesAFolderRemovedMeanwhile) {
     // A folder made while the picker was closed shows at the next opening.
     QDir().mkpath(home + "later");
     ClickDefine(f, 1, 2);
-    Find<QLineEdit>("TXpath")->setText(home);
-    Enter(Find<QLineEdit>("TXpath"));
+    GoTo(home);
     QTreeWidgetItem* homeItem = f.Dir1->currentItem();
     ASSERT_NE(homeItem, nullptr);
     EXPECT_EQ(homeItem->data(0, Qt::UserRole).toString(), home);
@@ -147,8 +137,7 @@ TEST_F(TypedTest, AnAircraftPickerWithoutAFolderOpensWhereTheLastFolderWasTaken)
     FixtureHome fixtureHome(home);
     SetupForm& f = Load();
     ClickDefine(f, 1, 2);
-    Find<QLineEdit>("TXpath")->setText(home + "pics");
-    Enter(Find<QLineEdit>("TXpath"));
+    GoTo(home + "pics");
     AcceptPicker(f);
     ASSERT_EQ(f.BgPath[2], home + "pics/");
     ClickDefine(f, 2, 2);
