@@ -90,6 +90,14 @@ TEST_F(TypedTest, ThePickersPathFieldGoesToTheFolderTypedWithHomeExpanded) {
     EXPECT_EQ(f.Dir1->currentItem()->text(0), "planes");
     EXPECT_EQ(f.File1->count(), 1);
     EXPECT_TRUE(f.PickerOpen);
+    // A hidden folder, which the tree does not list, is chosen all the same.
+    AddFile(home + ".hidden/AAsecret.bmp");
+    path->setText("~/.hidden");
+    Enter(path);
+    EXPECT_EQ(f.Dir1Path, home + ".hidden/");
+    EXPECT_EQ(f.File1->count(), 1);
+    path->setText("~/pics/planes");
+    Enter(path);
     // A folder that does not exist marks the field and leaves the tree.
     path->setText("~/pics/gone");
     Enter(path);
