@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <sys/inotify.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -558,8 +560,23 @@ TEST_F(SettingsStore, AReadOnlyStoreIsNotChmoddedBackAndTheSaveSaysItFailed) {
         const QByteArray before = FileBytes(file);
         Settings.Speed = 4;
         QString reason;
-        EXPECT_FALSE(SaveSettings(&reason));
+        // The show's own save at its end says it failed, in one line on stderr.
+        TempFolder errors;
+        const QString said = errors.folder() + "stderr";
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        const int into = ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(into, 2);
+        const bool stored = SaveSettings(&reason);
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(into);
+        ::close(saved);
+        EXPECT_FALSE(stored);
         EXPECT_TRUE(reason.contains(r.said)) << reason.toStdString();
+        const QByteArray line = FileBytes(said);
+        EXPECT_EQ(line.count('\n'), 1) << line.toStdString();
+        EXPECT_TRUE(line.contains(QFile::encodeName(file))) << line.toStdString();
         EXPECT_FALSE(SaveOption("Speed", "5"));
         EXPECT_EQ(ModeOf(target), r.mode);
         EXPECT_EQ(FileBytes(file), before);
