@@ -230,6 +230,16 @@ QSettings* BatchFor(const QString& application) {
 
 QString FullKey(const QString& section, const QString& key) { return section + u'/' + key; }
 
+// The store is a small text file that the settings reader takes in whole. Anything else at
+// its name (a named pipe, which would hold the reader for good, or a file larger than
+// memory) is not read: the options keep their defaults and nothing is written over it.
+bool StoreFileFits(const QString& file) {
+    struct stat st;
+    if (::lstat(Native(file).constData(), &st) != 0 && errno == ENOENT) return true;  // nothing stored yet
+    QFile f;
+    return OpenOutsideFile(file, f, kMaxTextFileBytes);
+}
+
 QString ReadFrom(QSettings& store, const QString& section, const QString& key, const QString& defaultText) {
     if (&store == Batch.get())
         for (qsizetype i = BatchWrites.size() - 1; i >= 0; --i)
@@ -298,6 +308,7 @@ QString GetSetting(const QString& application, const QString& section, const QSt
                    const QString& defaultText) {
     if (QSettings* batch = BatchFor(application)) return ReadFrom(*batch, section, key, defaultText);
     if (!StoreFolderRefusal().isEmpty()) return defaultText;
+    if (!StoreFileFits(SettingsStoreFile(application))) return defaultText;
     QSettings store(SettingsStoreFile(application), QSettings::IniFormat);
     return ReadFrom(store, section, key, defaultText);
 }
@@ -311,6 +322,10 @@ bool SaveSetting(const QString& application, const QString& section, const QStri
     const QString file = SettingsStoreFile(application);
     if (const QString refusal = WriteRefusal(file); !refusal.isEmpty()) {
         if (reason) *reason = refusal;
+        return false;
+    }
+    if (!StoreFileFits(file)) {
+        if (reason) *reason = QStringLiteral("it is not a regular file of at most %1 MB").arg(kMaxTextFileBytes >> 20);
         return false;
     }
     PrepareStoreFolder();
@@ -333,9 +348,8 @@ QString SettingsStoreProblem(const QString& application) {
     struct stat st;
     if (::stat(Native(file).constData(), &st) == 0 && st.st_uid == getuid() && !(st.st_mode & S_IRUSR))
         return QStringLiteral("it cannot be read (mode %1)").arg(ModeText(st.st_mode));
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be read (%1)").arg(f.errorString());
-    f.close();
+    if (!StoreFileFits(file))
+        return QStringLiteral("it is not a readable regular file of at most %1 MB").arg(kMaxTextFileBytes >> 20);
     QSettings store(file, QSettings::IniFormat);
     if (store.status() == QSettings::FormatError) return QStringLiteral("it could not be parsed");
     if (store.status() != QSettings::NoError) return QStringLiteral("it cannot be read");
@@ -351,6 +365,7 @@ void BeginSettingsBatch(const QString& application) {
     // every write is refused.
     if (!StoreFolderRefusal().isEmpty()) return;
     const QString file = SettingsStoreFile(application);
+    if (!StoreFileFits(file)) return;  // a pipe or a huge file: every read gives its default
     Batch = std::make_unique<QSettings>(file, QSettings::IniFormat);
     BatchForeignLines = ForeignLines(file, *Batch);
 }

@@ -6,6 +6,7 @@
 #include "platform/host_window.h"
 #include "platform/store.h"
 #include "settings/location_store.h"
+#include "settings/run_options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,18 +132,22 @@ void SaveKey(const SettingsRecord& s, const SettingKey& k) {
 
 using K = SettingKind;
 using R = SettingsRecord;
+constexpr const char* kBackFilter = "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif";
 const SettingKey kKeys[] = {
     {"Language", K::Letter, "E", &R::Language},
     {"BackMode", K::Whole, "3", &R::BackMode, nullptr, nullptr, nullptr, 0, 3},
     {"BackImage", K::MediaPath, "backgrounds/", nullptr, nullptr, &R::BackImage},
-    {"BackImageFilter", K::Filter, "*.bm*;*.jpg", nullptr, nullptr, &R::BackImageFilter},
-    {"2ndBGFilter", K::Filter, "*.bm*;*.jpg", nullptr, nullptr, &R::SecondBgFilter},
+    {"BackImageFilter", K::Filter, kBackFilter, nullptr, nullptr, &R::BackImageFilter},
+    {"2ndBGFilter", K::Filter, kBackFilter, nullptr, nullptr, &R::SecondBgFilter},
     {"2ndBGPath", K::Text, "", nullptr, nullptr, &R::SecondBgPath},
     {"2ndAcPath", K::Text, "", nullptr, nullptr, &R::SecondAcPath},
     {"ShowBackName", K::Whole, "5", &R::ShowBackName, nullptr, nullptr, nullptr, 0, 5, true},
     {"Cockpit", K::Text, "Random", nullptr, nullptr, &R::Cockpit},
     {"CPFrequency", K::Whole, "6", &R::CPFrequency, nullptr, nullptr, nullptr, 1, 21, false, 21},
     {"StretchToFit", K::Boolean, "True", nullptr, &R::StretchToFit},
+    {"IncludeSubfolders", K::Boolean, "True", nullptr, &R::IncludeSubfolders},
+    {"KeepProportions", K::Whole, "1", &R::KeepProportions, nullptr, nullptr, nullptr, 0, 2},
+    {"SmoothPictures", K::Boolean, "True", nullptr, &R::SmoothPictures},
     {"ScaleAircraft", K::Boolean, "False", nullptr, &R::ScaleAircraft},
     {"Livery", K::Whole, "2", &R::Livery, nullptr, nullptr, nullptr, 1, 2},
     {"Aircraft", K::MediaPath, "aircraft/", nullptr, nullptr, &R::Aircraft},
@@ -168,11 +173,14 @@ const SettingKey kKeys[] = {
 std::span<const SettingKey> SettingsKeys() { return kKeys; }
 
 QString GetOption(const QString& key, const QString& defaultText) {
+    QString runText;
+    if (ReadRunOption(key, runText)) return runText;
     return GetSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key,
                       defaultText);
 }
 
 bool SaveOption(const QString& key, const QString& text, QString* reason) {
+    if (HasRunOption(key)) return true;  // set for this run only: the stored option stays
     return SaveSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key, text,
                        reason);
 }

@@ -78,6 +78,11 @@ bool ApplySetupDialog(SetupForm& f, QString* reason) {
     TakeMapBox(f.CHEMap[0], Settings.ShowEMap);
     TakeMapBox(f.CHEMap[1], Settings.EMapDayNight);
     Settings.StretchToFit = CheckValue(f.CHStretch) != 0;
+    // Sub-folders change what the lists hold: they are built again at the next start.
+    if ((CheckValue(f.CHSubfolders) != 0) != Settings.IncludeSubfolders) ShowRestartPending = true;
+    Settings.IncludeSubfolders = CheckValue(f.CHSubfolders) != 0;
+    Settings.SmoothPictures = CheckValue(f.CHSmooth) != 0;
+    if (f.CBProportions->currentIndex() >= 0) Settings.KeepProportions = int16_t(f.CBProportions->currentIndex());
     Settings.ScaleAircraft = CheckValue(f.CHScaleAc) != 0;
     Settings.UseTimer = CheckValue(f.ChTimer);
     // 21 to 24: the reference location, slot 0.

@@ -342,6 +342,9 @@ void FillControls(SetupForm& f) {
     f.TSpeedReduce->setText(BlankSignedText(Settings.SpeedReduce, true));
     SetCheckValue(f.ChTimer, Settings.UseTimer);
     SetCheckValue(f.CHStretch, Settings.StretchToFit ? 1 : 0);
+    SetCheckValue(f.CHSubfolders, Settings.IncludeSubfolders ? 1 : 0);
+    SetCheckValue(f.CHSmooth, Settings.SmoothPictures ? 1 : 0);
+    f.CBProportions->setCurrentIndex(std::clamp<int>(Settings.KeepProportions, 0, 2));
     SetCheckValue(f.CHEMap[0], Settings.ShowEMap ? 1 : 0);
     SetCheckValue(f.CHEMap[1], Settings.EMapDayNight ? 1 : 0);
     SetCheckValue(f.CHScaleAc, Settings.ScaleAircraft ? 1 : 0);

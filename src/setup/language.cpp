@@ -43,6 +43,13 @@ const Triple kSpecificImage = {" S&pecific Image", " &Bestimmtes Bild", " &Image
 const Triple kLogoOnly = {" &Logo Only", " Nur &Logo", " &Logo seulement"};
 const Triple kRandomChange = {" &Random Change", " &Zufallswahl", " &Choix aléatoire"};
 const Triple kStretch = {" S&tretch to Fit Screen", " Bildgröße &anpassen", " Adapter &taille d'image"};
+const Triple kSubfolders = {" Include s&ub-folders", " &Unterordner einbeziehen", " Inclure les so&us-dossiers"};
+const Triple kSmooth = {" S&mooth pictures", " Bilder &glätten", " Lisser les i&mages"};
+const Triple kProportions = {"Pr&oportions:", "S&eitenverhältnis:", "Pr&oportions :"};
+const Triple kProportionModes[3] = {{"Stretch to the screen", "Auf den Bildschirm dehnen", "Étirer à l'écran"},
+                                    {"Whole picture, with bands", "Ganzes Bild, mit Rändern", "Image entière, avec bandes"},
+                                    {"Fill the screen, cut edges", "Bildschirm füllen, Ränder beschneiden",
+                                     "Remplir l'écran, bords coupés"}};
 const Triple kShowNames = {" &Show Background Names", " Hintergrundtitel &zeigen",
                            " Affic&her nom/titre de fond"};
 const Triple kDefine = {"&Define ... ", "&Definieren ... ", "&Définir ... "};
@@ -203,6 +210,7 @@ void NameControls(SetupForm& f, int l) {
     f.CSBName->setAccessibleName(Plain(f.LBName->text()));
     f.CBFonts->setAccessibleName(Plain(f.LFonts->text()));
     f.CBCockpit->setAccessibleName(Plain(f.LCp0->text()));
+    f.CBProportions->setAccessibleName(Plain(f.LProportions->text()));
     f.CBName->setAccessibleName(Plain(f.Lab[0]->text()));
     for (int i = 1; i <= 6; ++i) f.TX[i]->setAccessibleName(Plain(f.Lab[i]->text()));
     f.Drive1->setAccessibleName(Plain(f.LDrive->text()));
@@ -224,6 +232,10 @@ void SetCaptions(SetupForm& f, int language) {
     f.RBbackmode[0]->setText(Pick(kLogoOnly, l));
     f.RBbackmode[3]->setText(Pick(kRandomChange, l));
     f.CHStretch->setText(Pick(kStretch, l));
+    f.CHSubfolders->setText(Pick(kSubfolders, l));
+    f.CHSmooth->setText(Pick(kSmooth, l));
+    f.LProportions->setText(Pick(kProportions, l));
+    for (int i = 0; i < 3; ++i) f.CBProportions->setItemText(i, Pick(kProportionModes[i], l));
     f.LBName->setText(Pick(kShowNames, l));
     // Only the main folder's button carries the mnemonic: one letter, one control.
     for (QPushButton* b : {f.BTimage[1], f.BTpaircraft[1]}) b->setText(Pick(kDefine, l));

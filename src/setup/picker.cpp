@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg");
+const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
 const QString kDefaultAircraftFilter = QStringLiteral("*.ax*");
 const QString kMapFilePattern = QStringLiteral("*.MAP;*.MA_");
 
@@ -175,12 +175,15 @@ void FillDriveList(SetupForm& f) {
     if (!f.Dir1Root.isEmpty()) f.Drive1->setCurrentIndex(DriveIndexOf(f, f.Dir1Root));
 }
 
-// The pictures of both folders of a pair under their filters, on copies of the folders.
-int16_t CountPictures(const QString& path1, const QString& filter1, const QString& path2, const QString& filter2) {
+// The pictures of both folders of a pair under their filters, on copies of the folders;
+// backgrounds as the show lists them, with their sub-folders when it takes them.
+int16_t CountPictures(const QString& path1, const QString& filter1, const QString& path2, const QString& filter2,
+                      bool backgrounds) {
     QString folder1 = !path1.isEmpty() && FolderExists(path1) ? path1 : QString();
     QString folder2 = !path2.isEmpty() && FolderExists(path2) ? path2 : QString();
     QStringList entries;
     std::vector<int16_t> counters;
+    if (backgrounds) return BuildBackgroundList(folder1, filter1, folder2, filter2, entries, counters);
     return BuildFileList(folder1, filter1, folder2, filter2, entries, counters);
 }
 
@@ -492,8 +495,8 @@ void CancelPicker(SetupForm& f) {
 void RecountPictures(SetupForm& f, int index) {
     if (index != 1 && index != 2) return;
     BeginBusy(f);
-    if (index == 1) f.BgFileCount = CountPictures(f.BgPath[1], f.BgFilter[1], f.BgPath[2], f.BgFilter[2]);
-    else f.AcFileCount = CountPictures(f.AcPath[1], f.AcFilter[1], f.AcPath[2], f.AcFilter[2]);
+    if (index == 1) f.BgFileCount = CountPictures(f.BgPath[1], f.BgFilter[1], f.BgPath[2], f.BgFilter[2], true);
+    else f.AcFileCount = CountPictures(f.AcPath[1], f.AcFilter[1], f.AcPath[2], f.AcFilter[2], false);
     UpdateLanguage(f, 0);
     EndBusy(f);
 }

@@ -102,6 +102,10 @@ struct SetupForm {
     QLabel* LCp2 = nullptr;
     QComboBox* CBCockpit = nullptr;
     QCheckBox* CHStretch = nullptr;
+    QCheckBox* CHSubfolders = nullptr;   // Settings.IncludeSubfolders
+    QCheckBox* CHSmooth = nullptr;       // Settings.SmoothPictures
+    QLabel* LProportions = nullptr;
+    QComboBox* CBProportions = nullptr;  // Settings.KeepProportions 0..2
 
     // ---- Card 4: World time ----
     QLabel* Lab[10] = {};

@@ -41,7 +41,7 @@ TEST_F(PickerTest, ListsTheFilesOfTheChosenFolderThatMatchTheFilter) {
     Click(Find<QPushButton>("BTimage1"));
     EXPECT_EQ(Find<QLabel>("LFold")->text(), "Auswahl 1. Hintergrund Verzeichnis/Bild");
     EXPECT_EQ(f.Dir1Path, Backgrounds());
-    EXPECT_EQ(Find<QLineEdit>("TXfile")->text(), "*.bm*;*.jpg");
+    EXPECT_EQ(Find<QLineEdit>("TXfile")->text(), "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
     EXPECT_EQ(Listed(f.File1), (QStringList{"AAone.bmp", "BBTWO.JPG"}));
     EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 2 Dateien");
     SetFilter("*.gif");
@@ -61,7 +61,7 @@ TEST_F(PickerTest, BlankOrStarFilterBecomesTheDefaultOfItsKind) {
         const char* typed;
         const char* shown;
     };
-    for (const Case& c : {Case{1, "*", "*.bm*;*.jpg"}, Case{1, "   ", "*.bm*;*.jpg"}, Case{2, " * ", "*.ax*"},
+    for (const Case& c : {Case{1, "*", "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"}, Case{1, "   ", "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"}, Case{2, " * ", "*.ax*"},
                           Case{2, "", "*.ax*"}, Case{1, "*.x", "*.x"}}) {
         ClickDefine(f, int16_t(c.kind), 1);
         SetFilter(c.typed);
@@ -135,7 +135,7 @@ TEST_F(PickerTest, CancelKeepsTheValues) {
     SetFilter("*.q");
     Click(Find<QPushButton>("BtComm1"));
     EXPECT_EQ(f.BgPath[1], Backgrounds());
-    EXPECT_EQ(f.BgFilter[1], "*.bm*;*.jpg");
+    EXPECT_EQ(f.BgFilter[1], "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
     EXPECT_FALSE(f.PCard[5]->isVisible());
 }
 

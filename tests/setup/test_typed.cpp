@@ -29,6 +29,8 @@ QMessageBox* Message() {
 
 }  // namespace
 
+const QString kBackFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
+
 class TypedTest : public SetupDialogTest {
 protected:
     void Continue() { Click(Find<QPushButton>("BTcontinue")); }
@@ -45,7 +47,7 @@ TEST_F(TypedTest, ATypedSecondFolderIsStoredAndOneThatDoesNotExistIsSaid) {
     AddFile(Media.folder() + "fleet/QHXA02.AXB");
     struct Row { const char* field; QString typed; const char* key; QString stored; const char* filterKey; QString filter; };
     const Row rows[] = {
-        {"TActBG2", Media.folder() + "more", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter", "*.bm*;*.jpg"},
+        {"TActBG2", Media.folder() + "more", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter", kBackFilter},
         {"TActBG2", Media.folder() + "more/*.bmp", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter", "*.bmp"},
         {"TActAC2", "  " + Media.folder() + "fleet/ ", "2ndAcPath", Media.folder() + "fleet/", "2ndAcFilter", "*.ax*"},
     };
