@@ -1,5 +1,6 @@
-// Every key of the section "Options" with arbitrary text, through LoadSettings. The first
-// byte picks the form: even, the rest are the values of the keys in order, one per line;
+// Every key of the section "Options" (the settings table) with arbitrary text, through
+// LoadSettings. The first byte picks the form: even, the rest are the values of the keys in
+// the table's order, one per line;
 // odd, the rest is the store file itself, as a hand-edited file may be. The limits the
 // loader applies hold afterwards, and a save and a fresh load give the same record back.
 #include "support.h"
@@ -14,28 +15,15 @@
 
 namespace {
 
-const char* const kKeys[] = {"Language",     "BackMode",    "BackImage",    "BackImageFilter",
-                             "2ndBGPath",    "2ndBGFilter", "ShowBackName", "Cockpit",
-                             "CPFrequency",  "StretchToFit", "ScaleAircraft", "Livery",
-                             "Aircraft",     "AircraftFilter", "2ndAcPath", "2ndAcFilter",
-                             "Speed",        "SpeedReduce", "UseTimer",     "Associate",
-                             "PlaySound",    "TitleFont",   "WTimeName",    "WTimeLoc",
-                             "WTimeDat",     "WTFrequency", "ShowEMap",     "EMapDayNight",
-                             "EveryScreen"};
-
+// Every field of the settings table alike, and the fields worked out from them.
 bool SameRecord(const SettingsRecord& a, const SettingsRecord& b) {
-    return a.Language == b.Language && a.BackMode == b.BackMode && a.BackImage == b.BackImage &&
-           a.BackImageFilter == b.BackImageFilter && a.SecondBgPath == b.SecondBgPath &&
-           a.SecondBgFilter == b.SecondBgFilter && a.ShowBackName == b.ShowBackName &&
-           a.Cockpit == b.Cockpit && a.CPFrequency == b.CPFrequency &&
-           a.StretchToFit == b.StretchToFit && a.ScaleAircraft == b.ScaleAircraft &&
-           a.Livery == b.Livery && a.Aircraft == b.Aircraft && a.AircraftFilter == b.AircraftFilter &&
-           a.SecondAcPath == b.SecondAcPath && a.SecondAcFilter == b.SecondAcFilter &&
-           a.Speed == b.Speed && a.SpeedReduce == b.SpeedReduce && a.UseTimer == b.UseTimer &&
-           a.Associate == b.Associate && a.PlaySound == b.PlaySound && a.TitleFont == b.TitleFont &&
-           a.WTFrequency == b.WTFrequency && a.ShowEMap == b.ShowEMap &&
-           a.EMapDayNight == b.EMapDayNight && a.EveryScreen == b.EveryScreen && a.BackFolder == b.BackFolder &&
-           a.AircraftFolder == b.AircraftFolder && a.TempFolder == b.TempFolder;
+    for (const SettingKey& k : SettingsKeys()) {
+        if (k.Whole && a.*k.Whole != b.*k.Whole) return false;
+        if (k.Flag && a.*k.Flag != b.*k.Flag) return false;
+        if (k.Text && a.*k.Text != b.*k.Text) return false;
+        if (k.Real && a.*k.Real != b.*k.Real) return false;
+    }
+    return a.BackFolder == b.BackFolder && a.AircraftFolder == b.AircraftFolder && a.TempFolder == b.TempFolder;
 }
 
 }  // namespace
@@ -59,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QStringList values = FuzzTexts(data + 1, size - 1, '\n');
         QSettings store(file, QSettings::IniFormat);
         store.beginGroup(QString::fromLatin1(kSettingsSection));
-        for (qsizetype i = 0; i < values.size() && i < qsizetype(std::size(kKeys)); ++i)
-            store.setValue(QString::fromLatin1(kKeys[i]), values[i]);
+        const auto keys = SettingsKeys();
+        for (qsizetype i = 0; i < values.size() && i < qsizetype(keys.size()); ++i)
+            store.setValue(QString::fromLatin1(keys[size_t(i)].Name), values[i]);
         store.endGroup();
         store.sync();
     }
@@ -73,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(s.CPFrequency != 0, "a cockpit frequency of 0 means never");
     FuzzCheck(s.SpeedReduce >= 0.01f && s.SpeedReduce <= 10000.0f, "the speed reduction is limited");
     FuzzCheck(s.ShowBackName >= 0, "the title mode is not negative");
-    FuzzCheck(s.Livery >= 1 && s.Livery <= 2, "the livery mode is 1..2");
-    FuzzCheck(s.Associate >= 0 && s.Associate <= 2, "the association is 0..2");
-    FuzzCheck(s.UseTimer >= 0 && s.UseTimer <= 2, "the timer state is 0..2");
+    for (const SettingKey& k : SettingsKeys())
+        if (k.Whole && k.Kind == SettingKind::Whole)
+            FuzzCheck(s.*k.Whole >= k.Low && s.*k.Whole <= k.High, "every number is held to its range");
     FuzzCheck(s.BackMode == 0 || s.BackMode == 1 || s.BackMode == 3, "the background mode is 0, 1 or 3");
     FuzzCheck(!s.BackImageFilter.isEmpty() && !s.SecondBgFilter.isEmpty(), "background filters are never empty");
     FuzzCheck(s.TempFolder.endsWith(QLatin1Char('/')), "the temporary folder ends with /");

@@ -47,6 +47,17 @@ QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
 QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// Why a folder entry (as lstat gives it) is not a folder of ours that others stay out of:
+// `othersMask` are the mode bits others must not have, `what` says what they would allow.
+QString EntryRefusal(const struct stat& st, mode_t othersMask, const char* what) {
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("it is not a folder");
+    if (st.st_uid != getuid()) return QStringLiteral("it belongs to user %1").arg(uint(st.st_uid));
+    if ((st.st_mode & othersMask) != 0)
+        return QStringLiteral("%1 (mode %2)").arg(QLatin1String(what)).arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    return {};
+}
+
 // Why the options folder may not be used, or empty when it may (also when it is still
 // missing: it is then made ours). Its own entry is examined, never followed: a link in its
 // place, another user's folder or one that others can write to could hand our options,
@@ -54,12 +65,7 @@ QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 QString FolderRefusal(const QString& folder) {
     struct stat st;
     if (::lstat(Native(folder).constData(), &st) != 0) return {};
-    if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
-    if (!S_ISDIR(st.st_mode)) return QStringLiteral("it is not a folder");
-    if (st.st_uid != getuid()) return QStringLiteral("it belongs to user %1").arg(uint(st.st_uid));
-    if ((st.st_mode & 022) != 0)
-        return QStringLiteral("other users can write to it (mode %1)").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
-    return {};
+    return EntryRefusal(st, 022, "other users can write to it");
 }
 
 // The refusal of today's options folder; said on stderr once for each folder refused.
@@ -264,12 +270,7 @@ QString RefusalOf(const QString& folder) {
     struct stat st;
     if (::lstat(native.constData(), &st) != 0)
         return QStringLiteral("it cannot be examined (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
-    if (!S_ISDIR(st.st_mode)) return QStringLiteral("it is not a folder");
-    if (st.st_uid != getuid()) return QStringLiteral("it belongs to user %1").arg(uint(st.st_uid));
-    if ((st.st_mode & 077) != 0)
-        return QStringLiteral("other users have access to it (mode %1)").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
-    return {};
+    return EntryRefusal(st, 077, "other users have access to it");
 }
 
 QStringList FreshFolders;  // made by this run, removed when it ends

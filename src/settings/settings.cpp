@@ -18,9 +18,6 @@ bool SettingsSaved = true;
 namespace {
 
 const QString kLanguageLetters = QStringLiteral("EDF");
-const QString kDefaultBackFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
-const QString kBackgroundsSubFolder = QStringLiteral("backgrounds/");
-const QString kAircraftSubFolder = QStringLiteral("aircraft/");
 
 QString WithClosingSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
@@ -34,9 +31,6 @@ QString FolderPart(const QString& path) {
 
 QString Stored(const char* key, const QString& defaultText) {
     return GetOption(QString::fromLatin1(key), defaultText);
-}
-int16_t StoredWhole(const char* key, const char* defaultText) {
-    return RoundToInt16(ReadNumber(Stored(key, QString::fromLatin1(defaultText))));
 }
 // Only these two texts are true; the words "True" and "False" are the defaults, and saving
 // writes "-1" or "0".
@@ -94,16 +88,89 @@ void SaveMediaPath(const char* key, const QString& path, const QString& sampleSu
     Save(key, path == DefaultMediaFolder(sampleSubFolder) ? QString() : path);
 }
 
-int16_t StoredWholeIn(const char* key, const char* defaultText, int16_t lowest, int16_t highest) {
-    return std::clamp(StoredWhole(key, defaultText), lowest, highest);
+// A whole number as the key says: its sign dropped or not, 0 meaning what it means, held to
+// its range.
+int16_t LoadedWhole(const SettingKey& k) {
+    const double read = ReadNumber(Stored(k.Name, QString::fromLatin1(k.Default)));
+    int16_t v = RoundToInt16(k.DropSign ? std::fabs(read) : read);
+    if (v == 0 && k.ZeroIs != 0) v = k.ZeroIs;
+    return std::clamp<int16_t>(v, int16_t(k.Low), int16_t(k.High));
 }
 
-float LimitedSpeedReduce(const QString& text) {
-    float v = ReadSingle(text);
-    return std::clamp(v, 0.01f, 10000.0f);
+void LoadKey(SettingsRecord& s, const SettingKey& k) {
+    const QString fallback = QString::fromLatin1(k.Default);
+    switch (k.Kind) {
+        case SettingKind::Letter: s.*k.Whole = LanguageFromText(Stored(k.Name, fallback)); break;
+        case SettingKind::Whole: s.*k.Whole = LoadedWhole(k); break;
+        case SettingKind::Boolean: s.*k.Flag = StoredBoolean(k.Name, fallback == QLatin1String("True")); break;
+        case SettingKind::Real:
+            s.*k.Real = std::clamp(ReadSingle(Stored(k.Name, fallback)), float(k.Low), float(k.High));
+            break;
+        case SettingKind::Text: s.*k.Text = Stored(k.Name, fallback); break;
+        case SettingKind::Filter: {
+            const QString text = Stored(k.Name, fallback);
+            s.*k.Text = text.isEmpty() ? fallback : text;
+            break;
+        }
+        case SettingKind::MediaPath: s.*k.Text = StoredMediaPath(k.Name, fallback); break;
+        case SettingKind::Location: break;  // the three keys are read together
+    }
 }
+
+void SaveKey(const SettingsRecord& s, const SettingKey& k) {
+    switch (k.Kind) {
+        case SettingKind::Letter: Save(k.Name, LanguageLetter(s.*k.Whole)); break;
+        case SettingKind::Whole: SaveWhole(k.Name, s.*k.Whole); break;
+        case SettingKind::Boolean: SaveBoolean(k.Name, s.*k.Flag); break;
+        case SettingKind::Real: Save(k.Name, ShortestRealText(s.*k.Real)); break;
+        case SettingKind::Text:
+        case SettingKind::Filter: Save(k.Name, s.*k.Text); break;
+        case SettingKind::MediaPath: SaveMediaPath(k.Name, s.*k.Text, QString::fromLatin1(k.Default)); break;
+        case SettingKind::Location: break;  // the three keys are written together
+    }
+}
+
+using K = SettingKind;
+using R = SettingsRecord;
+constexpr const char* kBackFilter = "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif";
+const SettingKey kKeys[] = {
+    {"Language", K::Letter, "E", &R::Language},
+    {"BackMode", K::Whole, "3", &R::BackMode, nullptr, nullptr, nullptr, 0, 3},
+    {"BackImage", K::MediaPath, "backgrounds/", nullptr, nullptr, &R::BackImage},
+    {"BackImageFilter", K::Filter, kBackFilter, nullptr, nullptr, &R::BackImageFilter},
+    {"2ndBGFilter", K::Filter, kBackFilter, nullptr, nullptr, &R::SecondBgFilter},
+    {"2ndBGPath", K::Text, "", nullptr, nullptr, &R::SecondBgPath},
+    {"2ndAcPath", K::Text, "", nullptr, nullptr, &R::SecondAcPath},
+    {"ShowBackName", K::Whole, "5", &R::ShowBackName, nullptr, nullptr, nullptr, 0, 5, true},
+    {"Cockpit", K::Text, "Random", nullptr, nullptr, &R::Cockpit},
+    {"CPFrequency", K::Whole, "6", &R::CPFrequency, nullptr, nullptr, nullptr, 1, 21, false, 21},
+    {"StretchToFit", K::Boolean, "True", nullptr, &R::StretchToFit},
+    {"IncludeSubfolders", K::Boolean, "True", nullptr, &R::IncludeSubfolders},
+    {"KeepProportions", K::Whole, "1", &R::KeepProportions, nullptr, nullptr, nullptr, 0, 2},
+    {"SmoothPictures", K::Boolean, "True", nullptr, &R::SmoothPictures},
+    {"ScaleAircraft", K::Boolean, "False", nullptr, &R::ScaleAircraft},
+    {"Livery", K::Whole, "2", &R::Livery, nullptr, nullptr, nullptr, 1, 2},
+    {"Aircraft", K::MediaPath, "aircraft/", nullptr, nullptr, &R::Aircraft},
+    {"AircraftFilter", K::Text, "*.ax*", nullptr, nullptr, &R::AircraftFilter},
+    {"2ndAcFilter", K::Text, "*.ax*", nullptr, nullptr, &R::SecondAcFilter},
+    {"Speed", K::Whole, "20", &R::Speed, nullptr, nullptr, nullptr, 0, 50},
+    {"SpeedReduce", K::Real, "1", nullptr, nullptr, nullptr, &R::SpeedReduce, 0.01, 10000},
+    {"UseTimer", K::Whole, "2", &R::UseTimer, nullptr, nullptr, nullptr, 0, 2},
+    {"Associate", K::Whole, "0", &R::Associate, nullptr, nullptr, nullptr, 0, 2},
+    {"PlaySound", K::Boolean, "False", nullptr, &R::PlaySound},
+    {"TitleFont", K::Text, "Arial", nullptr, nullptr, &R::TitleFont},
+    {"WTimeName", K::Location, ""},
+    {"WTimeLoc", K::Location, ""},
+    {"WTimeDat", K::Location, ""},
+    {"WTFrequency", K::Whole, "3", &R::WTFrequency, nullptr, nullptr, nullptr, 1, 11},
+    {"ShowEMap", K::Boolean, "True", nullptr, &R::ShowEMap},
+    {"EMapDayNight", K::Boolean, "True", nullptr, &R::EMapDayNight},
+    {"EveryScreen", K::Boolean, "True", nullptr, &R::EveryScreen},
+};
 
 }  // namespace
+
+std::span<const SettingKey> SettingsKeys() { return kKeys; }
 
 QString GetOption(const QString& key, const QString& defaultText) {
     QString runText;
@@ -144,46 +211,14 @@ void LoadSettings() {
     s.StoreProblem = SettingsStoreProblem(QString::fromLatin1(kSettingsApplication));
     s.FromStore = s.StoreProblem.isEmpty();
 
-    s.Language = LanguageFromText(Stored("Language", QStringLiteral("E")));
-    // 2 is no mode: it and anything above are the random background, as the default.
-    s.BackMode = StoredWholeIn("BackMode", "3", 0, 3);
+    for (const SettingKey& k : kKeys) LoadKey(s, k);
+    // 2 is no mode: it is the random background, as the default.
     if (s.BackMode == 2) s.BackMode = 3;
-    s.BackImage = StoredMediaPath("BackImage", kBackgroundsSubFolder);
     s.BackFolder = FolderPart(s.BackImage);
-    s.BackImageFilter = Stored("BackImageFilter", kDefaultBackFilter);
-    if (s.BackImageFilter.isEmpty()) s.BackImageFilter = kDefaultBackFilter;
-    s.SecondBgPath = Stored("2ndBGPath", QString());
-    s.SecondBgFilter = Stored("2ndBGFilter", kDefaultBackFilter);
-    if (s.SecondBgFilter.isEmpty()) s.SecondBgFilter = kDefaultBackFilter;
-    s.ShowBackName = std::min<int16_t>(RoundToInt16(std::fabs(ReadNumber(Stored("ShowBackName", QStringLiteral("5"))))), 5);
-    s.Cockpit = Stored("Cockpit", QStringLiteral("Random"));
-    s.CPFrequency = StoredWhole("CPFrequency", "6");
-    if (s.CPFrequency == 0) s.CPFrequency = 21;
-    s.CPFrequency = std::clamp<int16_t>(s.CPFrequency, 1, 21);
-    s.StretchToFit = StoredBoolean("StretchToFit", true);
-    s.IncludeSubfolders = StoredBoolean("IncludeSubfolders", true);
-    s.KeepProportions = StoredWholeIn("KeepProportions", "1", 0, 2);
-    s.SmoothPictures = StoredBoolean("SmoothPictures", true);
-    s.ScaleAircraft = StoredBoolean("ScaleAircraft", false);
-    s.ScaleAircraftOn = s.ScaleAircraft;
-    s.Livery = StoredWholeIn("Livery", "2", 1, 2);
-    s.Aircraft = StoredMediaPath("Aircraft", kAircraftSubFolder);
     s.AircraftFolder = FolderPart(s.Aircraft);
-    s.AircraftFilter = Stored("AircraftFilter", QStringLiteral("*.ax*"));  // empty stays empty
-    s.SecondAcPath = Stored("2ndAcPath", QString());
-    s.SecondAcFilter = Stored("2ndAcFilter", QStringLiteral("*.ax*"));
-    s.Speed = StoredWholeIn("Speed", "20", 0, 50);
-    s.SpeedReduce = LimitedSpeedReduce(Stored("SpeedReduce", QStringLiteral("1")));
-    s.UseTimer = StoredWholeIn("UseTimer", "2", 0, 2);
-    s.Associate = StoredWholeIn("Associate", "0", 0, 2);
-    s.PlaySound = StoredBoolean("PlaySound", false);
+    s.ScaleAircraftOn = s.ScaleAircraft;
     s.SoundOn = s.PlaySound;
-    s.TitleFont = Stored("TitleFont", QStringLiteral("Arial"));
     LoadStoredReferenceLocation();
-    s.WTFrequency = StoredWholeIn("WTFrequency", "3", 1, 11);
-    s.ShowEMap = StoredBoolean("ShowEMap", true);
-    s.EMapDayNight = StoredBoolean("EMapDayNight", true);
-    s.EveryScreen = StoredBoolean("EveryScreen", true);
     EndSettingsBatch();
     LoadLocationFile();
     ResetClockLocation();
@@ -205,36 +240,8 @@ bool SaveSettings(QString* reason) {
                                                      .arg(s.StoreProblem));
     SaveFailure.clear();
     BeginSettingsBatch(QString::fromLatin1(kSettingsApplication));
-    Save("Language", LanguageLetter(s.Language));
-    SaveWhole("BackMode", s.BackMode);
-    SaveMediaPath("BackImage", s.BackImage, kBackgroundsSubFolder);
-    Save("BackImageFilter", s.BackImageFilter);
-    Save("2ndBGPath", s.SecondBgPath);
-    Save("2ndBGFilter", s.SecondBgFilter);
-    SaveWhole("ShowBackName", s.ShowBackName);
-    Save("Cockpit", s.Cockpit);
-    SaveWhole("CPFrequency", s.CPFrequency);
-    SaveBoolean("StretchToFit", s.StretchToFit);
-    SaveBoolean("IncludeSubfolders", s.IncludeSubfolders);
-    SaveWhole("KeepProportions", s.KeepProportions);
-    SaveBoolean("SmoothPictures", s.SmoothPictures);
-    Save("TitleFont", s.TitleFont);
-    SaveBoolean("ScaleAircraft", s.ScaleAircraft);
-    SaveWhole("Livery", s.Livery);
-    SaveMediaPath("Aircraft", s.Aircraft, kAircraftSubFolder);
-    Save("AircraftFilter", s.AircraftFilter);
-    Save("2ndAcPath", s.SecondAcPath);
-    Save("2ndAcFilter", s.SecondAcFilter);
-    SaveWhole("Speed", s.Speed);
-    Save("SpeedReduce", ShortestRealText(s.SpeedReduce));
-    SaveWhole("UseTimer", s.UseTimer);
-    SaveWhole("Associate", s.Associate);
-    SaveBoolean("PlaySound", s.PlaySound);
+    for (const SettingKey& k : kKeys) SaveKey(s, k);
     SaveReferenceLocation();
-    SaveWhole("WTFrequency", s.WTFrequency);
-    SaveBoolean("ShowEMap", s.ShowEMap);
-    SaveBoolean("EMapDayNight", s.EMapDayNight);
-    SaveBoolean("EveryScreen", s.EveryScreen);
     QString why;
     if (!EndSettingsBatch(&why) && SaveFailure.isEmpty()) SaveFailure = why;
     if (!SaveFailure.isEmpty()) return failed(SaveFailure);

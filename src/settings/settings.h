@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <span>
 
 struct SettingsRecord {
     int16_t Language = 1;            // 1 English, 2 German, 3 French
@@ -50,6 +51,36 @@ struct SettingsRecord {
 };
 
 extern SettingsRecord Settings;
+
+// How a key's stored text becomes its field and back.
+enum class SettingKind : uint8_t {
+    Letter,     // Language: the position of the text in "EDF"; anything else is English
+    Whole,      // a whole number held to Low..High
+    Boolean,    // only "True" and "-1" are true; stored as "-1" / "0"
+    Real,       // a number held to Low..High, stored in its shortest form
+    Text,       // as it stands
+    Filter,     // file patterns; an empty text is the default
+    MediaPath,  // a picture or folder; empty: the sample pack's sub-folder named by Default
+    Location,   // one of the keys of the reference location (settings/location_store.h)
+};
+
+// One key of the section "Options": its name, its field in the record, its default (as
+// stored text) and its range. Loading, saving and holding to the range all read it.
+struct SettingKey {
+    const char* Name;
+    SettingKind Kind;
+    const char* Default;
+    int16_t SettingsRecord::*Whole = nullptr;
+    bool SettingsRecord::*Flag = nullptr;
+    QString SettingsRecord::*Text = nullptr;
+    float SettingsRecord::*Real = nullptr;
+    double Low = 0, High = 0;
+    bool DropSign = false;  // a Whole read without its sign
+    int16_t ZeroIs = 0;     // a Whole stored as 0 means this (0: no such meaning)
+};
+
+// Every key of the section "Options", in the order of the README's table.
+std::span<const SettingKey> SettingsKeys();
 extern bool SettingsSaved;  // true while nothing changed during the show needs storing
 
 constexpr const char* kSettingsApplication = "VesperOrvane32";

@@ -400,7 +400,8 @@ void EnterTypedFolder(SetupForm& f) {
     const bool found = IsFolder(target) && CanBrowse(target);
     if (found) {
         SelectDrive(f, DriveIndexOf(f, target));
-        ShowFolderInTree(f, target);
+        // A folder the tree does not list (a hidden one) is still chosen, its files shown.
+        if (!ShowFolderInTree(f, target)) ChangeFolder(f, target);
         f.TXpath->setText(f.Dir1Path);
     }
     MarkPathField(f, found && f.Dir1Path == target);

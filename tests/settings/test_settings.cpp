@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sys/inotify.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -555,8 +560,23 @@ TEST_F(SettingsStore, AReadOnlyStoreIsNotChmoddedBackAndTheSaveSaysItFailed) {
         const QByteArray before = FileBytes(file);
         Settings.Speed = 4;
         QString reason;
-        EXPECT_FALSE(SaveSettings(&reason));
+        // The show's own save at its end says it failed, in one line on stderr.
+        TempFolder errors;
+        const QString said = errors.folder() + "stderr";
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        const int into = ::open(QFile::encodeName(said).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(into, 2);
+        const bool stored = SaveSettings(&reason);
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(into);
+        ::close(saved);
+        EXPECT_FALSE(stored);
         EXPECT_TRUE(reason.contains(r.said)) << reason.toStdString();
+        const QByteArray line = FileBytes(said);
+        EXPECT_EQ(line.count('\n'), 1) << line.toStdString();
+        EXPECT_TRUE(line.contains(QFile::encodeName(file))) << line.toStdString();
         EXPECT_FALSE(SaveOption("Speed", "5"));
         EXPECT_EQ(ModeOf(target), r.mode);
         EXPECT_EQ(FileBytes(file), before);
@@ -634,4 +654,55 @@ TEST_F(SettingsStore, AnUntouchedValueInAnotherEncodingIsWrittenBackByteForByte)
     LoadSettings();
     ASSERT_TRUE(SaveSettings());
     EXPECT_TRUE(FileBytes(file).contains("\nCockpit=Flugh\xe4" "fen\n"));
+}
+
+// The README's table of stored options lists exactly the keys of the settings table, and the
+// default of every number as the table has it.
+TEST(SettingsTable, TheReadmeTableNamesEveryKeyWithTheDefaultsOfItsNumbers) {
+    QFile readme(QStringLiteral(VO_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf("\n## Stored options\n");
+    ASSERT_GE(start, 0);
+    const qsizetype end = text.indexOf("\n## ", start + 1);
+    const QStringList lines = text.mid(start, end - start).split('\n');
+    std::map<QString, QString> readmeDefaults;  // key -> its default cell's text for that key
+    static const QRegularExpression ticked(QStringLiteral("`([^`]*)`"));
+    for (const QString& line : lines) {
+        if (!line.startsWith("| `")) continue;
+        const QStringList cells = line.split('|');
+        ASSERT_GE(cells.size(), 4) << line.toStdString();
+        QStringList keys, defaults;
+        for (auto it = ticked.globalMatch(cells[1]); it.hasNext();) keys << it.next().captured(1);
+        for (auto it = ticked.globalMatch(cells[2]); it.hasNext();) defaults << it.next().captured(1);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            readmeDefaults[keys[i]] = defaults.size() == keys.size() ? defaults[i] : defaults.value(0, cells[2].trimmed());
+    }
+    std::set<QString> tableKeys;
+    for (const SettingKey& k : SettingsKeys()) {
+        const QString name = QString::fromLatin1(k.Name);
+        tableKeys.insert(name);
+        ASSERT_TRUE(readmeDefaults.count(name)) << k.Name << " is missing from the README's table";
+        if (k.Kind == SettingKind::Whole || k.Kind == SettingKind::Real || k.Kind == SettingKind::Letter) {
+            EXPECT_EQ(readmeDefaults[name], QString::fromLatin1(k.Default)) << k.Name;
+        }
+    }
+    for (const auto& [name, value] : readmeDefaults)
+        EXPECT_TRUE(tableKeys.count(name)) << name.toStdString() << " is in the README but not in the table";
+}
+
+// Every key of the table loads into its field, held to its range, and saves back.
+TEST_F(SettingsStore, EveryNumberOfTheTableIsHeldToItsRangeAtBothEnds) {
+    for (const SettingKey& k : SettingsKeys()) {
+        if (k.Kind != SettingKind::Whole && k.Kind != SettingKind::Real) continue;
+        SCOPED_TRACE(k.Name);
+        for (const char* text : {"-99999", "99999"}) {
+            const SettingsRecord& s = LoadFrom({{k.Name, QString::fromLatin1(text)}});
+            // A real field holds its range as single-precision numbers.
+            const double v = k.Whole ? double(s.*k.Whole) : double(s.*k.Real);
+            const double low = k.Whole ? k.Low : double(float(k.Low)), high = k.Whole ? k.High : double(float(k.High));
+            EXPECT_GE(v, low) << text;
+            EXPECT_LE(v, high) << text;
+        }
+    }
 }

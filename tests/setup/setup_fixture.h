@@ -7,7 +7,9 @@
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -54,4 +56,31 @@ protected:
     }
 
     static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    // Loads the dialog and makes it the active window, so that keys reach it.
+    SetupForm& LoadActive(const OptionList& options = {}) {
+        SetupForm& f = Load(options);
+        f.Window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.Window));
+        return f;
+    }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+    // A key to the control in focus (the dialog when none has it).
+    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QWidget* target = Focus() ? Focus() : frmSetup->Window;
+        QTest::keyClick(target, key, mods);
+    }
+};
+
+// HOME pointed at a fixture folder for one test, so that the drive list's home entry is it.
+class FixtureHome {
+public:
+    explicit FixtureHome(const QString& folder) : saved_(qgetenv("HOME")) {
+        QDir().mkpath(folder);
+        qputenv("HOME", folder.toLocal8Bit());
+    }
+    ~FixtureHome() { qputenv("HOME", saved_); }
+
+private:
+    QByteArray saved_;
 };

@@ -68,19 +68,7 @@ QChar Mnemonic(const QString& text) {
 
 }  // namespace
 
-class AccessTest : public SetupDialogTest {
-protected:
-    SetupForm& LoadActive(const OptionList& options = {}) {
-        SetupForm& f = Load(options);
-        f.Window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f.Window));
-        return f;
-    }
-    static QWidget* Focus() { return QApplication::focusWidget(); }
-    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-        QTest::keyClick(Focus() ? Focus() : frmSetup->Window, key, mods);
-    }
-};
+using AccessTest = SetupDialogTest;
 
 TEST_F(AccessTest, EveryControlOfEveryCardHasANameOfItsOwnInEachLanguage) {
     SetupForm& f = Load();

@@ -50,20 +50,7 @@ void Wheel(QScrollBar* bar, int angle) {
 
 }  // namespace
 
-class KeyboardTest : public SetupDialogTest {
-protected:
-    SetupForm& LoadActive(const OptionList& options = {}) {
-        SetupForm& f = Load(options);
-        f.Window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f.Window));
-        return f;
-    }
-    static QWidget* Focus() { return QApplication::focusWidget(); }
-    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-        QWidget* target = Focus() ? Focus() : frmSetup->Window;
-        QTest::keyClick(target, key, mods);
-    }
-};
+using KeyboardTest = SetupDialogTest;
 
 // Each bar's left word: the speed bar's "Slow" holds 50, "Never" holds the largest number.
 struct BarCase {

@@ -242,19 +242,6 @@ TEST_F(PickerTest, ChoosingADriveShowsItsRoot) {
 
 namespace {
 
-// HOME pointed at a fixture folder for one test, so that the drive list's home entry is it.
-class FixtureHome {
-public:
-    explicit FixtureHome(const QString& folder) : saved_(qgetenv("HOME")) {
-        QDir().mkpath(folder);
-        qputenv("HOME", folder.toLocal8Bit());
-    }
-    ~FixtureHome() { qputenv("HOME", saved_); }
-
-private:
-    QByteArray saved_;
-};
-
 QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name) {
     for (int i = 0; i < item->childCount(); ++i)
         if (item->child(i)->text(0) == name) return item->child(i);

@@ -392,6 +392,24 @@ protected:
         desktop.Shot(QRect(0, 0, 1024, 768), QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/") + Shots + "-show.png");
         EXPECT_GE(share, 0.3) << "the show does not show the chosen folder's picture";
     }
+    // "/c" with the keyboard alone: three cards on to the Fond card, whose first control is
+    // the main folder's button, and Space there opens the picker. The dialog's place; `before`
+    // is its picture with the picker open.
+    QRect OpenPickerByKeyboard(const QString& title, QImage& before) {
+        desktop.Run({"/c"});
+        const qulonglong dialog = desktop.WaitForWindow(title);
+        if (dialog == 0) return {};
+        const QRect r = desktop.Geometry(dialog);
+        desktop.Tool("xdotool", {"windowfocus", "--sync", QString::number(dialog)});
+        before = Step(r, "0-about");
+        for (int i = 0; i < 3; ++i) desktop.Key("ctrl+Tab");
+        if (!desktop.WaitForChange(r, before)) return {};
+        before = Step(r, "1-fond");
+        desktop.Key("space");
+        if (!desktop.WaitForChange(r, before)) return {};
+        before = Step(r, "2-picker");
+        return r;
+    }
     // Photographs the dialog after a step of the path.
     QImage Step(const QRect& r, const QString& name) {
         return desktop.Shot(r, QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/") + Shots + "-" + name + ".png");
@@ -403,21 +421,11 @@ TEST_F(UserPath, KeyboardOnly) {
     Shots = "keyboard";
     QDir().mkpath(QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/"));
     MakeUserFolders(desktop.Home(), desktop.StoreFile());
-    desktop.Run({"/c"});
-    const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
-    ASSERT_NE(dialog, 0u);
-    const QRect r = desktop.Geometry(dialog);
-    desktop.Tool("xdotool", {"windowfocus", "--sync", QString::number(dialog)});
-    QImage before = Step(r, "0-about");
-    // Three cards on: the Fond card; its first control is the main folder's button.
-    for (int i = 0; i < 3; ++i) desktop.Key("ctrl+Tab");
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    before = Step(r, "1-fond");
-    desktop.Key("space");
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
+    QImage before;
+    const QRect r = OpenPickerByKeyboard(kDialogTitle, before);
+    ASSERT_FALSE(r.isEmpty());
     // The tree shows home/start chosen; up to pics, open it, down to planes, open it,
     // down to jets, Enter.
-    before = Step(r, "2-picker");
     for (const char* key : {"Up", "Right", "Down", "Right", "Down"}) desktop.Key(key);
     ASSERT_TRUE(desktop.WaitForChange(r, before));
     desktop.WaitForStill(r);  // the last keys may still be on their way
@@ -437,18 +445,9 @@ TEST_F(UserPath, KeyboardOnlyTypedPathInGerman) {
     QDir().mkpath(QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/"));
     MakeUserFolders(desktop.Home(), desktop.StoreFile());
     WriteFixture(desktop.StoreFile(), ("[Options]\nLanguage=D\nBackImage=" + desktop.Home() + "start/\n").toUtf8());
-    desktop.Run({"/c"});
-    const qulonglong dialog = desktop.WaitForWindow(DialogTitle("D"));
-    ASSERT_NE(dialog, 0u);
-    const QRect r = desktop.Geometry(dialog);
-    desktop.Tool("xdotool", {"windowfocus", "--sync", QString::number(dialog)});
-    QImage before = Step(r, "0-about");
-    for (int i = 0; i < 3; ++i) desktop.Key("ctrl+Tab");
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    before = Step(r, "1-fond");
-    desktop.Key("space");
-    ASSERT_TRUE(desktop.WaitForChange(r, before));
-    before = Step(r, "2-picker");
+    QImage before;
+    const QRect r = OpenPickerByKeyboard(DialogTitle("D"), before);
+    ASSERT_FALSE(r.isEmpty());
     // Alt+V: the path field ("&Verzeichnis:").
     desktop.Key("alt+v");
     desktop.Key("ctrl+a");

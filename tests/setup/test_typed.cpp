@@ -27,25 +27,19 @@ QMessageBox* Message() {
     return frmSetup->Window->findChild<QMessageBox*>("SetupMessage");
 }
 
-// HOME pointed at a fixture folder for one test.
-class FixtureHome {
-public:
-    explicit FixtureHome(const QString& folder) : saved_(qgetenv("HOME")) {
-        QDir().mkpath(folder);
-        qputenv("HOME", folder.toLocal8Bit());
-    }
-    ~FixtureHome() { qputenv("HOME", saved_); }
-
-private:
-    QByteArray saved_;
-};
-
 }  // namespace
+
+const QString kBackFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
 
 class TypedTest : public SetupDialogTest {
 protected:
     void Continue() { Click(Find<QPushButton>("BTcontinue")); }
     void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+    // The folder typed into the picker's path field, and Enter.
+    void GoTo(const QString& folder) {
+        Find<QLineEdit>("TXpath")->setText(folder);
+        Enter(Find<QLineEdit>("TXpath"));
+    }
 };
 
 TEST_F(TypedTest, ATypedSecondFolderIsStoredAndOneThatDoesNotExistIsSaid) {
@@ -53,8 +47,7 @@ TEST_F(TypedTest, ATypedSecondFolderIsStoredAndOneThatDoesNotExistIsSaid) {
     AddFile(Media.folder() + "fleet/QHXA02.AXB");
     struct Row { const char* field; QString typed; const char* key; QString stored; const char* filterKey; QString filter; };
     const Row rows[] = {
-        {"TActBG2", Media.folder() + "more", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter",
-         "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"},
+        {"TActBG2", Media.folder() + "more", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter", kBackFilter},
         {"TActBG2", Media.folder() + "more/*.bmp", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter", "*.bmp"},
         {"TActAC2", "  " + Media.folder() + "fleet/ ", "2ndAcPath", Media.folder() + "fleet/", "2ndAcFilter", "*.ax*"},
     };
@@ -99,6 +92,14 @@ TEST_F(TypedTest, ThePickersPathFieldGoesToTheFolderTypedWithHomeExpanded) {
     EXPECT_EQ(f.Dir1->currentItem()->text(0), "planes");
     EXPECT_EQ(f.File1->count(), 1);
     EXPECT_TRUE(f.PickerOpen);
+    // A hidden folder, which the tree does not list, is chosen all the same.
+    AddFile(home + ".hidden/AAsecret.bmp");
+    path->setText("~/.hidden");
+    Enter(path);
+    EXPECT_EQ(f.Dir1Path, home + ".hidden/");
+    EXPECT_EQ(f.File1->count(), 1);
+    path->setText("~/pics/planes");
+    Enter(path);
     // A folder that does not exist marks the field and leaves the tree.
     path->setText("~/pics/gone");
     Enter(path);
@@ -118,8 +119,7 @@ TEST_F(TypedTest, ThePickerReadsTheTreeAgainAndRefusesAFolderRemovedMeanwhile) {
     FixtureHome fixtureHome(home);
     SetupForm& f = Load();
     ClickDefine(f, 1, 2);
-    Find<QLineEdit>("TXpath")->setText(home + "pics");
-    Enter(Find<QLineEdit>("TXpath"));
+    GoTo(home + "pics");
     ASSERT_EQ(f.Dir1Path, home + "pics/");
     QDir(home + "pics").removeRecursively();
     AcceptPicker(f);
@@ -132,8 +132,7 @@ TEST_F(TypedTest, ThePickerReadsTheTreeAgainAndRefusesAFolderRemovedMeanwhile) {
     // A folder made while the picker was closed shows at the next opening.
     QDir().mkpath(home + "later");
     ClickDefine(f, 1, 2);
-    Find<QLineEdit>("TXpath")->setText(home);
-    Enter(Find<QLineEdit>("TXpath"));
+    GoTo(home);
     QTreeWidgetItem* homeItem = f.Dir1->currentItem();
     ASSERT_NE(homeItem, nullptr);
     EXPECT_EQ(homeItem->data(0, Qt::UserRole).toString(), home);
@@ -148,8 +147,7 @@ TEST_F(TypedTest, AnAircraftPickerWithoutAFolderOpensWhereTheLastFolderWasTaken)
     FixtureHome fixtureHome(home);
     SetupForm& f = Load();
     ClickDefine(f, 1, 2);
-    Find<QLineEdit>("TXpath")->setText(home + "pics");
-    Enter(Find<QLineEdit>("TXpath"));
+    GoTo(home + "pics");
     AcceptPicker(f);
     ASSERT_EQ(f.BgPath[2], home + "pics/");
     ClickDefine(f, 2, 2);
