@@ -11,6 +11,7 @@ if [ "${1:-}" = test ]; then
          clang libclang-rt-14-dev locales xplanet)
   pkgs+=(appstream groff-base desktop-file-utils)   # checking the manual page, AppStream and desktop entries
   pkgs+=(sway grim wtype)   # the headless Wayland desktop of the whole-program tests (setpriv: util-linux)
+  pkgs+=(python3-pyatspi at-spi2-core)   # the accessibility dump of the setup dialog (tests/setup/atspi_dump.py)
   pkgs+=(libjpeg-turbo-progs xplanet-images)   # the performance table: djpeg beside the scene composition, xplanet's maps
 fi
 if [ "${1:-}" = package ]; then

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 
 #include <QRegularExpression>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <set>
 #include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,11 +177,8 @@ bool IsFolder(const QString& path) {
 }
 
 bool IsReadableFile(const QString& path) {
-    if (path.isEmpty()) return false;
-    QString resolved = ResolvePath(path);
-    if (!QFileInfo(resolved).isFile()) return false;
-    QFile f(resolved);
-    return f.open(QIODevice::ReadOnly);
+    QFile f;
+    return OpenOutsideFile(path, f, INT64_MAX);
 }
 
 QStringList PatternItems(const QString& patterns) {
@@ -318,14 +317,72 @@ void DeleteMatchingFiles(const QString& pathPattern) {
     for (const QString& name : ListFolder(dir, pattern)) QFile::remove(dir + name);
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& out) {
+void SayFileRefused(const QString& path, const QString& why) {
+    // A refused picture comes round again with every cycle of the show; once is enough.
+    static QSet<QString> said;
+    if (said.contains(path)) return;
+    said.insert(path);
+    std::fprintf(stderr, "vesper-orvane: %s is skipped: %s\n", qPrintable(path), qPrintable(why));
+}
+
+bool OpenOutsideFile(const QString& path, QFile& file, int64_t limit) {
+    file.close();
     if (path.isEmpty()) return false;
-    QString resolved = ResolvePath(path);
-    if (!QFileInfo(resolved).isFile()) return false;
-    QFile f(resolved);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return false;
+    const QString resolved = ResolvePath(path);
+    // O_NONBLOCK: open() of a named pipe returns at once instead of waiting for a writer,
+    // and the descriptor is then refused below like anything else that is not a file.
+    const int fd = ::open(QFile::encodeName(resolved).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    QString refusal;
+    if (::fstat(fd, &st) != 0) {
+        refusal = QStringLiteral("it cannot be examined");
+    } else if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;  // a folder is simply not a file
+    } else if (!S_ISREG(st.st_mode)) {
+        refusal = QStringLiteral("it is not a regular file");
+    } else if (int64_t(st.st_size) > limit) {
+        refusal = QStringLiteral("it holds %1 bytes, more than the %2 such a file may hold")
+                      .arg(qint64(st.st_size))
+                      .arg(qint64(limit));
+    }
+    if (!refusal.isEmpty()) {
+        ::close(fd);
+        SayFileRefused(resolved, refusal);
+        return false;
+    }
+    // Reading a regular file never waits; the flag goes so that nothing later sees it.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFromFile(QFile& file, int64_t count, QByteArray& out) {
+    QByteArray data;
+    constexpr int64_t kPiece = int64_t(1) << 20;
+    while (int64_t(data.size()) < count) {
+        const qsizetype at = data.size();
+        data.resize(at + qsizetype(std::min(kPiece, count - int64_t(at))));
+        const qint64 n = file.read(data.data() + at, data.size() - at);
+        if (n < 0) return false;
+        data.resize(at + qsizetype(n));
+        if (n == 0) break;  // the file ended sooner (it shrank after it was opened)
+    }
+    out = std::move(data);
+    return true;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& out, int64_t limit) {
+    QFile f;
+    if (!OpenOutsideFile(path, f, limit)) return false;
+    // One byte more than the limit shows a file that grew past it after it was opened.
+    QByteArray data;
+    if (!ReadFromFile(f, std::min<int64_t>(f.size(), limit) + 1, data) || int64_t(data.size()) > limit) return false;
     out = std::move(data);
     return true;
 }

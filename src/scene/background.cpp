@@ -9,6 +9,7 @@
 #include "platform/picture_scale.h"
 #include "product/captions.h"
 #include "product/data_file.h"
+#include "scene/miniature.h"
 #include "scene/scene_counters.h"
 #include "scene/sprites.h"
 #include "settings/settings.h"
@@ -223,7 +224,7 @@ bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t&
     CreateSurface(Pbox[5], Width(display), Height(display));
     TileFill(tile, Pbox[5]);
     int32_t q = 0;
-    PaintLogo(Pbox[5], 0, q, 1);
+    PaintLogo(Pbox[5], 0, q, MiniatureScale);  // in a small host window, as on a screen of its size
     entry = QStringLiteral("Logo");
     code = QStringLiteral("Logo");
     BackTitle = NextSlogan();

@@ -39,6 +39,7 @@ void BuildBackgroundCard(SetupForm& f, QWidget* card) {
 
     f.LCp0 = MakeLabel(card, QStringLiteral("LCp0"), QStringLiteral("Cockpit:"));
     f.CBCockpit = MakeCombo(card, QStringLiteral("CBCockpit"), 22);
+    f.LCp0->setBuddy(f.CBCockpit);
     auto* cockpit = Row({f.LCp0}, 0, false);
     cockpit->addWidget(f.CBCockpit, 1);
     g->setRowMinimumHeight(8, 6);
@@ -46,6 +47,7 @@ void BuildBackgroundCard(SetupForm& f, QWidget* card) {
     f.LCp1 = MakeLabel(card, QStringLiteral("LCp1"));
     f.HSCp = MakeBar(card, QStringLiteral("HSCp"), 21, 1, 2);
     f.LCp2 = MakeLabel(card, QStringLiteral("LCp2"));
+    f.LCp1->setBuddy(f.HSCp);
     g->addLayout(BarRow(f.LCp1, f.HSCp, f.LCp2), 10, 0, 1, 3);
     g->setColumnStretch(1, 1);
     g->setRowStretch(11, 1);
