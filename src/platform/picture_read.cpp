@@ -2,6 +2,7 @@
 #include "platform/picture_read.h"
 
 #include "platform/files.h"
+#include "platform/picture_formats.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -188,11 +189,17 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
     QByteArray format;
     QSize declared;
     {
+        // The readers' own messages about a damaged header (libpng's, libtiff's) stay off
+        // the log: a refused or damaged file gets one line of ours.
+        QuietStandardError quiet;
         QImageReader probe(&file);
         probe.setDecideFormatFromContent(true);
         format = probe.format().toLower();
         if (!format.isEmpty()) declared = probe.size();
     }
+    // HEIC/HEIF photos are libheif's (platform/picture_formats.h), not a Qt reader's; their
+    // size is checked before they are decoded.
+    if (format.isEmpty() && file.seek(0) && IsHeif(file.peek(64))) format = "heif";
     if (format.isEmpty() || !file.seek(0)) return false;  // not a picture: damaged, not refused
     QByteArray bytes;
     if (!ReadFromFile(file, std::min(size, kHeaderBytes), bytes)) return false;
