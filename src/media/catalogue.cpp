@@ -90,14 +90,16 @@ int16_t PlaceListings(QStringList main, QStringList second, bool exact, QStringL
 }
 
 // One reading of a background folder serves the whole show start: the logo, the
-// backgrounds, skies, cockpits and maps all take their files from it. It is kept from the
-// logo's choice to the building of the lists, which then drops it, so the next start reads
-// the folder again; a listing older than a minute is never used.
+// backgrounds, skies, cockpits and maps all take their files from it. The logo's choice
+// reads the main folder itself anew (only that: the first frame does not wait for a
+// library's sub-folders) and keeps the reading, which the building of the lists completes
+// and then drops with every other, so the next start reads the folders again; a reading
+// older than a minute is never used.
 struct FolderListing {
     QString folder, patterns;
     bool subfolders = false;
     qint64 takenMs = 0;
-    QStringList files;
+    FolderTreeReading reading;
 };
 FolderListing KeptListings[2];
 
@@ -105,23 +107,30 @@ QString BackgroundPatterns(const QString& filter) {
     return filter + u';' + kSkyPattern + u';' + kCockpitPattern + u';' + kMapPattern + u';' + kLogoPattern;
 }
 
-// The files of a background folder (slot 0 the main one, 1 the second) under every pattern
-// the background pair is listed with, sub-folders included when the settings say so. fresh
-// reads the folder even when a listing of it is kept.
-const QStringList& BackgroundFolderFiles(int slot, const QString& folder, const QString& filter, bool fresh = false) {
+// The kept reading of a background folder (slot 0 the main one, 1 the second) under every
+// pattern the background pair is listed with, sub-folders included when the settings say
+// so; begun anew (the folder itself read) unless one of the same folder is kept, or when
+// fresh is set.
+FolderTreeReading& BackgroundFolderReading(int slot, const QString& folder, const QString& filter, bool fresh) {
     FolderListing& kept = KeptListings[slot];
     const QString patterns = BackgroundPatterns(filter);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!fresh && kept.folder == folder && kept.patterns == patterns && kept.subfolders == Settings.IncludeSubfolders &&
         now - kept.takenMs < 60'000 && now >= kept.takenMs)
-        return kept.files;
+        return kept.reading;
     kept.folder = folder;
     kept.patterns = patterns;
     kept.subfolders = Settings.IncludeSubfolders;
     kept.takenMs = now;
-    kept.files = folder.isEmpty() ? QStringList()
-                                  : ListFolderTree(folder, patterns, Settings.IncludeSubfolders, kMaxListEntries);
-    return kept.files;
+    ReadFolderTop(kept.reading, folder, patterns, Settings.IncludeSubfolders, kMaxListEntries);
+    return kept.reading;
+}
+
+// The files of the whole tree of a background folder.
+const QStringList& BackgroundFolderFiles(int slot, const QString& folder, const QString& filter) {
+    FolderTreeReading& reading = BackgroundFolderReading(slot, folder, filter, false);
+    ReadFolderRest(reading);
+    return reading.files;
 }
 
 void DropKeptListings() {
@@ -238,7 +247,8 @@ bool BuildMediaLists() {
 
 void PickRandomLogo() {
     const QString folder = UsableFolder(Settings.BackFolder);
-    const QStringList logos = Matching(BackgroundFolderFiles(0, folder, Settings.BackImageFilter, true), kLogoPattern, true);
+    const QStringList logos =
+        Matching(BackgroundFolderReading(0, folder, Settings.BackImageFilter, true).files, kLogoPattern, true);
     if (logos.isEmpty()) return;
     const auto last = std::min<qsizetype>(logos.size(), kMaxListEntries) - 1;
     const int16_t pick = RandomInRange(0, int16_t(last));

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
 #include <set>
 #include <dirent.h>
 #include <cstdio>
@@ -207,26 +206,19 @@ bool FolderHasEntries(const QString& folder) {
     return any;
 }
 
-QStringList ListFolderTree(const QString& folder, const QString& patterns, bool subfolders, int limit) {
-    QStringList result;
-    if (folder.isEmpty() || limit < 1) return result;
-    const QStringList items = PatternItems(patterns);
-    QString rootText = ResolvePath(folder);
-    QByteArray root = QFile::encodeName(rootText);
-    while (root.size() > 1 && root.endsWith('/')) root.chop(1);
-    if (!rootText.endsWith(u'/')) rootText += u'/';
-    // Folders waiting to be read: the native path and the relative text in front of names.
-    std::deque<std::pair<QByteArray, QString>> waiting{{root, QString()}};
-    std::set<std::pair<dev_t, ino_t>> seen;
-    int64_t readInAll = 0;
-    const int64_t mostInAll = int64_t(limit) * 8;
-    while (!waiting.empty() && result.size() < limit && readInAll < mostInAll) {
-        const auto [path, prefix] = std::move(waiting.front());
-        waiting.pop_front();
+namespace {
+
+// Reads the waiting folders of a tree reading, at most `folders` of them (-1: all).
+void ReadWaitingFolders(FolderTreeReading& r, int folders) {
+    const int64_t mostInAll = int64_t(r.limit) * 8;
+    while (folders != 0 && !r.waitingPaths.isEmpty() && r.files.size() < r.limit && r.readInAll < mostInAll) {
+        if (folders > 0) --folders;
+        const QByteArray path = r.waitingPaths.takeFirst();
+        const QString prefix = r.waitingPrefixes.takeFirst();
         const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) {
+        if (::fstat(fd, &st) != 0 || !r.seen.insert({uint64_t(st.st_dev), uint64_t(st.st_ino)}).second) {
             ::close(fd);
             continue;
         }
@@ -236,12 +228,12 @@ QStringList ListFolderTree(const QString& folder, const QString& patterns, bool 
             continue;
         }
         int readHere = 0;
-        while (readHere < limit && readInAll < mostInAll && result.size() < limit) {
+        while (readHere < r.limit && r.readInAll < mostInAll && r.files.size() < r.limit) {
             const dirent* e = ::readdir(dir);
             if (!e) break;
             if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
             ++readHere;
-            ++readInAll;
+            ++r.readInAll;
             if (e->d_name[0] == '.') continue;  // dot-files and hidden folders
             unsigned char type = e->d_type;
             if (type == DT_LNK || type == DT_UNKNOWN) {
@@ -250,21 +242,50 @@ QStringList ListFolderTree(const QString& folder, const QString& patterns, bool 
                 type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
             }
             if (type == DT_DIR) {
-                if (subfolders)
-                    waiting.emplace_back(path + '/' + e->d_name, prefix + QFile::decodeName(e->d_name) + u'/');
+                if (r.subfolders) {
+                    r.waitingPaths.append(path + '/' + e->d_name);
+                    r.waitingPrefixes.append(prefix + QFile::decodeName(e->d_name) + u'/');
+                }
                 continue;
             }
             if (type != DT_REG) continue;  // pipes, sockets, devices are never pictures
             QString name = QFile::decodeName(e->d_name);
-            if (!MatchesAny(name, items)) continue;
+            if (!MatchesAny(name, r.items)) continue;
             const QByteArray bytes = path + '/' + e->d_name;
-            if (QFile::encodeName(rootText + prefix + name) != bytes) RememberUndecodable(rootText + prefix + name, bytes);
-            result.append(prefix + name);
+            if (QFile::encodeName(r.rootText + prefix + name) != bytes) RememberUndecodable(r.rootText + prefix + name, bytes);
+            r.files.append(prefix + name);
         }
         ::closedir(dir);
     }
-    SortIgnoringCase(result);
-    return result;
+    SortIgnoringCase(r.files);
+}
+
+}  // namespace
+
+void ReadFolderTop(FolderTreeReading& r, const QString& folder, const QString& patterns, bool subfolders, int limit) {
+    r = FolderTreeReading();
+    if (folder.isEmpty() || limit < 1) return;
+    r.items = PatternItems(patterns);
+    r.subfolders = subfolders;
+    r.limit = limit;
+    r.rootText = ResolvePath(folder);
+    QByteArray root = QFile::encodeName(r.rootText);
+    while (root.size() > 1 && root.endsWith('/')) root.chop(1);
+    if (!r.rootText.endsWith(u'/')) r.rootText += u'/';
+    r.waitingPaths.append(root);
+    r.waitingPrefixes.append(QString());
+    ReadWaitingFolders(r, 1);
+}
+
+void ReadFolderRest(FolderTreeReading& r) {
+    if (!r.waitingPaths.isEmpty()) ReadWaitingFolders(r, -1);
+}
+
+QStringList ListFolderTree(const QString& folder, const QString& patterns, bool subfolders, int limit) {
+    FolderTreeReading r;
+    ReadFolderTop(r, folder, patterns, subfolders, limit);
+    ReadFolderRest(r);
+    return std::move(r.files);
 }
 
 QStringList ListFolder(const QString& folder, const QString& patterns, bool includeFolders) {

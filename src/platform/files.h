@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <set>
+#include <utility>
 
 // The existing path that matches `path` ignoring letter case, or `path` unchanged when
 // nothing matches.
@@ -34,6 +36,25 @@ bool FolderHasEntries(const QString& folder);
 // beyond is never read. Names that are not valid UTF-8 come decoded as QFile::decodeName
 // does.
 QStringList ListFolderTree(const QString& folder, const QString& patterns, bool subfolders, int limit);
+
+// ListFolderTree in two steps, so that what needs only the folder itself (the show's logo
+// tile, before its first frame) does not wait for the whole tree: ReadFolderTop reads the
+// folder itself (files holds its files), ReadFolderRest the sub-folders it found (files
+// then holds the whole tree's, as ListFolderTree gives them). Each folder is still read once.
+struct FolderTreeReading {
+    QStringList files;  // relative paths, sorted ignoring case
+    QStringList items;  // the patterns
+    bool subfolders = false;
+    int limit = 0;
+    int64_t readInAll = 0;
+    QString rootText;
+    QList<QByteArray> waitingPaths;  // native paths of the folders still to read
+    QStringList waitingPrefixes;     // the relative text in front of their names
+    std::set<std::pair<uint64_t, uint64_t>> seen;  // device and inode of every folder read
+    bool Complete() const { return waitingPaths.isEmpty(); }
+};
+void ReadFolderTop(FolderTreeReading& r, const QString& folder, const QString& patterns, bool subfolders, int limit);
+void ReadFolderRest(FolderTreeReading& r);
 // Deletes every file matching the wildcard file part of `pathPattern`; ignores failures.
 void DeleteMatchingFiles(const QString& pathPattern);
 

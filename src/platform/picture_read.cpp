@@ -189,20 +189,20 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
     QByteArray format;
     QSize declared;
     {
-        // A damaged header makes some readers talk (libpng, the TIFF reader): the caller
-        // says one line of its own instead.
+        // The readers' own messages about a damaged header (libpng's, libtiff's) stay off
+        // the log: a refused or damaged file gets one line of ours.
         QuietStandardError quiet;
         QImageReader probe(&file);
         probe.setDecideFormatFromContent(true);
         format = probe.format().toLower();
         if (!format.isEmpty()) declared = probe.size();
     }
-    if (!file.seek(0)) return false;
+    // HEIC/HEIF photos are libheif's (platform/picture_formats.h), not a Qt reader's; their
+    // size is checked before they are decoded.
+    if (format.isEmpty() && file.seek(0) && IsHeif(file.peek(64))) format = "heif";
+    if (format.isEmpty() || !file.seek(0)) return false;  // not a picture: damaged, not refused
     QByteArray bytes;
     if (!ReadFromFile(file, std::min(size, kHeaderBytes), bytes)) return false;
-    // HEIC/HEIF photos are not Qt's: libheif decodes them, and checks their size itself.
-    if (format.isEmpty() && IsHeif(bytes)) format = "heif";
-    if (format.isEmpty()) return false;  // not a picture: damaged, not refused
     bool giantFrame = false;
     if (format == "gif") WalkGif(bytes, maxPixels, giantFrame);
     const QString tooLargeFrame = QStringLiteral("a frame is larger than the %1 pixels a picture may have").arg(maxPixels);

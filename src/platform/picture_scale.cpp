@@ -2,37 +2,86 @@
 
 #include "platform/surface.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+namespace {
+
+// The source pixels one target pixel takes, with their weights (summing to 1).
+struct Taps {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+// For the target pixels [from, from + count) of an axis on which `target` pixels show
+// `source` ones: the area each target pixel covers when shrinking (a box filter: every
+// source pixel weighs by how much of it lies under the target pixel), the two nearest
+// source pixels by distance when enlarging (bilinear).
+std::vector<Taps> AxisTaps(int source, int target, int from, int count) {
+    std::vector<Taps> taps(size_t(std::max(count, 0)));
+    const double k = double(source) / target;
+    for (int i = 0; i < count; ++i) {
+        Taps& t = taps[size_t(i)];
+        const int x = from + i;
+        if (k > 1) {
+            const double begin = x * k, end = (x + 1) * k;
+            t.first = std::clamp(int(std::floor(begin)), 0, source - 1);
+            const int last = std::clamp(int(std::ceil(end)) - 1, t.first, source - 1);
+            for (int j = t.first; j <= last; ++j)
+                t.weights.push_back(float((std::min(end, j + 1.0) - std::max(begin, double(j))) / k));
+        } else {
+            const double centre = std::clamp((x + 0.5) * k - 0.5, 0.0, double(source - 1));
+            t.first = std::min(int(centre), std::max(source - 2, 0));
+            const float right = float(centre - t.first);
+            t.weights = source > 1 ? std::vector<float>{1 - right, right} : std::vector<float>{1};
+        }
+    }
+    return taps;
+}
+
+}  // namespace
 
 void DrawPictureSmooth(Surface& dst, const QRect& to, const Surface& src) {
     if (dst.Pixels.isNull() || src.Pixels.isNull() || to.width() < 1 || to.height() < 1) return;
     const QRect visible = to & dst.Pixels.rect();
     if (visible.isEmpty()) return;
-    const double kx = double(Width(src)) / to.width(), ky = double(Height(src)) / to.height();
-    // Only the source pixels under the visible part (and a pixel around it for the filter)
-    // are scaled: a picture filling the screen and cut at its edges is never resampled
-    // whole at its enlarged size.
-    const int sx0 = std::max(0, int(std::floor((visible.left() - to.left()) * kx)) - 1);
-    const int sy0 = std::max(0, int(std::floor((visible.top() - to.top()) * ky)) - 1);
-    const int sx1 = std::min(Width(src), int(std::ceil((visible.right() + 1 - to.left()) * kx)) + 1);
-    const int sy1 = std::min(Height(src), int(std::ceil((visible.bottom() + 1 - to.top()) * ky)) + 1);
-    const QRect part(sx0, sy0, sx1 - sx0, sy1 - sy0);
-    const bool whole = part == src.Pixels.rect();
-    // The part's place and size in target pixels.
-    const double px = to.left() + sx0 / kx, py = to.top() + sy0 / ky;
-    const int pw = std::max(1, int(std::lround(part.width() / kx))), ph = std::max(1, int(std::lround(part.height() / ky)));
-    const QImage source = whole ? src.Pixels : src.Pixels.copy(part);
-    const QImage scaled = source.scaled(whole ? to.width() : pw, whole ? to.height() : ph, Qt::IgnoreAspectRatio,
-                                        Qt::SmoothTransformation);
-    const QPoint at = whole ? to.topLeft() : QPoint(int(std::lround(px)), int(std::lround(py)));
-    QPainter painter(&dst.Pixels);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setClipRect(visible);
-    painter.drawImage(at, scaled.format() == QImage::Format_RGB32 ? scaled : scaled.convertToFormat(QImage::Format_RGB32));
-    painter.end();
+    const QImage source = src.Pixels.format() == QImage::Format_RGB32 ? src.Pixels
+                                                                       : src.Pixels.convertToFormat(QImage::Format_RGB32);
+    const int sw = source.width(), sh = source.height();
+    // Only the target pixels that are visible are computed: a picture filling the screen
+    // and cut at its edges is never resampled whole at its enlarged size. One thread, no
+    // pool: the show keeps the threads and descriptors it starts with.
+    const std::vector<Taps> columns = AxisTaps(sw, to.width(), visible.left() - to.left(), visible.width());
+    const std::vector<Taps> rows = AxisTaps(sh, to.height(), visible.top() - to.top(), visible.height());
+    const int c0 = columns.front().first;
+    const int c1 = columns.back().first + int(columns.back().weights.size());
+    // The rows are worked on as bytes (blue, green, red, filler of each pixel): one plain
+    // loop over contiguous values per source row, which the compiler widens.
+    const size_t width = size_t(c1 - c0) * 4;
+    std::vector<float> line(width);
+    QImage& out = dst.Pixels;
+    out.bits();  // detached before the rows are written
+    for (int r = 0; r < visible.height(); ++r) {
+        // The source rows under this target row, weighed into one line of the columns needed.
+        std::fill(line.begin(), line.end(), 0.0f);
+        const Taps& rt = rows[size_t(r)];
+        for (size_t k = 0; k < rt.weights.size(); ++k) {
+            const uint8_t* in = source.constScanLine(rt.first + int(k)) + size_t(c0) * 4;
+            const float w = rt.weights[k];
+            for (size_t i = 0; i < width; ++i) line[i] += w * float(in[i]);
+        }
+        uint8_t* target = out.scanLine(visible.top() + r) + size_t(visible.left()) * 4;
+        for (int c = 0; c < visible.width(); ++c) {
+            const Taps& ct = columns[size_t(c)];
+            float sum[4] = {0, 0, 0, 0};
+            const float* p = &line[size_t(ct.first - c0) * 4];
+            for (size_t k = 0; k < ct.weights.size(); ++k, p += 4)
+                for (int ch = 0; ch < 4; ++ch) sum[ch] += ct.weights[k] * p[ch];
+            for (int ch = 0; ch < 4; ++ch) target[size_t(c) * 4 + size_t(ch)] = uint8_t(std::clamp(int(sum[ch] + 0.5f), 0, 255));
+            target[size_t(c) * 4 + (Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0)] = 255;  // opaque, as every surface
+        }
+    }
     MarkChanged(dst, visible);
 }
 

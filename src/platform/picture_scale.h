@@ -10,7 +10,8 @@ struct Surface;
 
 // Draws the whole of src scaled to the rectangle `to` of dst (which may reach beyond dst's
 // edges: only the part inside dst is computed), resampled: each target pixel the average of
-// the source area it covers when shrinking, bilinear when enlarging. Marks the drawn part.
+// the source area it covers when shrinking, bilinear when enlarging (each axis on its
+// own). Marks the drawn part.
 void DrawPictureSmooth(Surface& dst, const QRect& to, const Surface& src);
 
 // A calm colour for the bands beside a picture: the average of the picture's outermost

@@ -64,6 +64,7 @@ void Store(const ProgramRun& run, std::initializer_list<std::pair<const char*, Q
 // Only backgrounds: no world-time and no cockpit scenes, one picture.
 // Stretched over the screen: the tests look for its colour at a corner of the show.
 void StoreOneBackground(const ProgramRun& run, const QString& background, const QString& aircraftFolder) {
+    // Stretched over the whole screen (KeepProportions 0), so a corner shows the picture.
     Store(run, {{"BackMode", "1"}, {"BackImage", background}, {"Aircraft", aircraftFolder},
                 {"WTFrequency", "11"}, {"CPFrequency", "21"}, {"ShowBackName", "0"}, {"KeepProportions", "0"}});
 }

@@ -105,6 +105,23 @@ TEST(PictureLibrary, SemicolonsCommasAndBlanksAllSeparatePatterns) {
     for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.name, c.patterns), c.matches) << c.patterns << " " << c.name;
 }
 
+TEST(PictureLibrary, TheFolderItselfIsReadFirstAndTheTreeAfterwards) {
+    TempFolder t;
+    QDir().mkpath(t.file("a/b"));
+    Touch(t.folder(), {"top.jpg", "LOGO1.LGO"});
+    Touch(t.file("a/"), {"one.jpg"});
+    Touch(t.file("a/b/"), {"two.jpg"});
+    FolderTreeReading reading;
+    ReadFolderTop(reading, t.folder(), "*.jpg;*.LGO", true, 100);
+    EXPECT_EQ(reading.files, QStringList({"LOGO1.LGO", "top.jpg"}));
+    EXPECT_FALSE(reading.Complete());
+    // What is added afterwards is not seen: the folder itself is not read again.
+    Touch(t.folder(), {"later.jpg"});
+    ReadFolderRest(reading);
+    EXPECT_EQ(reading.files, QStringList({"a/b/two.jpg", "a/one.jpg", "LOGO1.LGO", "top.jpg"}));
+    EXPECT_TRUE(reading.Complete());
+}
+
 TEST(PictureLibrary, TheReadingOfALargeFolderStopsAtTheLimit) {
     struct Case {
         int folders, filesEach, limit;
