@@ -18,6 +18,22 @@ bool IsReadableFile(const QString& path);  // a regular file that opens for read
 // With includeFolders the sub-folders are listed too (matching the same patterns).
 QStringList ListFolder(const QString& folder, const QString& patterns, bool includeFolders = false);
 bool WildcardMatch(const QString& name, const QString& patterns);
+// The items of a pattern list: ";", "," and blanks all separate patterns.
+QStringList PatternItems(const QString& patterns);
+// A folder that holds at least one entry not starting with "." (read up to the first).
+bool FolderHasEntries(const QString& folder);
+
+// The files under `folder` matching `patterns` (as ListFolder), as paths relative to it
+// ("name.jpg", "2023/July/name.jpg"), sorted by name ignoring case. Each folder is read
+// once, entry by entry, with the type the directory gives (a stat only for links and file
+// systems that give none). With subfolders the sub-folders follow, breadth first, to any
+// depth: links are followed, but no folder is read twice (so a loop of links ends), and
+// hidden folders (".name") and those that cannot be read are skipped. Reading is bounded
+// while it runs: at most `limit` entries are read from one folder, at most `limit` files
+// are kept over the whole tree, and at most 8 * limit entries are read in all; what lies
+// beyond is never read. Names that are not valid UTF-8 come decoded as QFile::decodeName
+// does.
+QStringList ListFolderTree(const QString& folder, const QString& patterns, bool subfolders, int limit);
 // Deletes every file matching the wildcard file part of `pathPattern`; ignores failures.
 void DeleteMatchingFiles(const QString& pathPattern);
 

@@ -7,6 +7,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/jpeg_scaled.h"
+#include "platform/picture_formats.h"
 #include "platform/picture_read.h"
 #include "platform/pixel_words.h"
 #include "platform/shared_put_x11.h"
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -385,12 +387,18 @@ QRegion PixelRegion(const Surface& s, const QRegion& r) {
     return s.ViewScale <= 0 || s.ViewScale == 1.0 ? r : ScaledRegion(r, s.ViewScale, 1);
 }
 
+// Whether `now` is at the start of its refresh: late by no more than a wake-up from a wait
+// for that start may be.
+bool AtRefreshStart(double now) {
+    return now - double(RefreshIndex(now)) * PresentIntervalMs < std::min(2.0, PresentIntervalMs / 4);
+}
+
 // A region of more pieces than this costs more to keep up to date than the repaint of its
 // bounding rectangle would save (a flight's boxes along its path, between two transitions).
 constexpr int kMaxChangedPieces = 1024;
 
-// The areas of one View marked since their last hand-over, and when that was. A child of
-// the View, so it goes with it.
+// The areas of one View marked since their last hand-over, and the refresh of that
+// hand-over. A child of the View, so it goes with it.
 class PendingUpdates final : public QObject {
 public:
     explicit PendingUpdates(QWidget* view) : QObject(view), view_(view) {
@@ -405,25 +413,31 @@ public:
         return new PendingUpdates(view);
     }
 
-    // Marks that come sooner than an interval after the last hand-over wait for the first
-    // mark after it, which hands them over from its own wake-up (a flight's next frame); the
-    // timer only sees to the last marks of a burst, half an interval later still, so that
-    // it never fires just before a frame that was coming anyway.
+    // Marks made at the start of a refresh (a flight's frame, which wakes there) are handed
+    // over at once, the first of the refresh; any others wait for the start of the next
+    // refresh, where the timer hands them over (or the first marks of that refresh take them
+    // along). So every hand-over comes at the same moment of its refresh: marks handed over
+    // wherever they fall would drift against the refresh and leave one refresh with two
+    // pictures and the next with none (a transition's steps, which come at their own pace).
     void Add(const QRegion& r) {
         area_ += r;
-        const double wait = last_ + PresentIntervalMs - MonotonicMs();
-        if (wait <= 0) HandOver();
-        else if (!timer_.isActive()) timer_.start(int(std::ceil(wait + PresentIntervalMs / 2)));
+        const double now = MonotonicMs();
+        if (!(PresentIntervalMs > 0) || (RefreshIndex(now) != lastHandOver_ && AtRefreshStart(now))) HandOver();
+        else if (!timer_.isActive()) timer_.start(int(std::ceil(NextRefreshMs(now) - now)));
     }
 
-    // Whether a repaint now would come less than an interval after the last one.
-    bool TooSoon() const { return MonotonicMs() - lastRepaint_ < PresentIntervalMs; }
+    // Whether PresentNow must leave what is marked to the start of the next refresh: it has
+    // repainted in this one already, or this one began too long ago.
+    bool TooSoon() const {
+        const double now = MonotonicMs();
+        return PresentIntervalMs > 0 && (RefreshIndex(now) == lastRepaint_ || !AtRefreshStart(now));
+    }
 
     // After a repaint of everything marked.
     void Painted() {
         timer_.stop();
         area_ = QRegion();  // what was handed over stays on its way: it may predate these marks
-        last_ = lastRepaint_ = MonotonicMs();
+        lastHandOver_ = lastRepaint_ = RefreshIndex(MonotonicMs());
     }
 
     // After a direct repaint of `r` by PresentNow: what was handed over inside it has just
@@ -447,7 +461,7 @@ private:
             }
         }
         area_ = QRegion();
-        last_ = MonotonicMs();
+        lastHandOver_ = RefreshIndex(MonotonicMs());
     }
 
     void RepaintHanded() {
@@ -461,8 +475,9 @@ private:
     QRegion area_;
     QRegion handed_;       // handed over for the direct repaint that is on its way
     bool posted_ = false;  // that repaint is waiting in the event queue
-    double last_ = -1e300;         // the last hand-over, of either kind
-    double lastRepaint_ = -1e300;  // the last repaint of PresentNow
+    // The refreshes of the last hand-over of either kind, and of the last repaint of PresentNow.
+    int64_t lastHandOver_ = std::numeric_limits<int64_t>::min();
+    int64_t lastRepaint_ = std::numeric_limits<int64_t>::min();
 };
 
 // The pending updates of the View last asked for; a show has one View, so the search of
@@ -772,24 +787,44 @@ bool LoadPicture(Surface& s, const QString& path, const ShownSize& shown, QSize&
         return true;
     }();
     (void)limitSet;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    const QByteArray format = reader.format().toLower();
-    if (format.isEmpty()) return false;
-    const QSize declared = reader.size();
-    if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) return false;
     QImage img;
-    // Our own decode at a DCT scale, not the reader's scaled size: the reader picks its scale
-    // from a ratio rounded up to eighths, so a side that does not divide exactly would come
-    // one eighth larger and then be resampled to the size asked for.
-    const int denominator = format == "jpeg" && shown && declared.isValid() ? JpegScaleDenominator(declared, shown(declared)) : 1;
-    const bool scaled = denominator > 1 && DecodeScaledJpeg(data, denominator, img);
-    if (!scaled) {
-        if (!reader.read(&img) || img.isNull()) return false;
-        if (!SizeAllowed(img.width(), img.height())) return false;
+    QSize declared;
+    bool scaled = false;
+    if (IsHeif(data)) {
+        // Turned and mirrored by libheif as the file says; always decoded whole.
+        QuietStandardError quiet;
+        if (!DecodeHeif(data, kMaxSurfacePixels, img)) return false;
+        declared = img.size();
+    } else {
+        // A damaged file is skipped with one line of the caller's; the decoders' own
+        // messages ("libpng error: ...", the TIFF reader's) must not reach the log, from
+        // the header's reading on.
+        QuietStandardError quiet;
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        // Phone photos are stored sideways with an EXIF orientation: the whole decode turns
+        // them upright, and so does the scaled one below, before any size is decided on.
+        reader.setAutoTransform(true);
+        const QByteArray format = reader.format().toLower();
+        if (format.isEmpty()) return false;
+        declared = reader.size();
+        if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) return false;
+        const QImageIOHandler::Transformations turn = reader.transformation();
+        declared = OrientedSize(declared, turn);
+        // Our own decode at a DCT scale, not the reader's scaled size: the reader picks its
+        // scale from a ratio rounded up to eighths, so a side that does not divide exactly
+        // would come one eighth larger and then be resampled to the size asked for.
+        const int denominator =
+            format == "jpeg" && shown && declared.isValid() ? JpegScaleDenominator(declared, shown(declared)) : 1;
+        scaled = denominator > 1 && DecodeScaledJpeg(data, denominator, img);
+        if (scaled) {
+            img = Oriented(std::move(img), turn);
+        } else if (!reader.read(&img) || img.isNull()) {
+            return false;
+        }
     }
+    if (!scaled && !SizeAllowed(img.width(), img.height())) return false;
     QImage rgb = OnBackColour(img, s.BackColor);
     if (rgb.isNull()) return false;
     full = scaled ? declared : img.size();
@@ -808,6 +843,17 @@ bool SavePicture(const Surface& s, const QString& path) {
 }
 
 double PresentIntervalMs = 0;
+
+int64_t RefreshIndex(double ms) {
+    if (!(PresentIntervalMs > 0)) return std::numeric_limits<int64_t>::min();
+    // A wait that ends on a refresh's start belongs to that refresh, whatever the rounding.
+    return int64_t(std::floor(ms / PresentIntervalMs + 1e-9));
+}
+
+double NextRefreshMs(double ms) {
+    if (!(PresentIntervalMs > 0)) return ms;
+    return double(RefreshIndex(ms) + 1) * PresentIntervalMs;
+}
 
 double RefreshIntervalMs(const QScreen* screen) {
     const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
