@@ -2,6 +2,7 @@
 #include "platform/picture_read.h"
 
 #include "platform/files.h"
+#include "platform/picture_formats.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -188,14 +189,19 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
     QByteArray format;
     QSize declared;
     {
+        QuietStandardError quiet;  // the readers' own complaints about a damaged header
         QImageReader probe(&file);
         probe.setDecideFormatFromContent(true);
         format = probe.format().toLower();
         if (!format.isEmpty() && format != "gif") declared = probe.size();
     }
-    if (format.isEmpty() || !file.seek(0)) return false;  // not a picture: damaged, not refused
+    if (!file.seek(0)) return false;
     QByteArray bytes;
     if (!ReadFromFile(file, std::min(size, kHeaderBytes), bytes)) return false;
+    // HEIF photos go to libheif, which tells their size only from the whole file: the room
+    // around the pixels is all a HEIF file is allowed.
+    if (format.isEmpty() && IsHeif(bytes)) format = "heif";
+    if (format.isEmpty()) return false;  // not a picture: damaged, not refused
     bool giantFrame = false;
     if (format == "gif" && bytes.size() >= 10) {
         declared = QSize(Le16(bytes, 6), Le16(bytes, 8));
