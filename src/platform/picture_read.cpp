@@ -189,7 +189,9 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
     QByteArray format;
     QSize declared;
     {
-        QuietStandardError quiet;  // the readers' own complaints about a damaged header
+        // A damaged header makes some readers talk (libpng, the TIFF reader): the caller
+        // says one line of its own instead.
+        QuietStandardError quiet;
         QImageReader probe(&file);
         probe.setDecideFormatFromContent(true);
         format = probe.format().toLower();
@@ -198,8 +200,8 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
     if (!file.seek(0)) return false;
     QByteArray bytes;
     if (!ReadFromFile(file, std::min(size, kHeaderBytes), bytes)) return false;
-    // HEIF photos go to libheif, which tells their size only from the whole file: the room
-    // around the pixels is all a HEIF file is allowed.
+    // HEIC/HEIF photos are not Qt's: libheif decodes them and checks their size itself;
+    // their file is allowed the room around the pixels.
     if (format.isEmpty() && IsHeif(bytes)) format = "heif";
     if (format.isEmpty()) return false;  // not a picture: damaged, not refused
     bool giantFrame = false;
