@@ -184,8 +184,8 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
     if (!OpenOutsideFile(path, file, most)) return false;
     const int64_t size = file.size();
     if (size == 0) return false;
-    // The format and the declared size from the header alone: the reader reads no more
-    // of the file than its header for either.
+    // The format and the declared size from the header alone. The GIF reader would scan
+    // every frame of the file for its size, so a GIF's comes from the front read here.
     QByteArray format;
     QSize declared;
     {
@@ -195,7 +195,7 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
         QImageReader probe(&file);
         probe.setDecideFormatFromContent(true);
         format = probe.format().toLower();
-        if (!format.isEmpty()) declared = probe.size();
+        if (!format.isEmpty() && format != "gif") declared = probe.size();
     }
     // HEIC/HEIF photos are libheif's (platform/picture_formats.h), not a Qt reader's; their
     // size is checked before they are decoded.
@@ -204,7 +204,10 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
     QByteArray bytes;
     if (!ReadFromFile(file, std::min(size, kHeaderBytes), bytes)) return false;
     bool giantFrame = false;
-    if (format == "gif") WalkGif(bytes, maxPixels, giantFrame);
+    if (format == "gif" && bytes.size() >= 10) {
+        declared = QSize(Le16(bytes, 6), Le16(bytes, 8));
+        WalkGif(bytes, maxPixels, giantFrame);
+    }
     const QString tooLargeFrame = QStringLiteral("a frame is larger than the %1 pixels a picture may have").arg(maxPixels);
     const QString cutShort = QStringLiteral("its data ends before the picture it declares");
     QString refusal;

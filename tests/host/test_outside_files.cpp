@@ -61,21 +61,26 @@ protected:
 };
 
 TEST_F(OutsideFilesProgram, ALockedSaverSkipsFilesItCannotReadAndStillEndsAtSigterm) {
-    struct Case { const char* background; OutsideKind kind; };
+    // The last row has no huge data files, so that nothing but the pipe stands in the way.
+    struct Case { const char* background; OutsideKind kind; bool hugeDataFiles; };
     const Case cases[] = {
-        {"NEHUGE.JPG", OutsideKind::Terabyte},
-        {"NEPIPE.JPG", OutsideKind::Fifo},
-        {"NEPIPE.BM_", OutsideKind::LinkToFifo},
+        {"NEHUGE.JPG", OutsideKind::Terabyte, true},
+        {"NEPIPE.JPG", OutsideKind::Fifo, true},
+        {"NEPIPE.BM_", OutsideKind::LinkToFifo, true},
+        {"NEPIPE.BM_", OutsideKind::LinkToFifo, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.background) + ", " + OutsideKindName(c.kind));
+        SCOPED_TRACE(std::string(c.background) + ", " + OutsideKindName(c.kind) +
+                     (c.hugeDataFiles ? ", with huge data files" : ""));
         TempFolder media;
         QDir().mkpath(media.file("bg"));
         QDir().mkpath(media.file("air"));
         const QString background = media.file(QStringLiteral("bg/") + c.background);
         ASSERT_TRUE(MakeOutsideFile(c.kind, background, "\xFF\xD8\xFF\xE0"));
-        ASSERT_TRUE(MakeOutsideFile(OutsideKind::Terabyte, media.file("bg/wtloc.txt"), "Reykjavik, 64.09, -21.56\r\n"));
-        ASSERT_TRUE(MakeOutsideFile(OutsideKind::Terabyte, media.file("air/orvane.dat"), "#Orvane fact\r\n"));
+        if (c.hugeDataFiles) {
+            ASSERT_TRUE(MakeOutsideFile(OutsideKind::Terabyte, media.file("bg/wtloc.txt"), "Reykjavik, 64.09, -21.56\r\n"));
+            ASSERT_TRUE(MakeOutsideFile(OutsideKind::Terabyte, media.file("air/orvane.dat"), "#Orvane fact\r\n"));
+        }
 
         ProgramRun run(x);
         const QString set = StoreSaverPasswordFor(run, "heron-7");
@@ -93,7 +98,8 @@ TEST_F(OutsideFilesProgram, ALockedSaverSkipsFilesItCannotReadAndStillEndsAtSigt
         // The show has come to each file and passed it over. A pipe, or a link to one, is
         // not even listed among the pictures (the listing keeps regular files only); a huge
         // file is, and is skipped when it comes.
-        QStringList skipped = {"orvane.dat is skipped", "wtloc.txt is skipped"};
+        QStringList skipped;
+        if (c.hugeDataFiles) skipped << "orvane.dat is skipped" << "wtloc.txt is skipped";
         if (c.kind == OutsideKind::Terabyte) skipped << background + " is skipped";
         EXPECT_TRUE(LogSays(log, skipped, 15000)) << LogText(log).toStdString();
         EXPECT_TRUE(run.Running());

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -58,6 +61,37 @@ TEST(OutsideFiles, OnlyRegularFilesWithinTheirLimitAreRead) {
     EXPECT_TRUE(ReadWholeFile(tmp.file("LINK.TXT"), data));
     EXPECT_EQ(data, "plain text");
     EXPECT_FALSE(ReadWholeFile(tmp.path(), data));  // a folder is not a file
+}
+
+// A file swapped with a named pipe over and over while it is read: whatever the name holds
+// at the moment of the open is what is checked, so a read gives the whole file or nothing
+// and never waits on the pipe.
+TEST(OutsideFiles, AFileSwappedWithAPipeWhileItIsReadNeverBlocks) {
+    TempFolder tmp;
+    const QString file = WriteFixture(tmp.file("orvane.dat"), "#Orvane fact\r\n");
+    const QString pipe = tmp.file("swap");
+    ASSERT_TRUE(MakeOutsideFile(OutsideKind::Fifo, pipe));
+    const QByteArray a = QFile::encodeName(file), b = QFile::encodeName(pipe);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) != 0)
+        GTEST_SKIP() << "the file system cannot exchange two names";
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop) ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+    });
+    const BlockingWatch watch(30);
+    int whole = 0, refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray data;
+        if (ReadWholeFile(file, data)) {
+            EXPECT_EQ(data, "#Orvane fact\r\n");
+            ++whole;
+        } else {
+            ++refused;
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(whole + refused, 20000);
 }
 
 // The reason a file is skipped is said on stderr, once for each file however often it is
