@@ -112,10 +112,10 @@ struct MonitorRecording {
         into += process.readAllStandardOutput();
     }
     QByteArray Stop() {
-        QByteArray rest = process.readAllStandardOutput();
+        const QByteArray rest = process.readAllStandardOutput();
         process.kill();
         process.waitForFinished(5000);
-        return rest + process.readAllStandardOutput();
+        return rest;
     }
     ~MonitorRecording() {
         if (process.state() != QProcess::NotRunning) Stop();

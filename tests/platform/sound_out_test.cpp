@@ -6,6 +6,7 @@
 
 #include "common/fixtures.h"
 #include "common/pulse_server.h"
+#include "common/wave_files.h"
 #include "platform/standard_error.h"
 
 #include <QDir>
@@ -20,45 +21,7 @@
 
 namespace {
 
-QByteArray Le16(uint16_t v) {
-    const char bytes[2] = {char(v), char(v >> 8)};
-    return QByteArray(bytes, 2);
-}
-QByteArray Le32(uint32_t v) { return Le16(uint16_t(v)) + Le16(uint16_t(v >> 16)); }
-
-struct Kind {
-    int rate, channels, bits;
-};
-
-// The 16-byte body of a PCM "fmt " chunk.
-QByteArray PcmFormat(const Kind& k, uint16_t tag = 1) {
-    const int frame = k.channels * k.bits / 8;
-    return Le16(tag) + Le16(uint16_t(k.channels)) + Le32(uint32_t(k.rate)) + Le32(uint32_t(k.rate * frame)) +
-           Le16(uint16_t(frame)) + Le16(uint16_t(k.bits));
-}
-
-QByteArray Chunk(const char* id, const QByteArray& body, uint32_t declared = UINT32_MAX) {
-    QByteArray c = QByteArray(id, 4) + Le32(declared == UINT32_MAX ? uint32_t(body.size()) : declared) + body;
-    if (body.size() % 2) c += '\0';
-    return c;
-}
-
-QByteArray Riff(const QByteArray& chunks) { return "RIFF" + Le32(uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
-
-// Samples that are never silence and never repeat a short pattern, so that a recording of
-// them is found in one place only; `frames` frames of the kind.
-QByteArray Samples(const Kind& k, int frames, uint32_t seed = 12345) {
-    QByteArray s;
-    for (int i = 0; i < frames * k.channels; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const int v = int((seed >> 16) & 0x3FFF) + 0x1000;  // 4096..20479: well away from silence
-        if (k.bits == 8) s += char(0x80 + ((i & 1) ? v >> 8 : -(v >> 8)));
-        else s += Le16(uint16_t(int16_t((i & 1) ? v : -v)));
-    }
-    return s;
-}
-
-QByteArray WholeWave(const Kind& k, const QByteArray& samples) { return Riff(Chunk("fmt ", PcmFormat(k)) + Chunk("data", samples)); }
+using namespace wavefix;
 
 // Bytes this thread has read from files and sockets so far.
 int64_t BytesReadByThisThread() {
@@ -68,8 +31,6 @@ int64_t BytesReadByThisThread() {
         if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
     return -1;
 }
-
-const Kind kMono16{22050, 1, 16};
 
 TEST(ReadWave, WholeFilesOfEveryPlayedKindGiveTheirSamplesUnchanged) {
     TempFolder tmp;
@@ -130,29 +91,15 @@ QString MakeFile(const TempFolder& tmp, const char* name, const QByteArray& byte
 
 const Refused kRefused[] = {
     {"a random fmt chunk", WaveUnsupported,
-     [](const TempFolder& t) {
-         QByteArray body(16, '\0');
-         uint32_t seed = 77;
-         for (char& b : body) b = char((seed = seed * 1664525u + 1013904223u) >> 24);
-         return MakeFile(t, "RANDOM.WAV", Riff(Chunk("fmt ", body) + Chunk("data", Samples(kMono16, 300000))));
-     }},
+     [](const TempFolder& t) { return MakeFile(t, "RANDOM.WAV", RandomFormatWave()); }},
     {"cut to half its length", WaveCutShort,
-     [](const TempFolder& t) {
-         const QByteArray whole = WholeWave(kMono16, Samples(kMono16, 600000));
-         return MakeFile(t, "HALF.WAV", whole.left(whole.size() / 2));
-     }},
+     [](const TempFolder& t) { return MakeFile(t, "HALF.WAV", HalfAWave()); }},
     {"cut inside its header", WaveCutShort,
      [](const TempFolder& t) { return MakeFile(t, "STUMP.WAV", WholeWave(kMono16, {}).left(30)); }},
     {"text", WaveNotAWave,
-     [](const TempFolder& t) {
-         return MakeFile(t, "TEXT.WAV", QByteArray("These are the notes of a flight, not a sound.\n").repeated(20000));
-     }},
+     [](const TempFolder& t) { return MakeFile(t, "TEXT.WAV", TextNotASound()); }},
     {"MP3 data", WaveNotAWave,
-     [](const TempFolder& t) {
-         QByteArray frames;
-         for (int i = 0; i < 2000; ++i) frames += QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, char(i));
-         return MakeFile(t, "MPEG.WAV", QByteArray("ID3\x03\0\0\0\0\0\0", 10) + frames);
-     }},
+     [](const TempFolder& t) { return MakeFile(t, "MPEG.WAV", Mp3NotAWave()); }},
     {"MP3 data in a wave header", WaveUnsupported,
      [](const TempFolder& t) {
          QByteArray mp3 = PcmFormat({22050, 1, 16}, 0x55);
@@ -165,12 +112,7 @@ const Refused kRefused[] = {
     {"no samples", WaveEmpty, [](const TempFolder& t) { return MakeFile(t, "EMPTY.WAV", WholeWave(kMono16, {})); }},
     {"an empty file", WaveNotAWave, [](const TempFolder& t) { return MakeFile(t, "ZERO.WAV", {}); }},
     {"2 GB of sound in a sparse file", WaveTooLong,
-     [](const TempFolder& t) {
-         const uint32_t data = 2'000'000'000u;
-         const QString path = MakeFile(t, "HUGE.WAV", Riff(Chunk("fmt ", PcmFormat(kMono16)) + Chunk("data", {}, data)));
-         // The RIFF size no longer matters to the reader; the file's real size does.
-         return ::truncate(QFile::encodeName(path).constData(), off_t(44) + data) == 0 ? path : QString();
-     }},
+     [](const TempFolder& t) { return WriteHugeSparseWave(t.file("HUGE.WAV")) ? t.file("HUGE.WAV") : QString(); }},
     {"a folder", WaveNotAFile,
      [](const TempFolder& t) {
          QDir().mkpath(t.file("FOLDER.WAV"));
