@@ -49,9 +49,7 @@ int WholeCopies(const QByteArray& recording, const QByteArray& sound) {
 class SoundShow : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        for (const char* tool : {"Xvfb"})
-            if (QStandardPaths::findExecutable(tool).isEmpty()) return;
-        if (!PulseAudioInstalled()) return;
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || !PulseAudioInstalled()) return;
         shared = std::make_unique<Shared>();
         if (!shared->Ready()) shared.reset();
     }
