@@ -32,10 +32,7 @@ bool SaysNoDevice(const QString& message) {
 void AudioMessageFilter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg && FromAudioBackEnd(context, message)) {
         // Several threads of the back end may report at once; only one line is written.
-        if (SaysNoDevice(message) && !NoDeviceReported.exchange(true)) {
-            std::fputs(kNoAudioDeviceLine, stderr);
-            std::fflush(stderr);
-        }
+        if (SaysNoDevice(message)) SayNoAudioDevice();
         return;
     }
     if (PreviousHandler) {
@@ -47,6 +44,12 @@ void AudioMessageFilter(QtMsgType type, const QMessageLogContext& context, const
 }
 
 }  // namespace
+
+void SayNoAudioDevice() {
+    if (NoDeviceReported.exchange(true)) return;
+    std::fputs(kNoAudioDeviceLine, stderr);
+    std::fflush(stderr);
+}
 
 void QuietAudioMessages() {
     static std::once_flag installed;

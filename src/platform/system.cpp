@@ -1,7 +1,6 @@
-// Desktop services: fonts, sound, step timer, cursor, single-instance lock, keys, screen.
+// Desktop services: fonts, step timer, cursor, single-instance lock, keys, screen.
 #include "platform/system.h"
 
-#include "platform/audio_messages.h"
 #include "platform/files.h"
 #include "platform/store.h"
 
@@ -16,9 +15,7 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QScreen>
-#include <QSoundEffect>
 #include <QTimer>
-#include <QUrl>
 
 #include <chrono>
 #include <condition_variable>
@@ -30,7 +27,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QString LastSoundRequest;
 void (*StepTimerTick)() = nullptr;
 
 namespace {
@@ -46,7 +42,6 @@ constexpr FontTwin kTwins[] = {
     {"MS Sans Serif", "DejaVu Sans"},
 };
 
-QPointer<QSoundEffect> Sound;
 QPointer<QTimer> StepTimer;
 int StepPeriod = 10;
 int CursorCount = 0;
@@ -89,23 +84,6 @@ QString ResolveFontFamily(const QString& name) {
     }
     known.insert(wanted, family);
     return family;
-}
-
-void PlayWaveAsync(const QString& path) {
-    LastSoundRequest = path;
-    if (Sound) Sound->stop();
-    if (path.isEmpty() || !QCoreApplication::instance()) return;
-    const QString file = ResolvePath(path);
-    // A scene's sound is a short clip that the player takes into memory whole: a pipe, or a
-    // file larger than that could ever be, is refused here before the player opens it.
-    constexpr int64_t kMaxSoundFileBytes = int64_t(64) << 20;
-    if (QFile checked; !OpenOutsideFile(file, checked, kMaxSoundFileBytes)) return;
-    if (!Sound) {
-        QuietAudioMessages();  // before the back end starts and finds no device
-        Sound = new QSoundEffect(QCoreApplication::instance());
-    }
-    Sound->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    Sound->play();  // starts once loaded; a file that does not decode stays silent
 }
 
 void SetStepTimerPeriod(int ms) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/sound_out.h"
+
 #include <functional>
 
 class QKeyEvent;
@@ -19,11 +21,8 @@ QStringList SystemFontFamilies();  // the families installed, in the font databa
 // when that is installed; empty when neither is (the name counts as unknown).
 QString ResolveFontFamily(const QString& name);
 
-// Sound. Starts the wave file at `path` and returns at once; a new call replaces the sound
-// still playing, an empty path stops it. Missing files, bad files and a missing audio
-// device are all silent. LastSoundRequest keeps the last path asked for (tests read it).
-void PlayWaveAsync(const QString& path);
-extern QString LastSoundRequest;
+// Sound: PlayWaveAsync and LastSoundRequest live in platform/sound_out.h, included here
+// for the callers that know them from this header.
 
 // The step timer: ticks on the user-interface thread, delivered only while events are
 // processed. StepTimerTick is called for every tick (nothing happens while it is null).

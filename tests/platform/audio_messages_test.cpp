@@ -3,36 +3,13 @@
 #include "platform/audio_messages.h"
 
 #include "common/fixtures.h"
+#include "platform/standard_error.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-// What the process writes to standard error while `run` runs.
-template <typename Run>
-QString StandardErrorOf(Run run) {
-    TempFolder folder;
-    const QString file = folder.file("stderr.txt");
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    const int out = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, 2);
-    run();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    ::close(out);
-    QFile read(file);
-    read.open(QIODevice::ReadOnly);
-    return QString::fromLocal8Bit(read.readAll());
-}
 
 TEST(AudioMessages, TheBackEndsLinesGiveAtMostOneOfOursAndOthersPass) {
     QuietAudioMessages();
