@@ -10,6 +10,7 @@ if [ "${1:-}" = test ]; then
          clang libclang-rt-14-dev locales xplanet)
   pkgs+=(appstream groff-base desktop-file-utils)   # checking the manual page, AppStream and desktop entries
   pkgs+=(sway grim wtype)   # the headless Wayland desktop of the whole-program tests (setpriv: util-linux)
+  pkgs+=(twm xfonts-base)   # a window manager for the lock test to kill (its fonts)
   pkgs+=(libjpeg-turbo-progs xplanet-images)   # the performance table: djpeg beside the scene composition, xplanet's maps
 fi
 if [ "${1:-}" = package ]; then

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -246,6 +248,45 @@ TEST_F(LockHolds, F9ShowsTheFileNamesOverTheGuardedShow) {
     Xdotool(x, {"key", "F9"});
     EXPECT_GE(MsUntil([&] { return !panelGrey(); }, Patiently(5000)), 0);
     EXPECT_TRUE(run.Running());  // F9 is the show's key: no prompt, no end
+    EndWithThePassword(x, run, "a");
+}
+
+}  // namespace
+
+namespace {
+
+// A window manager that dies (here twm, killed) hands the windows back to the root: the
+// cover stays mapped and grabbed, and the password still ends it.
+TEST_F(LockHolds, WhenTheWindowManagerDiesTheScreenStaysCoveredAndGrabbed) {
+    const QString twm = QStandardPaths::findExecutable(QStringLiteral("twm"));
+    if (twm.isEmpty()) GTEST_SKIP() << "twm is not installed";
+    QTemporaryDir folder;
+    QFile rc(folder.filePath(QStringLiteral("twmrc")));
+    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+    rc.write("RandomPlacement\nUsePPosition \"on\"\nNoTitle\n");  // windows mapped where they ask
+    rc.close();
+    QProcess manager;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.Name());
+    manager.setProcessEnvironment(env);
+    manager.setStandardOutputFile(QProcess::nullDevice());  // its complaints about missing fonts
+    manager.setStandardErrorFile(QProcess::nullDevice());
+    manager.start(twm, {"-f", rc.fileName()});
+    ASSERT_TRUE(manager.waitForStarted(5000));
+
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    const ::Window cover = StartLocked(x, run);
+    ASSERT_NE(cover, 0u);
+    ASSERT_TRUE(KeyboardGrabbedElsewhere(d, Patiently(3000)));
+    ASSERT_EQ(manager.state(), QProcess::Running) << "twm did not keep running";
+    manager.kill();
+    ASSERT_TRUE(manager.waitForFinished(5000));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_GE(MsUntil([&] { return Viewable(d, cover); }, 1000), 0);
+    EXPECT_TRUE(KeyboardGrabbedElsewhere(d, int(std::max<qint64>(1000 - t.elapsed(), 0))));
+    EXPECT_TRUE(run.Running());
     EndWithThePassword(x, run, "a");
 }
 
