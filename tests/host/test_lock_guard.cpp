@@ -291,3 +291,30 @@ TEST_F(LockHolds, WhenTheWindowManagerDiesTheScreenStaysCoveredAndGrabbed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A show that stops answering (here stopped by SIGSTOP, as a read that blocks for good would
+// stop it) is ended and started again; the screen stays locked meanwhile.
+TEST_F(LockHolds, AShowThatHangsIsEndedAndStartedAgain) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    const ::Window cover = StartLocked(x, run);
+    ASSERT_NE(cover, 0u);
+    QList<qint64> shows;
+    ASSERT_GE(MsUntil([&] { return !(shows = ChildrenOf(run.Pid())).isEmpty(); }, Patiently(5000)), 0);
+    kill(pid_t(shows[0]), SIGSTOP);
+    QList<qint64> again;
+    EXPECT_GE(MsUntil(
+                  [&] {
+                      again = ChildrenOf(run.Pid());
+                      return Gone(shows[0]) && !again.isEmpty();
+                  },
+                  Patiently(30000)),
+              0);
+    EXPECT_TRUE(Viewable(d, cover));
+    EXPECT_TRUE(KeyboardGrabbedElsewhere(d, 1000));
+    EndWithThePassword(x, run, "a");
+}
+
+}  // namespace
