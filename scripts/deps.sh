@@ -7,10 +7,9 @@ pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev li
 pkgs+=(qt6-wayland)   # native windows on a Wayland desktop
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
-         clang libclang-rt-14-dev locales xplanet)
+         clang libclang-rt-14-dev locales xplanet twm xfonts-base)   # twm: a window manager for the lock test to kill
   pkgs+=(appstream groff-base desktop-file-utils)   # checking the manual page, AppStream and desktop entries
   pkgs+=(sway grim wtype)   # the headless Wayland desktop of the whole-program tests (setpriv: util-linux)
-  pkgs+=(twm xfonts-base)   # a window manager for the lock test to kill (its fonts)
   pkgs+=(libjpeg-turbo-progs xplanet-images)   # the performance table: djpeg beside the scene composition, xplanet's maps
 fi
 if [ "${1:-}" = package ]; then
