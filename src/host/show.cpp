@@ -3,6 +3,7 @@
 
 #include "core/numbers.h"
 #include "host/desktop.h"
+#include "host/frame_rate.h"
 #include "host/soak.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
@@ -20,6 +21,7 @@
 #include "resources/worldmap.h"
 #include "scene/annotations.h"
 #include "scene/background.h"
+#include "scene/miniature.h"
 #include "scene/scene_counters.h"
 #include "scene/sequencer.h"
 #include "settings/settings.h"
@@ -37,7 +39,6 @@ bool GuardedShow = false;
 
 namespace {
 
-constexpr int16_t kNoCockpits = 9999;
 constexpr double kLongWaitMs = 3.6e6;  // an hour; every wait ends early when it is abandoned
 bool EndingShow = false;               // EndShow is asking for the password
 
@@ -71,6 +72,10 @@ void MeasureDisplay() {
     // proportion to its width; the whole screen keeps the lower limit.
     const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot && !GuardedShow);
     TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, anySize);
+    const QSize screen = OpeningScreenSize(kShowFullScreen);
+    MiniatureScale = EmbedWindowId != 0 && !EmbedInRoot
+                         ? MiniatureScaleFor(DisplayWidth, DisplayHeight, screen.width(), screen.height())
+                         : 1.0f;
 }
 
 // frmBuffer: the built-in pictures the logo screen needs (the tile, the logo, the patterns)
@@ -147,7 +152,7 @@ void SwitchWorldTimeOnly() {
     Settings.ShowEMap = false;
     SceneCounters.PicturesOnly = false;
     SceneCounters.CockpitsOnly = false;
-    RecordCycleRestart(1, kNoCockpits);
+    RecordCycleRestart(1, kNoCockpitScenes);
 }
 
 void SwitchPicturesOnly() {
@@ -159,7 +164,7 @@ void SwitchPicturesOnly() {
     SceneCounters.PicturesOnly = true;
     LeaveWorldTimeOnly();
     SceneCounters.CockpitsOnly = false;
-    RecordCycleRestart(11, kNoCockpits);
+    RecordCycleRestart(kNoWorldTimeScenes, kNoCockpitScenes);
 }
 
 void SwitchCockpitsOnly() {
@@ -168,17 +173,16 @@ void SwitchCockpitsOnly() {
         RestartNormalCycle();
         return;
     }
-    if (MediaLists.CockpitInterval == kNoCockpits) return;
+    if (MediaLists.CockpitInterval == kNoCockpitScenes) return;
     SceneCounters.CockpitsOnly = true;
     SceneCounters.PicturesOnly = false;
     LeaveWorldTimeOnly();
-    RecordCycleRestart(11, 1);
+    RecordCycleRestart(kNoWorldTimeScenes, 1);
 }
 
 // >>> SETUP DIALOG (setup/): frmSetup over the show, topmost where it stands unless RunMode
 // is Demo or Framed, shown modally; its Continue and Cancel set ShowRestartPending as they
 // need. Over a locked saver the dialog holds the keyboard and the pointer while it is open.
-bool SetupDialogExists() { return true; }
 void ShowSetupDialogModally() {
     const bool topmost = RunMode != kRunDemo && RunMode != kRunFramed;
     if (UsePassword) SetSaverInputGrab(false);
@@ -238,6 +242,7 @@ void LoadShowWindow() {
     CreateSurface(Pbox[0], 2, 2);
     for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[0]);
     CreateSurface(Pbox[5], DisplayWidth, DisplayHeight);
+    if (ShowFrameRate) StartFrameRateDisplay();
 }
 
 void ResizeShowWindow(int width, int height) {
@@ -292,7 +297,7 @@ void StartShow() {
     // The logo screen stays up while the first scene is prepared.
     TileFill(tile, Display);
     int32_t logoBottom = 0;
-    PaintLogo(Display, 0, logoBottom, 1.0f);
+    PaintLogo(Display, 0, logoBottom, MiniatureScale);
     if (!NoMouseMode) DrawIntroTitle(Display, logoBottom);
     PresentNow(Display);
     if (!BuildMediaLists()) return;
@@ -385,7 +390,7 @@ void HandleShowMouseMove(double x, double y) {
 }
 
 void OpenSetupDuringShow() {
-    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || !SetupDialogExists() || EndingShow) return;
+    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || EndingShow) return;
     // The dialog browses every folder and stores the options with the owner's rights: over a
     // locked saver only the password opens it, and a wrong one leaves the show as it was.
     if (UsePassword) {

@@ -15,6 +15,9 @@
 uint32_t CycleGeneration = 0;
 uint32_t RunningGeneration = 0;
 bool QuitRequested = false;
+bool ClockSimulated = false;
+double SimulatedNowMs = 0;
+void (*SimulatedWaitObserver)() = nullptr;
 
 namespace {
 // Waits in progress. A handler running inside a wait may itself wait (a modal dialog, a
@@ -43,6 +46,7 @@ void WakeWaits() {
 }
 
 double MonotonicMs() {
+    if (ClockSimulated) return SimulatedNowMs;
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
@@ -53,6 +57,11 @@ bool ProcessPendingEvents() {
 }
 
 bool WaitUntil(double deadlineMs) {
+    if (ClockSimulated) {
+        if (SimulatedWaitObserver) SimulatedWaitObserver();
+        SimulatedNowMs = std::max(SimulatedNowMs, deadlineMs);
+        return ProcessPendingEvents();
+    }
     if (!QCoreApplication::instance()) return CycleCurrent();
     // A wait with time left handles what is pending in its first pass at once; one whose
     // deadline has passed still lets pending events through.

@@ -36,3 +36,12 @@ bool WaitUntil(double deadlineMs);
 bool WaitFor(double ms);
 // Milliseconds on a clock that never jumps back.
 double MonotonicMs();
+
+// Test and benchmark switch: a clock that stands still except where a wait moves it. While
+// ClockSimulated is on, MonotonicMs returns SimulatedNowMs, and WaitUntil calls
+// SimulatedWaitObserver (when set; the clock still at the moment the wait began, so it sees
+// what was drawn up to then), moves the clock on to the deadline and runs pending events
+// once, without sleeping. Off in the program.
+extern bool ClockSimulated;
+extern double SimulatedNowMs;
+extern void (*SimulatedWaitObserver)();

@@ -36,6 +36,7 @@
 #include "platform/embed_window.h"
 #include "platform/events.h"
 #include "platform/host_window_x11.h"
+#include "platform/list_names.h"
 #include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
 #include "platform/store.h"
@@ -524,7 +525,7 @@ bool FileNamesPanelShown() { return Window && Window->files && !Window->files->i
 void SetFileNameLabels(const QString& background, const QString& aircraft) {
     if (!Window && NamesElsewhere) NamesElsewhere(background, aircraft);
     if (!Window || !Window->labels[0]) return;
-    Window->labels[0]->setText(background);
+    Window->labels[0]->setText(ShownEntryName(background));
     Window->labels[1]->setText(aircraft);
 }
 

@@ -156,15 +156,19 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 // Repaint bookkeeping of a surface with a View: mark a rectangle, or repaint the marked
 // area at once (a transition step must be visible before its delay ends).
 //
-// Marked areas are handed to the View at most once per PresentIntervalMs: a flight moves
-// its aircraft a few hundred times a second, and frames the screen cannot show would only
-// cost the program and the display server work. A mark within an interval of the last
-// hand-over waits for the next mark after the interval (the next frame of a flight), so
-// hand-overs ride on wake-ups the program has anyway; the last marks of a burst follow
-// within one and a half intervals. PresentNow repaints at once whatever is marked, as one region, so pieces
-// far apart (the slats of blinds) go up together without the space between them; only
-// when the last repaint is less than an interval ago does it leave them to the next one
-// (the steps of a dissolve come faster than any screen shows them).
+// Marked areas are handed to the View at most once per refresh of the screen, at its
+// start: the refreshes are the intervals [k, k + 1) x PresentIntervalMs of the monotonic
+// clock, and frames the screen cannot show would only cost the program and the display
+// server work. A mark made at the start of a refresh (within 2 ms, a quarter of a refresh
+// at most: the frame of a flight, which wakes there) is handed over at once if it is the
+// refresh's first; later marks wait for the start of the next refresh, where a timer hands
+// them over unless a frame takes them along first. So every hand-over comes at the same
+// moment of its refresh, whatever the pace of what marks: hand-overs wherever the marks
+// fall would drift against the refresh and leave one with two pictures and the next with
+// none. PresentNow repaints at once whatever is marked, as one region, so pieces far apart
+// (the slats of blinds) go up together without the space between them; away from the start
+// of a refresh, or a second time in one, it leaves them to the start of the next (the steps
+// of a transition come at their own pace, a dissolve's faster than any screen shows them).
 void MarkChanged(Surface& s, const QRect& r);
 void PresentNow(Surface& s);
 // For the paint event of a View (which must not have a painter open): puts the parts of
@@ -187,5 +191,9 @@ void PaintedOnView(Surface& s, const QRegion& area);
 // The shortest time between two hand-overs of marked areas; 0 hands each over at once.
 // The show sets it from the screen's refresh rate.
 extern double PresentIntervalMs;
+// The refresh `ms` falls in (on the monotonic clock), and the start of the one after; with
+// PresentIntervalMs 0 every moment is the same refresh and the next one is now.
+int64_t RefreshIndex(double ms);
+double NextRefreshMs(double ms);
 // One refresh of `screen` in milliseconds (of 60 Hz when it does not say; 24 to 240 Hz).
 double RefreshIntervalMs(const QScreen* screen);

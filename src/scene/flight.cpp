@@ -37,9 +37,6 @@ const QString kDriftTable = QStringLiteral("00000-.510-.320-.158-.079000000.0790
 // keeps the scene's geometry until the next one.
 int16_t FlightDisplayHeight = 0;
 
-// The step timer draws only for the flight that enabled it, and only while its cycle runs.
-bool TimerFlightActive = false;
-
 // The sprite's box of the frame last drawn on the Display; empty before a flight's first
 // frame.
 QRect LastFlightBox;
@@ -107,15 +104,6 @@ void SetUpNoFlight() {
     StepY = 0;
 }
 
-void StopTimerFlight() {
-    EnableStepTimer(false);
-    TimerFlightActive = false;
-}
-
-void TimerStep() {
-    if (TimerFlightActive && CycleCurrent() && !FlightOver()) StepFlight();
-}
-
 // The frames still to come before the end test holds: the path stepped on in the same
 // float arithmetic as StepFlight. 0 once over; a path that never ends (no step at all)
 // counts as one frame at a time.
@@ -133,65 +121,71 @@ int64_t FramesLeft() {
     return n < kMaxFrames ? n : 1;
 }
 
-bool FlyByTimer() {
-    SetStepTimerPeriod(StepTimerPeriodFor(Settings.Speed));
-    StepTimerTick = TimerStep;
-    TimerFlightActive = true;
-    EnableStepTimer(true);
-    // The ticks arrive while the wait sleeps in the event loop. They come no sooner than
-    // their schedule, one a period, so the flight cannot end before all but the next of its
-    // remaining frames have had theirs: the wait sleeps through them and looks at the end
-    // test only then (and once a period after that), rather than waking beside every tick.
-    while (!FlightOver()) {
-        const int64_t frames = FramesLeft();
-        if (!WaitFor(double(std::max<int64_t>(frames - 1, 1)) * StepTimerPeriod())) {
-            StopTimerFlight();
-            return false;
-        }
-    }
-    StopTimerFlight();
-    return CycleCurrent();
-}
-
 // Reference time of one frame's copy onto the Display.
 double FrameCopyMs() {
     return double(std::max(SpriteWidth, 0)) * std::max(SpriteHeight, 0) * kPaceCopyMicrosecondsPerPixel / 1000.0;
 }
 
-// Moves the aircraft on by one step without drawing, unless the flight would be over then:
-// the frame at the last position before the end is always drawn, so a flight's last frame
-// on the screen is the one it has when every frame is drawn.
-bool SkipFrame() {
-    const float x = FlightX, y = FlightY;
-    FlightX += StepX;
-    FlightY -= StepY;
-    if (!FlightOver()) return true;
-    FlightX = x;
-    FlightY = y;
-    return false;
+// The time one step of the path takes: a timer period, or the reference time of a frame's
+// copy and its delay passes (half of them outside a cockpit scene).
+double StepMs(int32_t delayCount) {
+    if (Settings.UseTimer == 1) {
+        SetStepTimerPeriod(StepTimerPeriodFor(Settings.Speed));
+        return StepTimerPeriod();
+    }
+    if (SceneKind < 3) delayCount = RoundHalfEven(delayCount * 0.5);
+    const double passesMs = delayCount >= 1 ? double(delayCount) * kFlightPassMicroseconds / 1000.0 : 0.0;
+    return FrameCopyMs() + passesMs;
 }
 
-bool FlyByLoop(int32_t delayCount) {
-    if (SceneKind < 3) delayCount = RoundHalfEven(delayCount * 0.5);
-    // The empty passes of the delay are not spun: their reference time (and that of the
-    // frame's copies) passes waiting in the event loop, where input is handled at once.
-    const double passesMs = delayCount >= 1 ? double(delayCount) * kFlightPassMicroseconds / 1000.0 : 0.0;
-    const double frameMs = FrameCopyMs() + passesMs;
-    // Frames that come faster than the screen shows them (a large aircraft's reference time
-    // is a few milliseconds) would be composed only to be painted over before they are
-    // shown. The flight draws one frame of each group that fits in a refresh and moves on
-    // by the whole group, so the path and its timing stay those of every frame.
-    const int64_t group = PresentIntervalMs > 0 && frameMs > 0
-                              ? std::clamp<int64_t>(int64_t(std::ceil(PresentIntervalMs / frameMs)), 1, 1000)
-                              : 1;
-    PaceRestart();
-    while (!FlightOver()) {
-        int64_t frames = 1;
-        while (frames < group && SkipFrame()) ++frames;
-        StepFlight();
-        if (!ProcessPendingEvents()) return false;
-        PaceExtend(double(frames) * frameMs);
-        if (!PaceWork(0)) return false;
+// Puts the aircraft `steps` (any fraction) along its path from (x0, y0) and draws it there.
+void DrawAt(float x0, float y0, double steps) {
+    FlightX = float(x0 + StepX * steps);
+    FlightY = float(y0 - StepY * steps);
+    DrawFlightFrame();
+}
+
+// The flight by its clock: one frame at the start of each refresh of the screen, the
+// aircraft where the path's steps have taken it by then (a step every stepMs), so the
+// path and the crossing time are those of drawing every step, and the aircraft moves on by
+// the same distance every refresh whatever the step's length. The frame at the last
+// position before the end is always drawn, so nothing of the aircraft stays at the edge;
+// the flight ends when the step after it would have come.
+bool FlyByClock(double stepMs) {
+    const float x0 = FlightX, y0 = FlightY;
+    const int64_t steps = FramesLeft();
+    const double last = double(steps - 1);
+    const double endMs = double(steps) * std::max(stepMs, 0.0);
+    const bool noScreen = !(PresentIntervalMs > 0);
+    // Without a screen's refresh (or without waiting at all), a frame for every step.
+    const double frameMs = noScreen ? stepMs : PresentIntervalMs;
+    const double start = MonotonicMs();
+    double elapsed = 0;
+    DrawAt(x0, y0, 0);
+    double drawn = 0;
+    while (drawn < last) {
+        double now;
+        if (PaceNoDelay || !(frameMs > 0)) {
+            elapsed += std::max(frameMs, 0.0);
+            now = start + elapsed;
+            if (!ProcessPendingEvents()) return false;
+        } else {
+            const double next = noScreen ? start + elapsed + frameMs : NextRefreshMs(MonotonicMs());
+            if (!WaitUntil(next)) return false;
+            now = MonotonicMs();
+            // The refresh just begun: the frame shows from its start until the next.
+            elapsed = (noScreen ? now : std::max(start, double(RefreshIndex(now)) * PresentIntervalMs)) - start;
+        }
+        drawn = stepMs > 0 ? std::min(elapsed / stepMs, last) : last;
+        DrawAt(x0, y0, drawn);
+    }
+    if (!PaceNoDelay && MonotonicMs() < start + endMs && !WaitUntil(start + endMs)) return false;
+    // On past the end, where stepping the path every frame leaves it.
+    FlightX = x0;
+    FlightY = y0;
+    for (int64_t i = 0; i < steps; ++i) {
+        FlightX += StepX;
+        FlightY -= StepY;
     }
     return CycleCurrent();
 }
@@ -257,6 +251,12 @@ int32_t StepDelayCount(float r) {
 }
 
 void StepFlight() {
+    DrawFlightFrame();
+    FlightX += StepX;
+    FlightY -= StepY;
+}
+
+void DrawFlightFrame() {
     ++FlightFramesDrawn;
     const int x = RoundHalfEven(FlightX);
     const int y = RoundHalfEven(FlightY);
@@ -292,8 +292,7 @@ void StepFlight() {
         if (!box.isEmpty())
             BitBlt(Display, box.x(), box.y(), box.width(), box.height(), scratch, box.x() - x, box.y() - y, SRCCOPY);
     }
-    FlightX += StepX;
-    FlightY -= StepY;
+    PresentNow(Display);
 }
 
 int StepTimerPeriodFor(int16_t speed) {
@@ -303,6 +302,5 @@ int StepTimerPeriodFor(int16_t speed) {
 
 bool FlyAircraft(int32_t delayCount) {
     if (FlightOver()) return CycleCurrent();
-    if (Settings.UseTimer == 1) return FlyByTimer();
-    return FlyByLoop(delayCount);
+    return FlyByClock(StepMs(delayCount));
 }

@@ -5,9 +5,10 @@
 // the flight ends. Each frame composes the sprite over the untouched scene picture Pbox[5]
 // straight onto the Display in one pass (through the scratch surface Pbox[0] only for
 // surfaces that pass does not take), so nothing is erased separately: every box overlaps
-// the one before and restores the picture under it. Frames
-// are paced by the step timer, or by a counted delay loop whose passes have a reference
-// cost.
+// the one before and restores the picture under it. The path's steps are paced by the
+// step timer's period, or by a counted delay loop whose passes have a reference cost; the
+// frames come one a refresh of the screen, each with the aircraft where the steps have
+// taken it by then.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -45,14 +46,17 @@ bool FlightOver();
 int32_t StepDelayCount(float r);
 
 // Draws one frame (the aircraft over Pbox[5], behind the cockpit frame in a cockpit scene)
-// onto the Display and advances the position.
+// at the present position onto the Display and puts it on the screen.
+void DrawFlightFrame();
+// DrawFlightFrame, then the position advances by one step.
 void StepFlight();
 
-// Runs the flight until the aircraft has left the picture: driven by the step timer when
-// Settings.UseTimer is 1, else by the delay loop, which draws no more frames than the
-// screen can show (PresentIntervalMs) and moves on by the steps between them. Returns
-// false as soon as the running cycle was abandoned; the step timer is stopped then, so no
-// frame of this flight is drawn later.
+// Runs the flight until the aircraft has left the picture. A step of the path takes the
+// step timer's period when Settings.UseTimer is 1, else the reference time of a frame's
+// copy and its delay passes; a frame is drawn at the start of each refresh of the screen
+// (PresentIntervalMs; a frame per step without one), the aircraft where its steps have
+// reached by then, and the last position before the end is always drawn. Returns false as
+// soon as the running cycle was abandoned, with no frame of this flight drawn later.
 bool FlyAircraft(int32_t delayCount);
 
 // The step timer's period for a speed setting: 12 - round((25 - speed) / 2.5) ms, at least

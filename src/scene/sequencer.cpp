@@ -232,7 +232,9 @@ bool RunScene(CycleStateRecord& c, int16_t wtFrequency, int16_t cockpitInterval)
     if (!RunTransition(EffectCentreX, EffectCentreY)) return false;
     FirstScene = false;
     if (RunMode == kRunFramed) SetShowWindowCaption(FramedCaption);
-    return FlyAircraft(delayCount);
+    const bool flown = FlyAircraft(delayCount);
+    ReleaseSceneSurfaces();
+    return flown;
 }
 
 }  // namespace

@@ -56,11 +56,15 @@ void BuildGeneralCard(SetupForm& f, QWidget* card) {
     f.CSBName = MakeCombo(card, QStringLiteral("CSBName"), 18);
     f.BtFonts = MakeButton(card, QStringLiteral("BtFonts"));
     f.CBFonts = MakeCombo(card, QStringLiteral("CBFonts"), 18);
+    f.LFonts = MakeLabel(card, QStringLiteral("LFonts"));
+    f.LBName->setBuddy(f.CSBName);
+    f.LFonts->setBuddy(f.CBFonts);
     g->addWidget(f.LBName, 0, 0, 1, 2);
     g->addWidget(f.CSBName, 1, 0, 1, 2);
     g->setRowMinimumHeight(2, 6);
-    g->addWidget(f.BtFonts, 3, 0);
-    g->addWidget(f.CBFonts, 3, 1);
+    g->addWidget(f.LFonts, 3, 0, 1, 2);
+    g->addWidget(f.BtFonts, 4, 0);
+    g->addWidget(f.CBFonts, 4, 1);
     g->setColumnStretch(1, 1);
     g->setVerticalSpacing(8);
     v->addLayout(g);

@@ -165,42 +165,106 @@ TEST(DrawSpriteFrame, DrawsWhatTheScratchBoxWouldAndRefusesWhatItCannot) {
 
 struct Pace : ::testing::Test {
     void SetUp() override { BeginCycle(); }
-    void TearDown() override { PresentIntervalMs = 0; }
+    void TearDown() override {
+        PresentIntervalMs = 0;
+        ClockSimulated = false;
+    }
 };
 
-TEST_F(Pace, MarkedAreasReachTheViewAtMostOncePerIntervalAndTheLastOnesFollow) {
+TEST_F(Pace, MarkedAreasReachTheViewAtTheStartOfARefreshAndTheLastOnesFollow) {
     PaintProbe probe;
     Surface s;
     PresentOnProbe(probe, 200, 100, s, 200, 100);
     Surface box = Numbered(10, 10, 3);
     PresentIntervalMs = 60;
+    ClockSimulated = true;
+    SimulatedNowMs = 600 + 0.5;  // just after a refresh began
 
     BitBlt(s, 0, 0, 10, 10, box, 0, 0, SRCCOPY);  // the first goes at once
     ProcessPendingEvents();
     EXPECT_EQ(probe.paints, 1);
-    BitBlt(s, 20, 0, 10, 10, box, 0, 0, SRCCOPY);  // these wait for the interval
+    SimulatedNowMs += 1;
+    BitBlt(s, 20, 0, 10, 10, box, 0, 0, SRCCOPY);  // these wait for the next refresh
+    SimulatedNowMs += 20;
     BitBlt(s, 40, 0, 10, 10, box, 0, 0, SRCCOPY);
     ProcessPendingEvents();
     EXPECT_EQ(probe.paints, 1);
+    // The timer takes them at the next refresh's start, in one paint.
+    ClockSimulated = false;
     const double limit = MonotonicMs() + 2000;
     while (!probe.painted.contains(QRect(40, 0, 10, 10)) && MonotonicMs() < limit) WaitFor(5);
     EXPECT_TRUE(probe.painted.contains(QRect(20, 0, 10, 10)));
     EXPECT_TRUE(probe.painted.contains(QRect(40, 0, 10, 10)));
-    EXPECT_EQ(probe.paints, 2);  // both in one paint
+    EXPECT_EQ(probe.paints, 2);
 
-    // PresentNow an interval after the last paint repaints at once, before it returns (a
-    // step is on the screen before its delay); sooner, it leaves the marks to the next one.
-    WaitFor(PresentIntervalMs + 5);
+    // PresentNow at the start of a refresh repaints at once, before it returns; later in the
+    // refresh, or a second time in it, it leaves the marks to the start of the next one.
+    ClockSimulated = true;
+    SimulatedNowMs = 1200 + 0.2;
     BitBlt(s, 60, 0, 10, 10, box, 0, 0, SRCCOPY);
     PresentNow(s);
     EXPECT_EQ(probe.paints, 3);
     EXPECT_TRUE(probe.painted.contains(QRect(60, 0, 10, 10)));
+    SimulatedNowMs += 1;
     BitBlt(s, 80, 0, 10, 10, box, 0, 0, SRCCOPY);
     PresentNow(s);
     EXPECT_EQ(probe.paints, 3);
-    while (!probe.painted.contains(QRect(80, 0, 10, 10)) && MonotonicMs() < limit + 2000) WaitFor(5);
+    SimulatedNowMs = 1260 + 30;
+    BitBlt(s, 100, 0, 10, 10, box, 0, 0, SRCCOPY);
+    PresentNow(s);
+    EXPECT_EQ(probe.paints, 3);
+    ClockSimulated = false;
+    while (!probe.painted.contains(QRect(100, 0, 10, 10)) && MonotonicMs() < limit + 2000) WaitFor(5);
     EXPECT_TRUE(probe.painted.contains(QRect(80, 0, 10, 10)));
+    EXPECT_TRUE(probe.painted.contains(QRect(100, 0, 10, 10)));
     s.View = nullptr;
+}
+
+TEST_F(Pace, EachRefreshHandsOverExactlyOneFrameAndSkipsNone) {
+    // A second of frames, each drawn a little after its refresh begins (as a wake-up comes),
+    // by up to 1.5 ms, varying from frame to frame, and a second drawing later in some refreshes
+    // that must wait for the next one. Frames put up at once (PresentNow) and frames left to
+    // their marks alike.
+    for (const bool presentNow : {true, false}) {
+        for (const double hz : {60.0, 120.0, 144.0}) {
+            SCOPED_TRACE(std::to_string(int(hz)) + " Hz" + (presentNow ? ", put up at once" : ", by their marks"));
+            PaintProbe probe;
+            Surface s;
+            PresentOnProbe(probe, 200, 100, s, 200, 100);
+            const Surface box = Numbered(10, 10, 3);
+            PresentIntervalMs = 1000.0 / hz;
+            ClockSimulated = true;
+            const double start = 7 * PresentIntervalMs * 1000;  // the start of a refresh
+            int handedOver = 0, missed = 0, doubled = 0;
+            for (int k = 0; k < int(hz); ++k) {
+                const double lateness = ((k * 7919) % 97) / 97.0 * 1.5;
+                SimulatedNowMs = start + k * PresentIntervalMs + lateness;
+                const int before = probe.paints;
+                BitBlt(s, (k * 13) % 190, 0, 10, 10, box, 0, 0, SRCCOPY);
+                if (presentNow) PresentNow(s);
+                ProcessPendingEvents();
+                if (k % 3 == 0) {
+                    SimulatedNowMs = start + (k + 0.7) * PresentIntervalMs;
+                    BitBlt(s, (k * 13) % 190, 50, 10, 10, box, 0, 0, SRCCOPY);
+                    if (presentNow) PresentNow(s);
+                    ProcessPendingEvents();
+                }
+                const int n = probe.paints - before;
+                handedOver += n;
+                if (n == 0) ++missed;
+                if (n > 1) ++doubled;
+                // What waited from the refresh before went up with this frame.
+                if (k > 0 && (k - 1) % 3 == 0) {
+                    EXPECT_TRUE(probe.painted.contains(QRect(((k - 1) * 13) % 190, 50, 10, 10))) << k;
+                }
+            }
+            ClockSimulated = false;
+            EXPECT_EQ(handedOver, int(hz));
+            EXPECT_EQ(missed, 0);
+            EXPECT_EQ(doubled, 0);
+            s.View = nullptr;
+        }
+    }
 }
 
 TEST_F(Pace, PiecesFarApartArePresentedInOneRepaintOfJustThePieces) {

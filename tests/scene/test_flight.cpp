@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -356,6 +357,120 @@ TEST_F(Flight, ALoopFlightDrawsOnlyFramesTheScreenCanShowAndLeavesNothingBehind)
             EXPECT_GE(double(FlightFramesDrawn), std::min(double(steps), double(steps) * frameMs / (interval + frameMs)));
             EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");
         }
+    }
+}
+
+// Where the aircraft stands on the Display and how many frames were drawn, each time the
+// flight begins a wait: what the screen shows from then until the wait ends.
+struct Seen {
+    double ms;
+    int x, y;
+    int64_t frames;
+    bool whole;  // all of the hull on the picture, so x and y are the aircraft's
+};
+std::vector<Seen> Sightings;
+int SightedHullLeft = 0, SightedHullTop = 0, SightedHullWidth = 0, SightedHullHeight = 0;
+
+void SightAircraft() {
+    for (int y = 0; y < Height(Display); ++y)
+        for (int x = 0; x < Width(Display); ++x)
+            if (GetPixel(Display, x, y) == kHull) {
+                // The hull's top row is found first; its left column is on that row.
+                const bool whole = x > 0 && y > 0 && GetPixel(Display, x + SightedHullWidth - 1, y) == kHull &&
+                                   GetPixel(Display, x + SightedHullWidth, y) != kHull &&
+                                   GetPixel(Display, x, y + SightedHullHeight - 1) == kHull &&
+                                   GetPixel(Display, x, y + SightedHullHeight) != kHull;
+                Sightings.push_back({SimulatedNowMs, x - SightedHullLeft, y - SightedHullTop, FlightFramesDrawn, whole});
+                return;
+            }
+    Sightings.push_back({SimulatedNowMs, 0, 0, FlightFramesDrawn, false});
+}
+
+TEST_F(Flight, EachRefreshShowsTheAircraftWhereItsClockHasReachedOnItsPath) {
+    // A 200 x 80 aircraft over a white picture, its hull a solid block inset by 10 pixels.
+    constexpr int kW = 700, kH = 260;
+    SpriteWidth = 200;
+    SpriteHeight = 80;
+    SightedHullLeft = 10;
+    SightedHullTop = 10;
+    SightedHullWidth = 180;
+    SightedHullHeight = 60;
+    struct Case {
+        const char* code;
+        int16_t speed;
+        int16_t useTimer;
+        double hz;
+    };
+    const Case cases[] = {
+        {"T5", 20, 2, 60},  {"T0", 20, 2, 60},  {"T5", 3, 2, 60},   {"T5", 40, 2, 144}, {"Z3", 20, 2, 120},
+        {"R3", 20, 2, 60},  {"L9", 3, 2, 144},  {"A4", 20, 2, 60},  {"B9", 40, 2, 60},  {"U0", 20, 2, 60},
+        {"D5", 3, 2, 120},  {"U9", 20, 2, 144}, {"T5", 20, 1, 60},  {"R5", 3, 1, 144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " at speed " + std::to_string(c.speed) + (c.useTimer == 1 ? " by timer" : "") +
+                     " at " + std::to_string(int(c.hz)) + " Hz");
+        Settings.Speed = c.speed;
+        Settings.UseTimer = c.useTimer;
+        DisplayWidth = kW;
+        DisplayHeight = kH;
+        Pbox[5] = Filled(kW, kH, kWhite);
+        CopySurface(Display, Pbox[5]);
+        Pbox[2] = Filled(200, 80, kWhite);
+        Pbox[3] = Filled(200, 80, kBlack);
+        for (int y = 10; y < 70; ++y)
+            for (int x = 10; x < 190; ++x) {
+                SetPixel(Pbox[2], x, y, kHull);
+                SetPixel(Pbox[3], x, y, kWhite);
+            }
+        Pbox[0] = Filled(200, 80, RGB(1, 2, 3));
+        SetUp(c.code, 0, 0, 130);
+        const float x0 = FlightX, y0 = FlightY, stepX = StepX, stepY = StepY;
+        // Today's pace: a step per frame, a frame every timer period, or every reference
+        // time of the frame's copy and its delay passes (half of them outside a cockpit).
+        const int32_t delayCount = StepDelayCount(lastR);
+        const int32_t passes = RoundHalfEven(delayCount * 0.5);
+        const double frameMs = c.useTimer == 1 ? StepTimerPeriodFor(c.speed)
+                                               : 200 * 80 * kPaceCopyMicrosecondsPerPixel / 1000 +
+                                                     std::max(passes, 0) * kFlightPassMicroseconds / 1000;
+        int64_t frames = 0;  // the frames of the flight: steps until the end test holds
+        while (!FlightOver()) {
+            FlightX += StepX;
+            FlightY -= StepY;
+            ++frames;
+        }
+        FlightX = x0;
+        FlightY = y0;
+
+        const double refreshMs = 1000.0 / c.hz;
+        PresentIntervalMs = refreshMs;
+        ClockSimulated = true;
+        SimulatedNowMs = 5000.25;
+        const double t0 = SimulatedNowMs;
+        Sightings.clear();
+        SimulatedWaitObserver = SightAircraft;
+        const bool flown = FlyAircraft(delayCount);
+        const double crossingMs = SimulatedNowMs - t0;
+        SimulatedWaitObserver = nullptr;
+        ClockSimulated = false;
+        PresentIntervalMs = 0;
+        ASSERT_TRUE(flown);
+        EXPECT_TRUE(FlightOver());
+        EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");  // nothing left behind
+        EXPECT_NEAR(crossingMs, double(frames) * frameMs, 0.02 * double(frames) * frameMs);
+
+        ASSERT_GT(Sightings.size(), 20u);
+        int misplaced = 0, unevenRefreshes = 0;
+        for (size_t i = 0; i < Sightings.size(); ++i) {
+            const Seen& s = Sightings[i];
+            const double n = std::min((s.ms - t0) / frameMs, double(frames - 1));
+            if (s.whole && (std::abs(s.x - (x0 + stepX * n)) > 1 || std::abs(s.y - (y0 - stepY * n)) > 1)) ++misplaced;
+            // One new frame for each refresh, a refresh after the last.
+            if (i > 1 && (std::abs(s.ms - Sightings[i - 1].ms - refreshMs) > 1e-6 ||
+                          s.frames != Sightings[i - 1].frames + 1))
+                ++unevenRefreshes;
+        }
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_EQ(unevenRefreshes, 0);
     }
 }
 

@@ -171,6 +171,20 @@ TEST_F(SceneCycle, ScenesComeInTheirOrderAndEachFlightLeavesThePicture) {
     EXPECT_EQ(Run(11, 9999, 1, 3), "NNN");
 }
 
+TEST_F(SceneCycle, TheSurfacesOfAFinishedSceneAreGivenBack) {
+    // Every other picture scene a cockpit: after each scene, neither its frame's sprite and
+    // mask nor the picture last loaded is still held.
+    int cockpits = 0;
+    Run(kNoWorldTimeScenes, 2, 0, 6, [&] {
+        if (SceneKind == kSceneCockpit) ++cockpits;
+        EXPECT_TRUE(Pbox[6].Pixels.isNull()) << int(SceneKind);
+        EXPECT_TRUE(Pbox[7].Pixels.isNull()) << int(SceneKind);
+        EXPECT_TRUE(Pbox[4].Pixels.isNull()) << int(SceneKind);
+        EXPECT_TRUE(FlightOver());
+    });
+    EXPECT_GE(cockpits, 2);
+}
+
 TEST_F(SceneCycle, LongRunsKeepTheirOrderWhenTheSceneNumberIsTakenBack) {
     // Near 30000 scenes the scene numbers go back by a multiple of every frequency, so the
     // last world-time scene still fits its 16 bits and nothing else changes.
