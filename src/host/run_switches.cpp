@@ -70,11 +70,13 @@ const OptionSwitch* FindOptionSwitch(const QString& name) {
 }
 
 // The run switches, which stay for the run mode: the hack switches (with the id after
-// "-window-id") and the member switch of a saver's set (with its screen).
+// "-window-id"), the member switch of a saver's set (with its screen) and the switch of a
+// show that a saver's guard started (with the window it draws into).
 bool IsRunSwitch(const QString& lower, bool& takesNext) {
     QString w = lower;
     if (w.startsWith(QLatin1String("--"))) w.remove(0, 1);
-    takesNext = w == QLatin1String("-window-id") || w == QLatin1String("-screen-show");
+    takesNext = w == QLatin1String("-window-id") || w == QLatin1String("-screen-show") ||
+                w == QLatin1String("-guarded-show");
     return takesNext || w == QLatin1String("-root") || w == QLatin1String("-window") ||
            w.startsWith(QLatin1String("-window-id="));
 }
