@@ -6,6 +6,8 @@
 #include "platform/surface.h"
 #include "scene/flight.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,12 +76,12 @@ double FramesPerSecond(long long frames, double ms, double intervalMs) {
 }
 
 void StartFrameRateDisplay() {
-    static QTimer* timer = nullptr;
+    static QPointer<QTimer> timer;
     if (timer) return;
     ChainedStepObserver = TransitionStepObserver;
     TransitionStepObserver = CountTransitionStep;
     WindowStartMs = MonotonicMs();
-    timer = new QTimer;  // lives as long as the program
+    timer = new QTimer(QCoreApplication::instance());  // goes with the application
     QObject::connect(timer, &QTimer::timeout, Update);
     timer->start(kUpdateMs);
 }

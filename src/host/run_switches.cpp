@@ -35,7 +35,7 @@ const OptionSwitch kOptionSwitches[] = {
     {"worldtime-every", "WTFrequency", K::Number, 1, 11, nullptr, nullptr, nullptr, "N", "every Nth scene is a world-time map (1..10, 11 never)"},
     {"cockpit-every", "CPFrequency", K::Number, 1, 21, nullptr, nullptr, nullptr, "N", "every Nth picture scene is a cockpit (1..20, 21 never)"},
     {"titles", "ShowBackName", K::Number, 0, 5, nullptr, nullptr, nullptr, "N",
-     "titles: 0 none, 1 of the background, 2 of the airline, 3 of the aircraft type (metric), 4 (US), 5 changing"},
+     "titles: 0 none, 1 background, 2 airline, 3 type metric, 4 type US, 5 changing"},
     {"sound", "PlaySound", K::Flag, 0, 0, "-1", nullptr, nullptr, nullptr, "the scenes' sounds on"},
     {"no-sound", "PlaySound", K::Flag, 0, 0, "0", nullptr, nullptr, nullptr, "the scenes' sounds off"},
     {"backgrounds", "BackImage", K::Path, 0, 0, nullptr, "BackMode", "3", "DIR", "the folder of the background pictures (or a picture in it)"},
@@ -51,6 +51,12 @@ const OptionSwitch kOptionSwitches[] = {
     {"cockpit", "Cockpit", K::Text, 0, 0, nullptr, nullptr, nullptr, "NAME", "the cockpit to show, or Random for all in turn"},
     {"stretch", "StretchToFit", K::Flag, 0, 0, "-1", nullptr, nullptr, nullptr, "backgrounds scaled to the screen"},
     {"no-stretch", "StretchToFit", K::Flag, 0, 0, "0", nullptr, nullptr, nullptr, "backgrounds at their own size"},
+    {"keep-proportions", "KeepProportions", K::Choice, 0, 0, "stretch=0|whole=1|fill=2", nullptr, nullptr, "stretch|whole|fill",
+     "backgrounds stretched to the screen, whole between bands, or filling it with their edges cut"},
+    {"subfolders", "IncludeSubfolders", K::Flag, 0, 0, "-1", nullptr, nullptr, nullptr, "the background folders with their sub-folders"},
+    {"no-subfolders", "IncludeSubfolders", K::Flag, 0, 0, "0", nullptr, nullptr, nullptr, "the background folders alone"},
+    {"smooth", "SmoothPictures", K::Flag, 0, 0, "-1", nullptr, nullptr, nullptr, "backgrounds resampled smoothly"},
+    {"no-smooth", "SmoothPictures", K::Flag, 0, 0, "0", nullptr, nullptr, nullptr, "backgrounds with hard pixels"},
     {"scale-aircraft", "ScaleAircraft", K::Flag, 0, 0, "-1", nullptr, nullptr, nullptr, "aircraft scaled down on small screens"},
     {"no-scale-aircraft", "ScaleAircraft", K::Flag, 0, 0, "0", nullptr, nullptr, nullptr, "aircraft at their own size"},
     {"europe-map", "ShowEMap", K::Flag, 0, 0, "-1", nullptr, nullptr, nullptr, "the detailed Europe map among the world-time maps"},
@@ -71,7 +77,7 @@ const OptionSwitch* FindOptionSwitch(const QString& name) {
 
 // The run switches, which stay for the run mode: the hack switches (with the id after
 // "-window-id"), the member switch of a saver's set (with its screen) and the switch of a
-// show that a saver's guard started (with the window it draws into).
+// show its guard started (with the guard's window).
 bool IsRunSwitch(const QString& lower, bool& takesNext) {
     QString w = lower;
     if (w.startsWith(QLatin1String("--"))) w.remove(0, 1);
@@ -213,6 +219,18 @@ RunSwitches ReadRunSwitches(const QStringList& arguments, const QString& current
 
 QString ProgramVersionText() { return QStringLiteral("vesper-orvane " VO_VERSION "\n"); }
 
+namespace {
+
+// A switch and its meaning in the usage; a long switch puts its meaning on a line of its own,
+// under the others'.
+QString UsageRow(const QString& left, const QString& meaning) {
+    constexpr int kColumn = 32;
+    const QString head = left.size() < kColumn ? left.leftJustified(kColumn) : left + u'\n' + QString(kColumn, u' ');
+    return head + meaning + u'\n';
+}
+
+}  // namespace
+
 QString UsageText() {
     QString t = QStringLiteral(
         "Usage: vesper-orvane [/s | /n | /f | /c | /a | /p WINDOW] [OPTION...]\n"
@@ -234,10 +252,10 @@ QString UsageText() {
     for (const OptionSwitch& s : kOptionSwitches) {
         QString left = QStringLiteral("  --") + QLatin1String(s.Name);
         if (s.Value) left += u' ' + QLatin1String(s.Value);
-        t += left.leftJustified(31) + u' ' + QLatin1String(s.Meaning) + u'\n';
+        t += UsageRow(left, QLatin1String(s.Meaning));
     }
+    t += UsageRow(QStringLiteral("  --fps"), QStringLiteral("the frames a second in a corner"));
     t += QStringLiteral(
-        "  --fps                           the frames a second in a corner\n"
         "\n"
         "  --add-to-xscreensaver  add the program to the display modes in ~/.xscreensaver\n"
         "  -h, --help             this text\n"

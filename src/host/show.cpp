@@ -72,6 +72,7 @@ void MeasureDisplay() {
     // proportion to its width; the whole screen keeps the lower limit.
     const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot && !GuardedShow);
     TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, anySize);
+    // A host's small window (a settings dialog's preview pane) shows the show in miniature.
     const QSize screen = OpeningScreenSize(kShowFullScreen);
     MiniatureScale = EmbedWindowId != 0 && !EmbedInRoot
                          ? MiniatureScaleFor(DisplayWidth, DisplayHeight, screen.width(), screen.height())
@@ -90,6 +91,8 @@ void LoadBuffer() {
 // frame, so they are drawn while the logo screen is up, before the first scene.
 void LoadScenePictures() {
     LoadEmblemPictures();
+    for (Surface& picture : SmallLogo) ShrinkToMiniature(picture);
+    for (Surface& picture : PWindrose) ShrinkToMiniature(picture);
     LoadBuiltInMap();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/picture_read.h"
 
 #include "platform/files.h"
+#include "platform/picture_formats.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -188,14 +189,20 @@ bool ReadPictureFile(const QString& path, int64_t maxPixels, QByteArray& data) {
     QByteArray format;
     QSize declared;
     {
+        // A damaged header makes some readers talk (libpng, the TIFF reader): the caller
+        // says one line of its own instead.
+        QuietStandardError quiet;
         QImageReader probe(&file);
         probe.setDecideFormatFromContent(true);
         format = probe.format().toLower();
         if (!format.isEmpty()) declared = probe.size();
     }
-    if (format.isEmpty() || !file.seek(0)) return false;  // not a picture: damaged, not refused
+    if (!file.seek(0)) return false;
     QByteArray bytes;
     if (!ReadFromFile(file, std::min(size, kHeaderBytes), bytes)) return false;
+    // HEIC/HEIF photos are not Qt's: libheif decodes them, and checks their size itself.
+    if (format.isEmpty() && IsHeif(bytes)) format = "heif";
+    if (format.isEmpty()) return false;  // not a picture: damaged, not refused
     bool giantFrame = false;
     if (format == "gif") WalkGif(bytes, maxPixels, giantFrame);
     const QString tooLargeFrame = QStringLiteral("a frame is larger than the %1 pixels a picture may have").arg(maxPixels);

@@ -28,7 +28,12 @@ QString ConfigHome() {
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-QString StoreFolder() { return ConfigHome() + QStringLiteral("/vesper-orvane"); }
+// Another folder chosen for the store (UseStoreFolder), or empty for the usual one.
+QString ChosenStoreFolder;
+
+QString StoreFolder() {
+    return ChosenStoreFolder.isEmpty() ? ConfigHome() + QStringLiteral("/vesper-orvane") : ChosenStoreFolder;
+}
 
 // Application names are our own constants; keep them to one plain file name all the same.
 QString SafeFileName(const QString& application) {
@@ -298,6 +303,11 @@ QString MakeFreshFolder() {
 }
 
 }  // namespace
+
+void UseStoreFolder(const QString& folder) {
+    ChosenStoreFolder = folder;
+    while (ChosenStoreFolder.size() > 1 && ChosenStoreFolder.endsWith(u'/')) ChosenStoreFolder.chop(1);
+}
 
 QString SettingsStoreFile(const QString& application) {
     return StoreFolder() + u'/' + SafeFileName(application) + QStringLiteral(".ini");

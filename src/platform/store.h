@@ -15,6 +15,11 @@
 #include <QString>
 
 // The file that holds the store of `application`.
+// The store is read from and written to `folder` instead of $XDG_CONFIG_HOME/vesper-orvane
+// (the world-time picture tool's --settings); an empty folder goes back to the usual one.
+// The folder is checked as the usual one is: a link, another user's folder or one others
+// can write to is not used.
+void UseStoreFolder(const QString& folder);
 QString SettingsStoreFile(const QString& application);
 // The stored text, or defaultText when the key is absent (a key stored empty gives "").
 QString GetSetting(const QString& application, const QString& section, const QString& key,

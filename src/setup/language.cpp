@@ -210,6 +210,7 @@ void NameControls(SetupForm& f, int l) {
     f.CSBName->setAccessibleName(Plain(f.LBName->text()));
     f.CBFonts->setAccessibleName(Plain(f.LFonts->text()));
     f.CBCockpit->setAccessibleName(Plain(f.LCp0->text()));
+    f.CBProportions->setAccessibleName(Plain(f.LProportions->text()));
     f.CBName->setAccessibleName(Plain(f.Lab[0]->text()));
     for (int i = 1; i <= 6; ++i) f.TX[i]->setAccessibleName(Plain(f.Lab[i]->text()));
     f.Drive1->setAccessibleName(Plain(f.LDrive->text()));

@@ -250,6 +250,9 @@ QString RecordText(const QString& key) {
         {"PlaySound", flag(s.PlaySound)},
         {"StretchToFit", flag(s.StretchToFit)},
         {"ScaleAircraft", flag(s.ScaleAircraft)},
+        {"KeepProportions", QString::number(s.KeepProportions)},
+        {"IncludeSubfolders", flag(s.IncludeSubfolders)},
+        {"SmoothPictures", flag(s.SmoothPictures)},
         {"ShowEMap", flag(s.ShowEMap)},
         {"EMapDayNight", flag(s.EMapDayNight)},
     };

@@ -90,10 +90,11 @@ TEST_F(OutsideFilesProgram, ALockedSaverSkipsFilesItCannotReadAndStillEndsAtSigt
         const QString log = media.file("stderr.txt");
         run.Start({"/s"}, LoggingWrapper(media.path(), log));
         ASSERT_NE(WaitForWindow(x, kShow), 0u);
-        // The show has come to each file and passed it over. A pipe itself is not even
-        // listed among the pictures; a link to one is, and is skipped when it comes.
+        // The show has come to each file and passed it over. A pipe, or a link to one, is
+        // not even listed among the pictures (the listing keeps regular files only); a huge
+        // file is, and is skipped when it comes.
         QStringList skipped = {"orvane.dat is skipped", "wtloc.txt is skipped"};
-        if (c.kind != OutsideKind::Fifo) skipped << background + " is skipped";
+        if (c.kind == OutsideKind::Terabyte) skipped << background + " is skipped";
         EXPECT_TRUE(LogSays(log, skipped, 15000)) << LogText(log).toStdString();
         EXPECT_TRUE(run.Running());
         EXPECT_TRUE(KeyboardGrabbedElsewhere(x.X(), 3000));

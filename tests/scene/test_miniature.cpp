@@ -6,6 +6,7 @@
 #include "common/fixtures.h"
 #include "media/catalogue.h"
 #include "platform/show_surfaces.h"
+#include "platform/surface.h"
 #include "product/data_file.h"
 #include "resources/builtin_pictures.h"
 #include "settings/settings.h"
@@ -76,6 +77,36 @@ TEST(Miniature, TheAircraftIsLoadedAtTheMiniaturesScale) {
     DisplayWidth = savedWidth;
     DisplayHeight = savedHeight;
     ProductData.Path = savedPath;
+}
+
+TEST(Miniature, TheRouteMapsMarksShrinkWithTheirKeyColourExact) {
+    Surface mark;
+    ASSERT_TRUE(CreateSurface(mark, 40, 37));
+    SetBackColor(mark, RGB(255, 0, 255));  // the key colour, read from the top-left pixel
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x) SetPixel(mark, x, y, RGB(10, 200, 30));
+    MiniatureScale = 1.0f;
+    Surface same = mark;
+    ShrinkToMiniature(same);
+    EXPECT_EQ(same.Pixels, mark.Pixels);
+    MiniatureScale = 0.5f;
+    ShrinkToMiniature(mark);
+    MiniatureScale = 1.0f;
+    ASSERT_EQ(Width(mark), 20);
+    ASSERT_EQ(Height(mark), 18);  // 18.5 rounds to even
+    EXPECT_EQ(GetPixel(mark, 0, 0), RGB(255, 0, 255));
+    EXPECT_EQ(GetPixel(mark, 10, 9), RGB(10, 200, 30));
+    // Nearest pixels only: no blend of the key colour with the mark's.
+    for (int y = 0; y < Height(mark); ++y)
+        for (int x = 0; x < Width(mark); ++x) {
+            const Colour c = GetPixel(mark, x, y);
+            EXPECT_TRUE(c == RGB(255, 0, 255) || c == RGB(10, 200, 30)) << x << "," << y;
+        }
+    Surface empty;
+    MiniatureScale = 0.5f;
+    ShrinkToMiniature(empty);
+    MiniatureScale = 1.0f;
+    EXPECT_TRUE(empty.Pixels.isNull());
 }
 
 }  // namespace

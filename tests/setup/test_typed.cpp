@@ -53,7 +53,8 @@ TEST_F(TypedTest, ATypedSecondFolderIsStoredAndOneThatDoesNotExistIsSaid) {
     AddFile(Media.folder() + "fleet/QHXA02.AXB");
     struct Row { const char* field; QString typed; const char* key; QString stored; const char* filterKey; QString filter; };
     const Row rows[] = {
-        {"TActBG2", Media.folder() + "more", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter", "*.bm*;*.jpg"},
+        {"TActBG2", Media.folder() + "more", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter",
+         "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"},
         {"TActBG2", Media.folder() + "more/*.bmp", "2ndBGPath", Media.folder() + "more/", "2ndBGFilter", "*.bmp"},
         {"TActAC2", "  " + Media.folder() + "fleet/ ", "2ndAcPath", Media.folder() + "fleet/", "2ndAcFilter", "*.ax*"},
     };

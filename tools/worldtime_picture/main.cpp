@@ -29,7 +29,6 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -96,22 +95,16 @@ bool ReadInstant(QString text, QDateTime& at) {
     return at.isValid();
 }
 
-// The settings store is looked up under $XDG_CONFIG_HOME/vesper-orvane; another folder that
-// holds the store is reached through a private folder with a link of that name to it.
-bool UseSettingsFolder(const QString& dir, std::unique_ptr<QTemporaryDir>& home) {
+// The store is the one in `dir`, or in `dir`/vesper-orvane when `dir` is a configuration
+// folder such as ~/.config.
+bool UseSettingsFolder(const QString& dir) {
     const QString store = QStringLiteral("/%1.ini").arg(QString::fromLatin1(kSettingsApplication));
-    const QFileInfo folder(dir);
-    if (QFileInfo::exists(folder.absoluteFilePath() + store)) {
-        home = std::make_unique<QTemporaryDir>();
-        if (!home->isValid() ||
-            !QFile::link(folder.absoluteFilePath(), home->path() + QStringLiteral("/vesper-orvane")))
-            return false;
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home->path()));
-        return true;
-    }
-    if (QFileInfo::exists(folder.absoluteFilePath() + QStringLiteral("/vesper-orvane") + store)) {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.absoluteFilePath()));
-        return true;
+    const QString folder = QFileInfo(dir).absoluteFilePath();
+    for (const QString& candidate : {folder, folder + QStringLiteral("/vesper-orvane")}) {
+        if (QFileInfo::exists(candidate + store)) {
+            UseStoreFolder(candidate);
+            return true;
+        }
     }
     return false;
 }
@@ -240,8 +233,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vo-worldtime-picture: no map picture at %s\n", qPrintable(map));
         return 1;
     }
-    std::unique_ptr<QTemporaryDir> settingsHome;
-    if (!settings.isEmpty() && !UseSettingsFolder(settings, settingsHome)) {
+    if (!settings.isEmpty() && !UseSettingsFolder(settings)) {
         std::fprintf(stderr, "vo-worldtime-picture: no settings of the show (%s.ini) in %s\n",
                      kSettingsApplication, qPrintable(settings));
         return 1;
