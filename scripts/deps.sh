@@ -8,7 +8,7 @@ pkgs+=(qt6-wayland)   # native windows on a Wayland desktop
 pkgs+=(qt6-image-formats-plugins libheif-dev)   # WebP and TIFF backgrounds through Qt's plugins, HEIC/HEIF through libheif
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
-         clang libclang-rt-14-dev locales xplanet)
+         clang libclang-rt-14-dev locales xplanet twm xfonts-base)   # twm: a window manager for the lock test to kill
   pkgs+=(appstream groff-base desktop-file-utils)   # checking the manual page, AppStream and desktop entries
   pkgs+=(sway grim wtype)   # the headless Wayland desktop of the whole-program tests (setpriv: util-linux)
   pkgs+=(pulseaudio pulseaudio-utils sox)   # the sound tests: a private sound server, its recorder, sox for the figures

@@ -59,6 +59,11 @@ namespace {
 
 constexpr int kKeyF5 = 116;
 constexpr int kRestartDelayMs = 500;
+// A show answers "ping" from its event loop; one that has not answered for this long is hung
+// (a read that blocks for good, a loop that never ends) and is started again. Long enough for
+// the slowest single step of a show (a large picture decoded) on a loaded machine.
+constexpr int kPingEveryMs = 2000;
+constexpr double kHungAfterMs = 20000;
 
 bool Asking = false;     // the password prompt is up
 bool SetupOpen = false;  // show 0 shows its setup dialog, which holds the input meanwhile
@@ -66,10 +71,28 @@ bool Ending = false;
 QList<uint32_t> ShowWindows;                     // the window each show draws into
 std::map<int, std::vector<double>> ShowStarts;  // the restarts of each show
 QStringList SaverArguments;
+std::map<int, double> LastAnswerMs;  // when each show last answered (or was started)
 
-QStringList ShowArguments(int show) {
-    return QStringList{QString::fromLatin1(kGuardedShowSwitch), QString::number(ShowWindows.value(show))} +
-           SaverArguments;
+void StartShowOn(int show) {
+    LastAnswerMs[show] = MonotonicMs();
+    StartGuardedShow(show, QStringList{QString::fromLatin1(kGuardedShowSwitch), QString::number(ShowWindows.value(show))} +
+                               SaverArguments);
+}
+
+// A hung show still covers its screen, but it draws nothing, and with its setup dialog open
+// it would hold the input: it is killed and started again.
+void CheckShowsAnswer() {
+    if (Ending) return;
+    const double now = MonotonicMs();
+    for (int show = 0; show < ShowWindows.size(); ++show) {
+        if (!GuardedShowRunning(show)) continue;
+        if (now - LastAnswerMs[show] > kHungAfterMs) {
+            std::fprintf(stderr, "vesper-orvane: the show on screen %d does not answer; it is ended.\n", show + 1);
+            KillGuardedShow(show);
+            continue;
+        }
+        SendToGuardedShow(show, "ping");
+    }
 }
 
 // The keys the show itself gives a meaning (Alt, the arrows, F1 to F4, F6 to F12).
@@ -156,6 +179,7 @@ void OnMouseMove(double x, double y) {
 }
 
 void OnShowLine(int show, const QByteArray& line) {
+    LastAnswerMs[show] = MonotonicMs();
     if (line == "end") {
         AskToEnd();
     } else if (line == "setup-closed") {
@@ -178,7 +202,7 @@ void OnShowEndedUnasked(int show) {
         std::fprintf(stderr, "vesper-orvane: the show on screen %d ended unasked; it starts again, the screen stays locked.\n",
                      show + 1);
         QTimer::singleShot(kRestartDelayMs, [show] {
-            if (!Ending) StartGuardedShow(show, ShowArguments(show));
+            if (!Ending) StartShowOn(show);
         });
         return;
     }
@@ -226,8 +250,11 @@ void RunGuard(const StartupPlan& plan) {
     SetGuardedShowEvents({OnShowLine, OnShowEndedUnasked});
     for (int show = 0; show < ShowWindows.size(); ++show) {
         ShowStarts[show].push_back(MonotonicMs());
-        StartGuardedShow(show, ShowArguments(show));
+        StartShowOn(show);
     }
+    auto* answers = new QTimer(QCoreApplication::instance());
+    QObject::connect(answers, &QTimer::timeout, CheckShowsAnswer);
+    answers->start(kPingEveryMs);
     RunShowDriver();  // nothing but waits: the guard's work is its handlers'
 }
 
@@ -244,6 +271,8 @@ void OnGuardLine(const QByteArray& line) {
     } else if (line == "setup") {
         OpenSetupDuringShow();
         TellGuard("setup-closed");
+    } else if (line == "ping") {
+        TellGuard("pong");
     } else if (line == "redraw" && !Display.Pixels.isNull()) {
         MarkChanged(Display, Display.Pixels.rect());
         PresentNow(Display);

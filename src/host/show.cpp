@@ -415,6 +415,8 @@ void EndShow() {
     if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || EndingShow) return;
     // The guard asks for the password and ends the show when it is given.
     if (GuardedShow) {
+        // As after a wrong password: two more clear moves before the guard is asked again.
+        MouseMoveCountdown = 2;
         TellGuard("end");
         return;
     }

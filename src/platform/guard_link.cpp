@@ -117,6 +117,11 @@ QList<qint64> GuardedShowPids() {
     return pids;
 }
 
+void KillGuardedShow(int show) {
+    auto it = Shows.find(show);
+    if (it != Shows.end() && Running(it->second)) it->second.process->kill();
+}
+
 void EndGuardedShows(int waitMs) {
     for (auto& [n, s] : Shows) {
         s.endAsked = true;

@@ -32,6 +32,9 @@ void SendToGuardedShow(int show, const QByteArray& line);
 void SendToGuardedShows(const QByteArray& line);
 // Process ids of the running shows.
 QList<qint64> GuardedShowPids();
+// Ends show number `show` at once (SIGKILL) as an end the guard did not ask for: a show that
+// no longer answers is started again like one that crashed.
+void KillGuardedShow(int show);
 // Asks every show to end (SIGTERM: it stores what the keys changed and deletes its copies),
 // waits up to waitMs for them, kills what is left, and removes their temporary folders.
 void EndGuardedShows(int waitMs);

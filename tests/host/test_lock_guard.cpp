@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -26,6 +28,22 @@ protected:
     XSession x;
 };
 
+// Starts the saver locked by the password "heron-7"; its window once it is up (0: none).
+::Window StartLocked(const XSession& x, ProgramRun& run) {
+    if (!StoreSaverPasswordFor(run, "heron-7").isEmpty()) return 0;
+    run.Start({"/s"});
+    return WaitForWindow(x, kShow, Patiently(10000));
+}
+
+// A key brings the prompt (once it takes typing), the right password ends the program.
+void EndWithThePassword(const XSession& x, ProgramRun& run, const char* key) {
+    Xdotool(x, {"key", key});
+    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
+    Xdotool(x, {"type", "heron-7"});
+    Xdotool(x, {"key", "Return"});
+    EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+}
+
 // Milliseconds until `state` holds, polled every 10 ms; -1 when it did not within ms.
 template <typename State>
 qint64 MsUntil(State state, int ms) {
@@ -40,9 +58,7 @@ qint64 MsUntil(State state, int ms) {
 
 TEST_F(LockHolds, AnUnmappedShowWindowIsMappedAndGrabbedAgainWithinASecond) {
     ProgramRun run(x);
-    ASSERT_TRUE(StoreSaverPasswordFor(run, "heron-7").isEmpty());
-    run.Start({"/s"});
-    const ::Window shown = WaitForWindow(x, kShow, Patiently(10000));
+    const ::Window shown = StartLocked(x, run);
     ASSERT_NE(shown, 0u);
     ASSERT_TRUE(KeyboardGrabbedElsewhere(x.X(), Patiently(3000)));
     for (int round = 0; round < 3; ++round) {
@@ -60,11 +76,7 @@ TEST_F(LockHolds, AnUnmappedShowWindowIsMappedAndGrabbedAgainWithinASecond) {
         EXPECT_LE(t.elapsed(), 1100);
     }
     EXPECT_TRUE(run.Running());
-    Xdotool(x, {"key", "a"});
-    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
-    Xdotool(x, {"type", "heron-7"});
-    Xdotool(x, {"key", "Return"});
-    EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+    EndWithThePassword(x, run, "a");
 }
 
 }  // namespace
@@ -148,11 +160,7 @@ TEST_F(LockHoldsOnTwoScreens, AShowThatCrashesOrIsKilledLeavesEveryScreenCovered
     EXPECT_TRUE(KeyboardGrabbedElsewhere(d, 1000));
 
     // The right one (once the wrong one's second has run) ends every process.
-    Xdotool(x, {"key", "b"});
-    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
-    Xdotool(x, {"type", "heron-7"});
-    Xdotool(x, {"key", "Return"});
-    EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+    EndWithThePassword(x, run, "b");
     for (qint64 pid : again) EXPECT_GE(MsUntil([&] { return Gone(pid); }, Patiently(5000)), 0) << pid;
 }
 
@@ -161,9 +169,7 @@ TEST_F(LockHoldsOnTwoScreens, AShowThatCrashesOrIsKilledLeavesEveryScreenCovered
 TEST_F(LockHolds, AShowThatKeepsDyingLeavesAPlainCoverThatStillAsksThePassword) {
     ::Display* d = x.X();
     ProgramRun run(x);
-    ASSERT_TRUE(StoreSaverPasswordFor(run, "heron-7").isEmpty());
-    run.Start({"/s"});
-    const ::Window cover = WaitForWindow(x, kShow, Patiently(10000));
+    const ::Window cover = StartLocked(x, run);
     ASSERT_NE(cover, 0u);
     int killed = 0;
     for (;;) {
@@ -179,11 +185,7 @@ TEST_F(LockHolds, AShowThatKeepsDyingLeavesAPlainCoverThatStillAsksThePassword) 
     EXPECT_TRUE(Viewable(d, cover));
     EXPECT_TRUE(KeyboardGrabbedElsewhere(d, 1000));
     EXPECT_FALSE(DrawnOn(d, cover));  // black
-    Xdotool(x, {"key", "a"});
-    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
-    Xdotool(x, {"type", "heron-7"});
-    Xdotool(x, {"key", "Return"});
-    EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+    EndWithThePassword(x, run, "a");
 }
 
 }  // namespace
@@ -233,9 +235,7 @@ namespace {
 TEST_F(LockHolds, F9ShowsTheFileNamesOverTheGuardedShow) {
     ::Display* d = x.X();
     ProgramRun run(x);
-    ASSERT_TRUE(StoreSaverPasswordFor(run, "heron-7").isEmpty());
-    run.Start({"/s"});
-    const ::Window cover = WaitForWindow(x, kShow, Patiently(10000));
+    const ::Window cover = StartLocked(x, run);
     ASSERT_NE(cover, 0u);
     ASSERT_GE(MsUntil([&] { return DrawnOn(d, cover); }, Patiently(10000)), 0);
     const auto panelGrey = [&] {
@@ -248,11 +248,73 @@ TEST_F(LockHolds, F9ShowsTheFileNamesOverTheGuardedShow) {
     Xdotool(x, {"key", "F9"});
     EXPECT_GE(MsUntil([&] { return !panelGrey(); }, Patiently(5000)), 0);
     EXPECT_TRUE(run.Running());  // F9 is the show's key: no prompt, no end
-    Xdotool(x, {"key", "a"});
-    ASSERT_NE(WaitForWindow(x, kPrompt, Patiently(5000)), 0u);
-    Xdotool(x, {"type", "heron-7"});
-    Xdotool(x, {"key", "Return"});
-    EXPECT_TRUE(run.EndsCleanly(Patiently(5000)));
+    EndWithThePassword(x, run, "a");
+}
+
+}  // namespace
+
+namespace {
+
+// A window manager that dies (here twm, killed) hands the windows back to the root: the
+// cover stays mapped and grabbed, and the password still ends it.
+TEST_F(LockHolds, WhenTheWindowManagerDiesTheScreenStaysCoveredAndGrabbed) {
+    const QString twm = QStandardPaths::findExecutable(QStringLiteral("twm"));
+    if (twm.isEmpty()) GTEST_SKIP() << "twm is not installed";
+    QTemporaryDir folder;
+    QFile rc(folder.filePath(QStringLiteral("twmrc")));
+    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+    rc.write("RandomPlacement\nUsePPosition \"on\"\nNoTitle\n");  // windows mapped where they ask
+    rc.close();
+    QProcess manager;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.Name());
+    manager.setProcessEnvironment(env);
+    manager.setStandardOutputFile(QProcess::nullDevice());  // its complaints about missing fonts
+    manager.setStandardErrorFile(QProcess::nullDevice());
+    manager.start(twm, {"-f", rc.fileName()});
+    ASSERT_TRUE(manager.waitForStarted(5000));
+
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    const ::Window cover = StartLocked(x, run);
+    ASSERT_NE(cover, 0u);
+    ASSERT_TRUE(KeyboardGrabbedElsewhere(d, Patiently(3000)));
+    ASSERT_EQ(manager.state(), QProcess::Running) << "twm did not keep running";
+    manager.kill();
+    ASSERT_TRUE(manager.waitForFinished(5000));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_GE(MsUntil([&] { return Viewable(d, cover); }, 1000), 0);
+    EXPECT_TRUE(KeyboardGrabbedElsewhere(d, int(std::max<qint64>(1000 - t.elapsed(), 0))));
+    EXPECT_TRUE(run.Running());
+    EndWithThePassword(x, run, "a");
+}
+
+}  // namespace
+
+namespace {
+
+// A show that stops answering (here stopped by SIGSTOP, as a read that blocks for good would
+// stop it) is ended and started again; the screen stays locked meanwhile.
+TEST_F(LockHolds, AShowThatHangsIsEndedAndStartedAgain) {
+    ::Display* d = x.X();
+    ProgramRun run(x);
+    const ::Window cover = StartLocked(x, run);
+    ASSERT_NE(cover, 0u);
+    QList<qint64> shows;
+    ASSERT_GE(MsUntil([&] { return !(shows = ChildrenOf(run.Pid())).isEmpty(); }, Patiently(5000)), 0);
+    kill(pid_t(shows[0]), SIGSTOP);
+    QList<qint64> again;
+    EXPECT_GE(MsUntil(
+                  [&] {
+                      again = ChildrenOf(run.Pid());
+                      return Gone(shows[0]) && !again.isEmpty();
+                  },
+                  Patiently(30000)),
+              0);
+    EXPECT_TRUE(Viewable(d, cover));
+    EXPECT_TRUE(KeyboardGrabbedElsewhere(d, 1000));
+    EndWithThePassword(x, run, "a");
 }
 
 }  // namespace

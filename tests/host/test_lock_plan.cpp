@@ -42,6 +42,12 @@ TEST(GuardedShowLine, IsAFullScreenShowDrawnIntoTheGuardsWindowWithoutLockOrPass
         EXPECT_FALSE(plan.SingleInstance);  // the guard holds the lock
         EXPECT_EQ(plan.NoMouseMode, c.noMouse);
     }
+    // The option switches of the saver's line come along to its shows.
+    const StartupPlan withOptions =
+        PlanStartup(QStringLiteral("--guarded-show 4194305 --speed 7 /s"), QStringLiteral("/usr/bin"), nullptr);
+    EXPECT_EQ(withOptions.Task, StartupTask::Show);
+    EXPECT_TRUE(withOptions.Guarded);
+    EXPECT_TRUE(withOptions.Options.contains(QPair<QString, QString>(QStringLiteral("Speed"), QStringLiteral("7"))));
     // The saver's own line is no guarded show.
     EXPECT_FALSE(PlanStartup(QStringLiteral("/s"), QStringLiteral("/usr/bin"), [] { return true; }).Guarded);
 }

@@ -57,9 +57,10 @@ QString PromptTexts() {
     return all;
 }
 
-TEST(PasswordPrompt, AWrongPasswordKeepsTheShowTheRightOneEndsIt) {
+// A running full-screen show of a saver locked by `password`, with no wrong password before.
+bool ShowLockedBy(const QByteArray& password) {
     UseFreshSettingsFolder();
-    ASSERT_TRUE(ApplyPasswordChange("", "heron", "heron", true).isEmpty());
+    if (!ApplyPasswordChange("", password, password, true).isEmpty()) return false;
     ForgetWrongPasswords();
     RunMode = kRunSaver;
     ShowWindow = frmMain;
@@ -68,6 +69,11 @@ TEST(PasswordPrompt, AWrongPasswordKeepsTheShowTheRightOneEndsIt) {
     LoadShowWindow();
     ShowShowWindow(true);
     CurrentShowPhase = ShowPhase::Cycling;
+    return true;
+}
+
+TEST(PasswordPrompt, AWrongPasswordKeepsTheShowTheRightOneEndsIt) {
+    ASSERT_TRUE(ShowLockedBy("heron"));
 
     MouseMoveCountdown = 0;
     TypeIntoPrompt(QStringLiteral("egret"));
@@ -170,16 +176,7 @@ TEST(PasswordPrompt, TheSetupDialogOverALockedShowOpensOnlyAfterThePassword) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        UseFreshSettingsFolder();
-        ASSERT_TRUE(ApplyPasswordChange("", "heron", "heron", true).isEmpty());
-        ForgetWrongPasswords();
-        RunMode = kRunSaver;
-        ShowWindow = frmMain;
-        UsePassword = true;
-        QuitRequested = false;
-        LoadShowWindow();
-        ShowShowWindow(true);
-        CurrentShowPhase = ShowPhase::Cycling;
+        ASSERT_TRUE(ShowLockedBy("heron"));
         ShowRestartPending = false;
 
         TypeIntoPrompt(QStringLiteral("egret"));
@@ -239,16 +236,7 @@ TEST(PasswordDelay, TenWrongPasswordsTakeAtLeastTheirDelays) {
 // The prompt after a wrong password: it says how long the next try must wait and takes no
 // typing until then.
 TEST(PasswordPrompt, AfterAWrongPasswordThePromptSaysHowLongTheNextTryWaits) {
-    UseFreshSettingsFolder();
-    ASSERT_TRUE(ApplyPasswordChange("", "heron", "heron", true).isEmpty());
-    ForgetWrongPasswords();
-    RunMode = kRunSaver;
-    ShowWindow = frmMain;
-    UsePassword = true;
-    QuitRequested = false;
-    LoadShowWindow();
-    ShowShowWindow(true);
-    CurrentShowPhase = ShowPhase::Cycling;
+    ASSERT_TRUE(ShowLockedBy("heron"));
 
     TypeIntoPrompt(QStringLiteral("egret"));
     EndShow();

@@ -69,19 +69,21 @@ void StoreOneBackground(const ProgramRun& run, const QString& background, const 
                 {"WTFrequency", "11"}, {"CPFrequency", "21"}, {"ShowBackName", "0"}, {"KeepProportions", "0"}});
 }
 
-// True once the show's window shows `colour` at a corner, polled for up to ms.
+// True once the show's window shows `colour` at its centre (a small picture may be shown
+// centred at its own size), polled for up to ms.
 bool ShowsColour(const XSession& x, ::Window w, QColor colour, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     do {
-        const QImage spot = WindowPixels(x.X(), w, QRect(40, 40, 1, 1));
+        const QSize size = WindowSize(x.X(), w);
+        const QImage spot = WindowPixels(x.X(), w, QRect(size.width() / 2, size.height() / 2, 1, 1));
         if (!spot.isNull() && (spot.pixel(0, 0) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF)) return true;
         Pause(100);
     } while (t.elapsed() < Patiently(ms));
     return false;
 }
 
-// Starts the saver, waits for `colour` at its corner and ends it with a key.
+// Starts the saver, waits for `colour` at its centre and ends it with a key.
 void ShowColourAndEnd(const XSession& x, ProgramRun& run, QColor colour) {
     run.Start({"/s"});
     const ::Window w = WaitForWindow(x, kShow);
