@@ -1036,8 +1036,10 @@ void AllowDirectRepaints(Surface& s) {
     DirectView = s.View;
 }
 
+bool MarksHeld = false;
+
 void MarkChanged(Surface& s, const QRect& r) {
-    if (!s.View) return;
+    if (!s.View || MarksHeld) return;
     QRect clipped = r & s.Pixels.rect();
     if (clipped.isEmpty()) return;
     MarkRegionChanged(s, clipped);
@@ -1045,7 +1047,7 @@ void MarkChanged(Surface& s, const QRect& r) {
 
 namespace {
 void MarkRegionChanged(Surface& s, const QRegion& area) {
-    if (!s.View) return;
+    if (!s.View || MarksHeld) return;
     s.Changed += area;
     if (s.Changed.rectCount() > kMaxChangedPieces) s.Changed = s.Changed.boundingRect();
     PendingFor(s.View)->Add(ViewRegion(s, area));
@@ -1066,6 +1068,38 @@ void PresentNow(Surface& s) {
     pending->Painted();
     if (RepaintDirectly(s.View, r)) pending->RepaintedDirectly(r);
     else s.View->repaint(r);
+}
+
+namespace {
+// Whether a visible child widget of `view` (a panel over the show) lies over `box`: Qt
+// paints those, so the box must go through the window's own paint.
+bool UnderChild(const QWidget* view, const QRect& box) {
+    for (const QObject* o : view->children())
+        if (o->isWidgetType()) {
+            const auto* w = static_cast<const QWidget*>(o);
+            if (w->isVisible() && w->geometry().intersects(box)) return true;
+        }
+    return false;
+}
+}  // namespace
+
+void PresentFrame(Surface& s, const QRect& r) {
+    if (!s.View) return;
+    const QRect box = r & s.Pixels.rect();
+    if (box.isEmpty()) return;
+    PendingUpdates* pending = PendingFor(s.View);
+    // The one put, straight from the surface's shared memory: nothing else is marked, the
+    // refresh has had no repaint yet, and the View is the show window that takes such puts.
+    if (s.Changed.isEmpty() && &s == DirectSurface && !pending->TooSoon() && IsDirectView(s.View) &&
+        SharedScreen(s.View) && !UnderChild(s.View, box) && MoveToSharedMemory(s.Pixels) &&
+        PutShared(s.View->internalWinId(), s.Pixels, box)) {
+        pending->Painted();
+        return;
+    }
+    const bool held = std::exchange(MarksHeld, false);
+    MarkRegionChanged(s, box);
+    MarksHeld = held;
+    PresentNow(s);
 }
 
 namespace {
