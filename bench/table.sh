@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 source scripts/show-run.sh
 bash scripts/deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_BENCH=ON >/dev/null
-targets=(vesper-orvane samples vo-worldtime-picture bench_raster bench_effects bench_worldtime bench_startup)
+targets=(vesper-orvane samples vo-worldtime-picture bench_raster bench_effects bench_worldtime bench_startup bench_pacing)
 [ -f bench/scene.cpp ] && targets+=(bench_scene)
 cmake --build build -j "$(nproc)" --target "${targets[@]}" >/dev/null
 out=$PWD/build/bench-table; rm -rf "$out"; mkdir -p "$out"
@@ -83,6 +83,23 @@ read -r cpu xcpu rss0 rss < <(cpu_sample 1920x1080)
 echo "measuring the program's CPU use over $cpu_seconds s at 3840x2160 ..." >&2
 read -r cpu4 xcpu4 rss40 rss4 < <(cpu_sample 3840x2160)
 
+# The pace of motion as a viewer sees it, watched from a second X client (bench/pacing.cpp),
+# each size on a display of its own; prints the flight's and the wipe's figure lines.
+pacing_sample() (
+  vo_session "$1"
+  build/bench_pacing "${1%x*}" "${1#*x}" 2>/dev/null
+)
+echo "measuring the pace of motion at 1920x1080 and 3840x2160 ..." >&2
+pacing_sample 1920x1080 >"$out/pacing.txt" || true
+pacing_sample 3840x2160 >"$out/pacing4k.txt" || true
+# pace FILE LINE FIELD: a figure of the flight's ("level") or the wipe's ("transition") line:
+# still, uneven, pictures, took.
+pace() {
+  awk -v l="$2" -v f="$3" 'index($0, l) == 1 { for (i = 1; i <= NF; ++i) {
+      if ($i == "still" && f == "still") print $(i + 1); if ($i == "uneven" && f == "uneven") print $(i + 1)
+      if ($i == "pictures/s" && f == "pictures") print $(i - 1); if ($i == "took" && f == "took") print $(i + 1) } }' "$1" 2>/dev/null
+}
+
 # The start of the show to its first frame, on this table's own display (median of seven).
 echo "measuring the start of the show ..." >&2
 build/bench_startup "$VO_PROGRAM" "$samples" 7 >"$out/startup.txt" 2>&1 || true
@@ -110,11 +127,14 @@ blt=$(col raster BM_BitBlt/SRCCOPY real_time); band=$(col raster BM_BitBlt/SRCAN
 bor=$(col raster BM_BitBlt/SRCPAINT real_time); bxor=$(col raster BM_BitBlt/SRCINVERT real_time)
 str1=$(col raster BM_StretchBlt/1920/1080 real_time); str2=$(col raster BM_StretchBlt/1280/720 real_time)
 str4=$(col raster BM_StretchBlt/3840/2160 real_time)
-# Transition steps: the mean and the worst of the eighteen transitions, per step.
+# Transition steps: the mean and the worst of the eighteen transitions, per step, in wall
+# time up to the display server's having handled the step (a round trip after each), and the
+# program's own processor time beside each.
 steps=$(awk -F, '!header { for (i = 1; i <= NF; ++i) { f = $i; gsub(/"/, "", f); h[f] = i } if ($1 == "name") header = 1; next }
-  { n = $1; gsub(/"/, "", n); if (index(n, "StepCost/") == 1 && h["per_step"]) { v = $(h["per_step"]) * 1e3; s += v; c += 1; if (v > m) { m = v; w = n } } }
-  END { if (c) printf "%.4f %.4f %s", s / c, m, w }' "$out/effects.csv" 2>/dev/null || true)
-step_mean=${steps%% *}; rest=${steps#* }; step_max=${rest%% *}; step_worst=${rest#* }
+  { n = $1; gsub(/"/, "", n); if (index(n, "StepCost/") == 1 && h["per_step"]) { v = $(h["per_step"]) * 1e3; p = h["cpu_per_step"] ? $(h["cpu_per_step"]) * 1e3 : 0
+      s += v; q += p; c += 1; if (v > m) { m = v; mc = p; w = n } } }
+  END { if (c) printf "%.4f %.4f %.4f %.4f %s", s / c, q / c, m, mc, w }' "$out/effects.csv" 2>/dev/null || true)
+read -r step_mean step_mean_cpu step_max step_max_cpu step_worst <<<"${steps:-n/a n/a n/a n/a n/a}"
 wt=$(col worldtime WorldTimeScene real_time); xp=$(col worldtime XplanetDayNightMap real_time)
 frame=""; cockpit_frame=""; cold_frame=""; cold_cockpit=""; jpeg=""
 if [ -f "$out/flight.csv" ]; then
@@ -144,9 +164,19 @@ printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$mem
 printf '  flight frame, ordinary scene (4 copies)         %8s ms  < 0.5 ms (offscreen: presenting\n' "$(fmt "$frame" 4)"
 printf '  flight frame, cockpit scene (6 copies)          %8s ms   its box is part of a step below)\n' "$(fmt "$cockpit_frame" 4)"
 printf '  the same, 368x156 aircraft, caches cold: ordinary %6s ms, cockpit %s ms\n' "$(fmt "$cold_frame" 3)" "$(fmt "$cold_cockpit" 3)"
-printf '  transition step, mean of 18 (copies + present)  %8s ms  <= 0.2 ms\n' "$(fmt "$step_mean" 4)"
+printf '  transition step, mean of 18, wall incl. server %8s ms  <= 0.2 ms\n' "$(fmt "$step_mean" 4)"
+printf '    the program'"'"'s processor time of it              %8s ms\n' "$(fmt "$step_mean_cpu" 4)"
 printf '  transition step, slowest (%s)\n' "${step_worst:-n/a}"
-printf '                                                  %8s ms  <= 0.5 ms\n' "$(fmt "$step_max" 4)"
+printf '    wall incl. server                             %8s ms  <= 0.5 ms\n' "$(fmt "$step_max" 4)"
+printf '    the program'"'"'s processor time of it              %8s ms\n' "$(fmt "$step_max_cpu" 4)"
+printf '  pace, 1920x1080 (watched at 1 ms, 60 Hz refreshes)\n'
+printf '    level flight: still refreshes / uneven steps  %6s / %s %%  <= 1 / 2 %%\n' "$(pace "$out/pacing.txt" level still)" "$(pace "$out/pacing.txt" level uneven)"
+printf '    level flight: pictures a second, crossing     %6s /s, %s ms\n' "$(pace "$out/pacing.txt" level pictures)" "$(pace "$out/pacing.txt" level took)"
+printf '    wipe: still refreshes / uneven steps          %6s / %s %%  (8-px steps, 1.8 a refresh)\n' "$(pace "$out/pacing.txt" transition still)" "$(pace "$out/pacing.txt" transition uneven)"
+printf '  pace, 3840x2160\n'
+printf '    level flight: still refreshes / uneven steps  %6s / %s %%  <= 1 / 2 %%\n' "$(pace "$out/pacing4k.txt" level still)" "$(pace "$out/pacing4k.txt" level uneven)"
+printf '    level flight: pictures a second, crossing     %6s /s, %s ms\n' "$(pace "$out/pacing4k.txt" level pictures)" "$(pace "$out/pacing4k.txt" level took)"
+printf '    wipe: still refreshes / uneven steps          %6s / %s %%\n' "$(pace "$out/pacing4k.txt" transition still)" "$(pace "$out/pacing4k.txt" transition uneven)"
 printf '  start of /s to its first frame on the screen    %8s ms  < 150 ms\n' "$(fmt "$first_frame" 1)"
 printf '  scene composed from a 4000x3000 JPEG            %8s ms  < 1000 ms\n' "$(fmt "$jpeg" 1)"
 printf '  djpeg -scale 1/2 of the same file (process)     %8s ms\n' "$(fmt "$dj_proc" 1)"
