@@ -122,11 +122,7 @@ wt_proc=$(printf '%s\n' "${wtp[@]}" | median)
 xp_proc=$( ((${#xpp[@]})) && printf '%s\n' "${xpp[@]}" | median || true)
 dj_proc=$( ((${#djp[@]})) && printf '%s\n' "${djp[@]}" | median || true)
 
-memcpy=$(col raster BM_Memcpy real_time)
-blt=$(col raster BM_BitBlt/SRCCOPY real_time); band=$(col raster BM_BitBlt/SRCAND real_time)
-bor=$(col raster BM_BitBlt/SRCPAINT real_time); bxor=$(col raster BM_BitBlt/SRCINVERT real_time)
-str1=$(col raster BM_StretchBlt/1920/1080 real_time); str2=$(col raster BM_StretchBlt/1280/720 real_time)
-str4=$(col raster BM_StretchBlt/3840/2160 real_time)
+memcpy=$(col raster BM_BitBlt/SRCCOPY memcpy_ms)
 # Transition steps: the mean and the worst of the eighteen transitions, per step, in wall
 # time up to the display server's having handled the step (a round trip after each), and the
 # program's own processor time beside each.
@@ -147,13 +143,14 @@ fi
 echo "Performance table ($(date -u +%Y-%m-%d), $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg))"
 echo
 echo "Ratios                                            measured   goal"
-printf '  BitBlt SRCCOPY / memcpy (1920x1080x4 bytes)     %6s x   <= 2\n' "$(ratio "$blt" "$memcpy")"
-printf '  BitBlt SRCAND / memcpy                          %6s x   <= 2\n' "$(ratio "$band" "$memcpy")"
-printf '  BitBlt SRCPAINT / memcpy                        %6s x   <= 2\n' "$(ratio "$bor" "$memcpy")"
-printf '  BitBlt SRCINVERT / memcpy                       %6s x   <= 2\n' "$(ratio "$bxor" "$memcpy")"
-printf '  StretchBlt 1920x1080 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(ratio "$str1" "$memcpy")"
-printf '  StretchBlt 1280x720 -> 1920x1080 / memcpy       %6s x   <= 1.8\n' "$(ratio "$str2" "$memcpy")"
-printf '  StretchBlt 3840x2160 -> 1920x1080 / memcpy      %6s x   <= 2.5\n' "$(ratio "$str4" "$memcpy")"
+echo "  (raster rows: each iteration a memcpy and then the operation, both from memory)"
+printf '  BitBlt SRCCOPY / memcpy (1920x1080x4 bytes)     %6s x   <= 2\n' "$(fmt "$(col raster BM_BitBlt/SRCCOPY x_memcpy)" 2)"
+printf '  BitBlt SRCAND / memcpy                          %6s x   <= 2\n' "$(fmt "$(col raster BM_BitBlt/SRCAND x_memcpy)" 2)"
+printf '  BitBlt SRCPAINT / memcpy                        %6s x   <= 2\n' "$(fmt "$(col raster BM_BitBlt/SRCPAINT x_memcpy)" 2)"
+printf '  BitBlt SRCINVERT / memcpy                       %6s x   <= 2\n' "$(fmt "$(col raster BM_BitBlt/SRCINVERT x_memcpy)" 2)"
+printf '  StretchBlt 1920x1080 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(fmt "$(col raster BM_StretchBlt/1920/1080 x_memcpy)" 2)"
+printf '  StretchBlt 1280x720 -> 1920x1080 / memcpy       %6s x   <= 1.8\n' "$(fmt "$(col raster BM_StretchBlt/1280/720 x_memcpy)" 2)"
+printf '  StretchBlt 3840x2160 -> 1920x1080 / memcpy      %6s x   <= 2.5\n' "$(fmt "$(col raster BM_StretchBlt/3840/2160 x_memcpy)" 2)"
 printf '  world-time picture tool / xplanet, whole        %6s x   < 1\n' "$(ratio "$wt_proc" "$xp_proc")"
 printf '    processes writing a 1920x1080 PNG\n'
 printf '  world-time scene in process / xplanet process   %6s x   (in process, not like with like)\n' "$(ratio "$wt" "$xp")"
