@@ -54,7 +54,7 @@ bench worldtime
 # in every row.
 if [ -x build/bench_scene ]; then
   bench scene --benchmark_filter='BM_StepFlight'; mv "$out/scene.csv" "$out/flight.csv"
-  VO_BIG_JPEG=$out/big.jpg bench scene --benchmark_filter='BM_ComposeSceneFrom4000x3000Jpeg'
+  VO_BIG_JPEG=$out/big.jpg bench scene --benchmark_filter='BM_ComposeSceneFrom4000x3000Jpeg|BM_DecodeJpegInProcess'
   mv "$out/scene.csv" "$out/jpeg.csv"
 fi
 
@@ -78,10 +78,29 @@ cpu_sample() (
   vo_alive || { echo "n/a n/a n/a n/a"; exit 0; }
   echo "$(share "$p0" "$p1") $(share "$x0" "$x1") ${r0:-n/a} ${r1:-n/a}"
 )
+# Resident memory over a long show at 1920 x 1080 (ten minutes unless VO_MEMORY_SECONDS
+# says otherwise; a cockpit scene every sixth picture scene at default settings, so dozens of
+# them): sampled every 10 s from the start; prints "largest last".
+memory_seconds=${VO_MEMORY_SECONDS:-600}
+memory_sample() (
+  vo_session 1920x1080
+  export VO_SAMPLES=$samples
+  vo_settings
+  vo_start /s
+  local most=0 now=0 t
+  for ((t = 0; t < memory_seconds; t += 10)); do
+    sleep 10
+    vo_alive || { echo "n/a n/a"; exit 0; }
+    now=$(vo_rss); [ -n "$now" ] && [ "$now" -gt "$most" ] && most=$now
+  done
+  echo "$most $now"
+)
 echo "measuring the program's CPU use over $cpu_seconds s at 1920x1080 ..." >&2
 read -r cpu xcpu rss0 rss < <(cpu_sample 1920x1080)
 echo "measuring the program's CPU use over $cpu_seconds s at 3840x2160 ..." >&2
 read -r cpu4 xcpu4 rss40 rss4 < <(cpu_sample 3840x2160)
+echo "measuring resident memory over $memory_seconds s of show at 1920x1080 ..." >&2
+read -r rss_most rss_last < <(memory_sample)
 
 # The pace of motion as a viewer sees it, watched from a second X client (bench/pacing.cpp),
 # each size on a display of its own; prints the flight's and the wipe's figure lines.
@@ -110,16 +129,24 @@ first_frame=$(awk '/^median:/ { print $(NF - 1) }' "$out/startup.txt")
 msof() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N); echo $(( (t1 - t0) / 1000 )); }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
 echo "timing whole processes ..." >&2
-wtp=(); xpp=(); djp=()
+wtp=(); xpp=(); wtb=(); xpb=(); djp=()
 big=$out/big.jpg  # the 4000 x 3000 picture the composition benchmark loaded
+# The world-time tool and xplanet write the same picture format at the same size: a 24-bit
+# BMP, no compression, so the figures compare drawing the map; PNG (whose compression of a
+# flat-coloured map and of a photo-textured one differ widely) is a row of its own.
 for _ in 1 2 3 4 5; do
+  wtb+=("$(msof env QT_QPA_PLATFORM=offscreen build/tools/vo-worldtime-picture "$out/worldtime.bmp")")
   wtp+=("$(msof env QT_QPA_PLATFORM=offscreen build/tools/vo-worldtime-picture "$out/worldtime.png")")
-  command -v xplanet >/dev/null &&
+  if command -v xplanet >/dev/null; then
+    xpb+=("$(msof xplanet -num_times 1 -projection rectangular -geometry 1920x1080 -output "$out/xplanet.bmp")")
     xpp+=("$(msof xplanet -num_times 1 -projection rectangular -geometry 1920x1080 -output "$out/xplanet.png")")
+  fi
   command -v djpeg >/dev/null && [ -f "$big" ] && djp+=("$(msof djpeg -scale 1/2 -outfile /dev/null "$big")")
 done
 wt_proc=$(printf '%s\n' "${wtp[@]}" | median)
+wt_bmp=$(printf '%s\n' "${wtb[@]}" | median)
 xp_proc=$( ((${#xpp[@]})) && printf '%s\n' "${xpp[@]}" | median || true)
+xp_bmp=$( ((${#xpb[@]})) && printf '%s\n' "${xpb[@]}" | median || true)
 dj_proc=$( ((${#djp[@]})) && printf '%s\n' "${djp[@]}" | median || true)
 
 memcpy=$(col raster BM_BitBlt/SRCCOPY memcpy_ms)
@@ -132,11 +159,12 @@ steps=$(awk -F, '!header { for (i = 1; i <= NF; ++i) { f = $i; gsub(/"/, "", f);
   END { if (c) printf "%.4f %.4f %.4f %.4f %s", s / c, q / c, m, mc, w }' "$out/effects.csv" 2>/dev/null || true)
 read -r step_mean step_mean_cpu step_max step_max_cpu step_worst <<<"${steps:-n/a n/a n/a n/a n/a}"
 wt=$(col worldtime WorldTimeScene real_time); xp=$(col worldtime XplanetDayNightMap real_time)
-frame=""; cockpit_frame=""; cold_frame=""; cold_cockpit=""; jpeg=""
+frame=""; cockpit_frame=""; cold_frame=""; cold_cockpit=""; jpeg=""; jpeg_decode=""
 if [ -f "$out/flight.csv" ]; then
   frame=$(col flight BM_StepFlight/0 real_time); cockpit_frame=$(col flight BM_StepFlight/3 real_time)
   cold_frame=$(col flight BM_StepFlightCold/0 real_time); cold_cockpit=$(col flight BM_StepFlightCold/3 real_time)
   jpeg=$(col jpeg BM_ComposeSceneFrom4000x3000Jpeg real_time)
+  jpeg_decode=$(col jpeg BM_DecodeJpegInProcess real_time)
 fi
 
 {
@@ -151,10 +179,13 @@ printf '  BitBlt SRCINVERT / memcpy                       %6s x   <= 2\n' "$(fmt
 printf '  StretchBlt 1920x1080 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(fmt "$(col raster BM_StretchBlt/1920/1080 x_memcpy)" 2)"
 printf '  StretchBlt 1280x720 -> 1920x1080 / memcpy       %6s x   <= 1.8\n' "$(fmt "$(col raster BM_StretchBlt/1280/720 x_memcpy)" 2)"
 printf '  StretchBlt 3840x2160 -> 1920x1080 / memcpy      %6s x   <= 2.5\n' "$(fmt "$(col raster BM_StretchBlt/3840/2160 x_memcpy)" 2)"
-printf '  world-time picture tool / xplanet, whole        %6s x   < 1\n' "$(ratio "$wt_proc" "$xp_proc")"
-printf '    processes writing a 1920x1080 PNG\n'
+printf '  world-time picture tool / xplanet, whole        %6s x   < 1\n' "$(ratio "$wt_bmp" "$xp_bmp")"
+printf '    processes writing a 1920x1080 BMP (no compression; n/a without xplanet)\n'
+printf '  the same, both writing PNG                      %6s x\n' "$(ratio "$wt_proc" "$xp_proc")"
 printf '  world-time scene in process / xplanet process   %6s x   (in process, not like with like)\n' "$(ratio "$wt" "$xp")"
-printf '  scene from a 4000x3000 JPEG / djpeg -scale 1/2  %6s x   <= 1\n' "$(ratio "$jpeg" "$dj_proc")"
+printf '  scene from a 4000x3000 JPEG / its decode alone  %6s x   (both in process, warm;\n' "$(ratio "$jpeg" "$jpeg_decode")"
+printf '    libjpeg-turbo at scale 1/2, the size the scene decodes it at)\n'
+printf '  extra: the same scene / a djpeg -scale 1/2 process %4s x\n' "$(ratio "$jpeg" "$dj_proc")"
 echo
 echo "Times                                             measured   goal"
 printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$memcpy")"
@@ -176,7 +207,10 @@ printf '    level flight: pictures a second, crossing     %6s /s, %s ms\n' "$(pa
 printf '    wipe: still refreshes / uneven steps          %6s / %s %%\n' "$(pace "$out/pacing4k.txt" transition still)" "$(pace "$out/pacing4k.txt" transition uneven)"
 printf '  start of /s to its first frame on the screen    %8s ms  < 150 ms\n' "$(fmt "$first_frame" 1)"
 printf '  scene composed from a 4000x3000 JPEG            %8s ms  < 1000 ms\n' "$(fmt "$jpeg" 1)"
-printf '  djpeg -scale 1/2 of the same file (process)     %8s ms\n' "$(fmt "$dj_proc" 1)"
+printf '  libjpeg-turbo decode of it, scale 1/2 (in process) %6s ms\n' "$(fmt "$jpeg_decode" 1)"
+printf '  extra: djpeg -scale 1/2 of the same file (process) %5s ms\n' "$(fmt "$dj_proc" 1)"
+printf '  world-time picture tool, 1920x1080 BMP (process)%8s ms\n' "$(fmt "$wt_bmp" 1)"
+printf '  xplanet, 1920x1080 BMP, its maps (process)      %8s ms\n' "$(fmt "$xp_bmp" 1)"
 printf '  world-time picture tool, 1920x1080 PNG (process)%8s ms\n' "$(fmt "$wt_proc" 1)"
 printf '  xplanet, 1920x1080 PNG, its maps (process)      %8s ms\n' "$(fmt "$xp_proc" 1)"
 printf '  world-time scene 1920x1080 (in process)         %8s ms\n' "$(fmt "$wt" 1)"
@@ -186,6 +220,8 @@ printf '  whole program /s, 3840x2160, CPU over %s s     %6s %% of one core  <= 
 printf '    display server beside it                      %6s %% of one core\n' "$xcpu4"
 printf '  resident memory 1920x1080, start / end of it  %8s / %s kB  < 120000 kB, flat\n' "${rss0:-n/a}" "${rss:-n/a}"
 printf '  resident memory 3840x2160, start / end of it  %8s / %s kB\n' "${rss40:-n/a}" "${rss4:-n/a}"
+printf '  resident memory 1920x1080 over %s s of show, cockpit scenes included:\n' "$memory_seconds"
+printf '    largest / at the end                        %8s / %s kB  < 100000 kB\n' "${rss_most:-n/a}" "${rss_last:-n/a}"
 } | tee "$out/table.txt"
 
 # ---- The saver on one screen and on two ----------------------------------------------------
