@@ -529,6 +529,12 @@ bool CreateSurface(Surface& s, int w, int h) {
 
 bool CreateMonochrome(Surface& s, int w, int h) { return NewPixels(s, w, h, true, kBlack); }
 
+void ReleaseSurface(Surface& s) {
+    s.Pixels = QImage();
+    s.Monochrome = false;
+    s.Changed = QRegion();
+}
+
 void SetBackColor(Surface& s, Colour c) {
     s.BackColor = c & kRgbBits;
     FillImage(s, s.BackColor);

@@ -70,6 +70,8 @@ bool CreateSurface(Surface& s, int w, int h);
 constexpr int64_t kMaxSurfacePixels = 100'000'000;
 // A monochrome surface of w x h, all 0 (black).
 bool CreateMonochrome(Surface& s, int w, int h);
+// Gives the pixels back (an empty surface, as a size of 0 gives); drawing state is kept.
+void ReleaseSurface(Surface& s);
 // Sets the back colour and clears the whole surface to it, as a picture box does.
 void SetBackColor(Surface& s, Colour c);
 // Clears to the back colour and moves the current position to (0, 0).
