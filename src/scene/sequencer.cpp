@@ -8,6 +8,7 @@
 #include "media/catalogue.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "platform/memory.h"
 #include "platform/show_surfaces.h"
 #include "product/captions.h"
 #include "product/data_file.h"
@@ -241,6 +242,7 @@ bool RunScene(CycleStateRecord& c, int16_t wtFrequency, int16_t cockpitInterval)
     // scene, which builds its own.
     ReleaseSurface(Pbox[6]);
     ReleaseSurface(Pbox[7]);
+    GiveBackFreeMemory();
     return flown;
 }
 
