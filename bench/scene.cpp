@@ -42,6 +42,7 @@
 #include <jpeglib.h>
 
 #include "common/offscreen_main.h"
+#include "common/photo.h"
 
 #include <cstdio>
 #include <memory>
@@ -161,16 +162,7 @@ struct BigPicture {
     QString folder;
     BigPicture() {
         folder = dir.path() + "/";
-        QImage image(4000, 3000, QImage::Format_RGB32);
-        QPainter p(&image);
-        QLinearGradient sky(0, 0, 0, 3000);
-        sky.setColorAt(0, QColor(40, 80, 160));
-        sky.setColorAt(1, QColor(230, 180, 120));
-        p.fillRect(image.rect(), sky);
-        for (int i = 0; i < 400; ++i)
-            p.fillRect(QRect((i * 997) % 4000, 1800 + (i * 431) % 1200, 60 + i % 90, 40 + i % 70),
-                       QColor((i * 37) & 255, (i * 91) & 255, (i * 53) & 255));
-        p.end();
+        const QImage image = BenchPhoto(4000, 3000);
         image.save(folder + "NEBig Harbour.jpg", "JPG", 90);
         // A copy for a peer decoder timed beside the composition (bench/table.sh).
         if (const QString copy = qEnvironmentVariable("VO_BIG_JPEG"); !copy.isEmpty())

@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 source scripts/show-run.sh
 bash scripts/deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_BENCH=ON >/dev/null
-targets=(vesper-orvane samples vo-worldtime-picture bench_raster bench_effects bench_worldtime bench_startup bench_pacing)
+targets=(vesper-orvane samples vo-worldtime-picture bench_raster bench_effects bench_worldtime bench_startup bench_library bench_pacing)
 [ -f bench/scene.cpp ] && targets+=(bench_scene)
 cmake --build build -j "$(nproc)" --target "${targets[@]}" >/dev/null
 out=$PWD/build/bench-table; rm -rf "$out"; mkdir -p "$out"
@@ -50,6 +50,7 @@ fmt() { awk -v v="$1" -v d="${2:-3}" 'BEGIN { if (v == "") print "n/a"; else pri
 bench raster --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench effects --benchmark_filter='StepCost'
 bench worldtime
+bench library
 # One program run per benchmark whose counters differ: the CSV output needs the same ones
 # in every row.
 if [ -x build/bench_scene ]; then
@@ -167,6 +168,11 @@ if [ -f "$out/flight.csv" ]; then
   jpeg_decode=$(col jpeg BM_DecodeJpegInProcess real_time)
 fi
 
+lib_frame30=$(col library BM_LibraryStart/30000 first_frame_ms); lib_scene30=$(col library BM_LibraryStart/30000 first_scene_ms)
+lib_frame100=$(col library BM_LibraryStart/100000 first_frame_ms); lib_scene100=$(col library BM_LibraryStart/100000 first_scene_ms)
+lib_resolve=$(col library BM_SceneNameResolution real_time); lib_huge=$(col library BM_ListHugeFolder real_time)
+lib_base=$(col library BM_ComposePhoto/0 real_time); lib_prog=$(col library BM_ComposePhoto/1 real_time)
+
 {
 echo "Performance table ($(date -u +%Y-%m-%d), $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg))"
 echo
@@ -186,6 +192,7 @@ printf '  world-time scene in process / xplanet process   %6s x   (in process, n
 printf '  scene from a 4000x3000 JPEG / its decode alone  %6s x   (both in process, warm;\n' "$(ratio "$jpeg" "$jpeg_decode")"
 printf '    libjpeg-turbo at scale 1/2, the size the scene decodes it at)\n'
 printf '  extra: the same scene / a djpeg -scale 1/2 process %4s x\n' "$(ratio "$jpeg" "$dj_proc")"
+printf '  4032x3024 photo for full HD, progressive / baseline %4s x   <= 1.2\n' "$(ratio "$lib_prog" "$lib_base")"
 echo
 echo "Times                                             measured   goal"
 printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$memcpy")"
@@ -209,6 +216,11 @@ printf '  start of /s to its first frame on the screen    %8s ms  < 150 ms\n' "$
 printf '  scene composed from a 4000x3000 JPEG            %8s ms  < 1000 ms\n' "$(fmt "$jpeg" 1)"
 printf '  libjpeg-turbo decode of it, scale 1/2 (in process) %6s ms\n' "$(fmt "$jpeg_decode" 1)"
 printf '  extra: djpeg -scale 1/2 of the same file (process) %5s ms\n' "$(fmt "$dj_proc" 1)"
+printf '  library of 30,000 photos in nested folders: first frame %s ms (< 150), first scene %s ms (< 500)\n' "$(fmt "$lib_frame30" 1)" "$(fmt "$lib_scene30" 1)"
+printf '  library of 100,000 photos: first frame %s ms, first scene %s ms (< 2000)\n' "$(fmt "$lib_frame100" 1)" "$(fmt "$lib_scene100" 1)"
+printf '  name resolution of a scene in that library       %8s ms  < 1 ms\n' "$(fmt "$lib_resolve" 4)"
+printf '  a 400,000-entry folder listed (up to the limit)  %8s ms\n' "$(fmt "$lib_huge" 1)"
+printf '  4032x3024 photo for full HD: baseline %s ms, progressive %s ms\n' "$(fmt "$lib_base" 1)" "$(fmt "$lib_prog" 1)"
 printf '  world-time picture tool, 1920x1080 BMP (process)%8s ms\n' "$(fmt "$wt_bmp" 1)"
 printf '  xplanet, 1920x1080 BMP, its maps (process)      %8s ms\n' "$(fmt "$xp_bmp" 1)"
 printf '  world-time picture tool, 1920x1080 PNG (process)%8s ms\n' "$(fmt "$wt_proc" 1)"

@@ -29,25 +29,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     QStringList lines;
     FuzzCheck(ReadDataFileLines(ProductData.Path, lines), "the data file reads");
-    // Every airline code the file names, and a few it may not.
-    QStringList codes = {QStringLiteral("QHX"), QStringLiteral("   "), QString(), QStringLiteral("ab")};
-    for (qsizetype i = 0; i < lines.size() && i < 8; ++i) codes << lines[i].left(3);
+    // Each reader reads the whole file again, as the program does: one input asks a few of
+    // them, chosen by its own bytes, so that a run goes through many inputs a second and
+    // still reaches every model and every drawing over the corpus.
+    const uint8_t pick = size > 0 ? data[size / 2] : 0;
+    QStringList codes = {QStringLiteral("QHX"), QString(), QStringLiteral("ab")};
+    for (qsizetype i = 0; i < lines.size() && i < 2; ++i) codes << lines[i].left(3);
     for (const QString& code : codes) {
         (void)AirlineName(code);
         (void)AirlineBasedInEurope(ProductData.Path, code + QStringLiteral("V20UR.AXB"));
         for (int first = -1; first <= 30; first += 7) (void)RecordColumns(lines.value(0), first, 7);
     }
-    for (const CardCodeRow& row : CardCodeTable) {
-        const QString model = QString::fromLatin1(row.ModelCode);
-        (void)DataCardText(model, 0);
-        (void)DataCardText(model, 1);
-        int16_t family = -1;
-        (void)ModelCaption(model, family);
-        FuzzCheck(family >= 0 && family <= 7, "a model's family is 0..7");
-    }
+    const CardCodeRow& row = CardCodeTable[pick % kCardCodeRowCount];
+    const QString model = QString::fromLatin1(row.ModelCode);
+    (void)DataCardText(model, pick & 1);
+    int16_t family = -1;
+    (void)ModelCaption(model, family);
+    FuzzCheck(family >= 0 && family <= 7, "a model's family is 0..7");
     (void)DataCardText(QStringLiteral("???"), 0);
-    for (int i = 0; i < 3; ++i) (void)NextSlogan();
+    (void)NextSlogan();
 
+    // The drawings are slow beside the readers: one input in 32 draws the annotations
+    // of one airline code, the maker's or the first line's.
+    if ((pick >> 1) % 32 != 0) return 0;
     static const bool pictures = [] {
         LoadBuiltInPictures();
         LoadEmblemPictures();
@@ -63,17 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyMapBounds(size & 1 ? QStringLiteral("*90,180,-180,360,0") : QStringLiteral("70,40,-20,60,0"), MapFrame);
     MapFrame.HeightPixels = 60;
     QString caption;
-    // The drawings are slow beside the readers: the maker's code and the first line's.
-    for (const QString& code : {codes[0], codes.value(4)}) {
-        const QString entry = code + QStringLiteral("V20UR.AXB");
-        DrawRouteToBase(map, code, entry);
-        QString model = entry.mid(3, 3);
-        DrawRouteNetwork(map, model, caption);
-        DrawOperatorMap(map, model, caption);
-        AnnotateMap(map, entry, caption);
-        int32_t x = 0, y = 0;
-        DrawRegionCompass(code.left(2), x, y);
-    }
+    const QString code = pick & 0x80 ? codes.value(3, codes[0]) : codes[0];
+    const QString entry = code + QStringLiteral("V20UR.AXB");
+    DrawRouteToBase(map, code, entry);
+    QString drawnModel = entry.mid(3, 3);
+    DrawRouteNetwork(map, drawnModel, caption);
+    DrawOperatorMap(map, drawnModel, caption);
+    AnnotateMap(map, entry, caption);
+    int32_t x = 0, y = 0;
+    DrawRegionCompass(code.left(2), x, y);
     DrawSupportSites(map, caption);
     return 0;
 }

@@ -20,7 +20,8 @@ const char* const kKeys[] = {"Language",     "BackMode",    "BackImage",    "Bac
                              "Aircraft",     "AircraftFilter", "2ndAcPath", "2ndAcFilter",
                              "Speed",        "SpeedReduce", "UseTimer",     "Associate",
                              "PlaySound",    "TitleFont",   "WTimeName",    "WTimeLoc",
-                             "WTimeDat",     "WTFrequency", "ShowEMap",     "EMapDayNight"};
+                             "WTimeDat",     "WTFrequency", "ShowEMap",     "EMapDayNight",
+                             "EveryScreen"};
 
 bool SameRecord(const SettingsRecord& a, const SettingsRecord& b) {
     return a.Language == b.Language && a.BackMode == b.BackMode && a.BackImage == b.BackImage &&
@@ -33,7 +34,7 @@ bool SameRecord(const SettingsRecord& a, const SettingsRecord& b) {
            a.Speed == b.Speed && a.SpeedReduce == b.SpeedReduce && a.UseTimer == b.UseTimer &&
            a.Associate == b.Associate && a.PlaySound == b.PlaySound && a.TitleFont == b.TitleFont &&
            a.WTFrequency == b.WTFrequency && a.ShowEMap == b.ShowEMap &&
-           a.EMapDayNight == b.EMapDayNight && a.BackFolder == b.BackFolder &&
+           a.EMapDayNight == b.EMapDayNight && a.EveryScreen == b.EveryScreen && a.BackFolder == b.BackFolder &&
            a.AircraftFolder == b.AircraftFolder && a.TempFolder == b.TempFolder;
 }
 
@@ -72,6 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(s.CPFrequency != 0, "a cockpit frequency of 0 means never");
     FuzzCheck(s.SpeedReduce >= 0.01f && s.SpeedReduce <= 10000.0f, "the speed reduction is limited");
     FuzzCheck(s.ShowBackName >= 0, "the title mode is not negative");
+    FuzzCheck(s.Livery >= 1 && s.Livery <= 2, "the livery mode is 1..2");
+    FuzzCheck(s.Associate >= 0 && s.Associate <= 2, "the association is 0..2");
+    FuzzCheck(s.UseTimer >= 0 && s.UseTimer <= 2, "the timer state is 0..2");
+    FuzzCheck(s.BackMode == 0 || s.BackMode == 1 || s.BackMode == 3, "the background mode is 0, 1 or 3");
     FuzzCheck(!s.BackImageFilter.isEmpty() && !s.SecondBgFilter.isEmpty(), "background filters are never empty");
     FuzzCheck(s.TempFolder.endsWith(QLatin1Char('/')), "the temporary folder ends with /");
     FuzzCheck(s.BackFolder.isEmpty() || s.BackFolder.endsWith(QLatin1Char('/')), "folders end with /");

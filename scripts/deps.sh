@@ -5,11 +5,13 @@ set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev libsodium-dev
       libx11-dev libx11-xcb-dev libxcb-shm0-dev libjpeg62-turbo-dev fonts-liberation fonts-dejavu-core)
 pkgs+=(qt6-wayland)   # native windows on a Wayland desktop
+pkgs+=(qt6-image-formats-plugins libheif-dev)   # WebP and TIFF backgrounds through Qt's plugins, HEIC/HEIF through libheif
 if [ "${1:-}" = test ]; then
   pkgs+=(googletest libgtest-dev libbenchmark-dev xvfb xdotool x11-utils mscompress imagemagick
          clang libclang-rt-14-dev locales xplanet)
   pkgs+=(appstream groff-base desktop-file-utils)   # checking the manual page, AppStream and desktop entries
   pkgs+=(sway grim wtype)   # the headless Wayland desktop of the whole-program tests (setpriv: util-linux)
+  pkgs+=(python3-pyatspi at-spi2-core)   # the accessibility dump of the setup dialog (tests/setup/atspi_dump.py)
   pkgs+=(libjpeg-turbo-progs xplanet-images)   # the performance table: djpeg beside the scene composition, xplanet's maps
 fi
 if [ "${1:-}" = package ]; then

@@ -34,7 +34,7 @@ bool FolderExists(const QString& folder) {
     QString resolved = ResolvePath(bare);
     if (!IsFolder(resolved)) return false;
     // A folder with nothing in it counts as missing.
-    return !ListFolder(resolved, QStringLiteral("*"), true).isEmpty();
+    return FolderHasEntries(resolved);
 }
 
 bool FileExists(const QString& path) {

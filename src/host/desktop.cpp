@@ -53,6 +53,7 @@ bool PlanHackStartup(const QString& commandLine, StartupPlan& plan) {
     if (words.isEmpty() || !words.first().startsWith(QLatin1Char('-'))) return false;
     bool any = false, root = false, window = false, badId = false;
     uint32_t id = 0;
+    QString badText;
     for (qsizetype i = 0; i < words.size(); ++i) {
         QString attached;
         switch (SwitchOf(words[i], attached)) {
@@ -65,6 +66,7 @@ bool PlanHackStartup(const QString& commandLine, StartupPlan& plan) {
                 if (text.isEmpty() && i + 1 < words.size()) text = words[++i];
                 id = ReadHackWindowId(text);
                 badId = id == 0;
+                if (badId) badText = text;
                 break;
             }
         }
@@ -72,7 +74,12 @@ bool PlanHackStartup(const QString& commandLine, StartupPlan& plan) {
     if (!any) return false;
     plan = StartupPlan{};
     plan.CommandLine = commandLine.simplified();
-    if (badId) return true;  // Task End: there is no window to draw into
+    if (badId) {  // there is no window to draw into
+        plan.Task = StartupTask::Mistake;
+        plan.Mistake = QStringLiteral("-window-id takes the id of a window (decimal, or hexadecimal after 0x), not \"%1\"")
+                           .arg(badText);
+        return true;
+    }
     plan.Task = StartupTask::Show;
     plan.UsePassword = false;
     plan.SingleInstance = false;

@@ -14,10 +14,10 @@
 #include <cstdint>
 
 // Reads a command line that uses the hack switches ("-root", "--root", "-window-id ID",
-// "--window-id ID", "--window-id=ID", "-window", "--window"; other words starting with "-"
-// are the daemon's options for other hacks and are passed over) into `plan`. False when the
-// line is not such a line (it is then read as a Windows switch). A window id that cannot be
-// read makes the plan end the program at once.
+// "--window-id ID", "--window-id=ID", "-window", "--window") into `plan`; the option
+// switches have been taken out of it before (host/run_switches.h), and any other word that
+// starts with "-" never reaches it. False when the line is not such a line (it is then read
+// as a Windows switch). A window id that cannot be read makes the plan a Mistake.
 bool PlanHackStartup(const QString& commandLine, StartupPlan& plan);
 // A window id written in decimal or in hexadecimal after "0x"; 0 for anything else (also
 // trailing characters, or a number beyond 32 bits).

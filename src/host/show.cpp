@@ -3,12 +3,14 @@
 
 #include "core/numbers.h"
 #include "host/desktop.h"
+#include "host/frame_rate.h"
 #include "host/soak.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "platform/embed_window.h"
 #include "platform/events.h"
+#include "platform/guard_link.h"
 #include "platform/host_window.h"
 #include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
@@ -19,6 +21,7 @@
 #include "resources/worldmap.h"
 #include "scene/annotations.h"
 #include "scene/background.h"
+#include "scene/miniature.h"
 #include "scene/scene_counters.h"
 #include "scene/sequencer.h"
 #include "settings/settings.h"
@@ -32,10 +35,10 @@ float LastMouseY = 0;
 ShowPhase CurrentShowPhase = ShowPhase::Idle;
 CycleRestartRecord RecordedRestart;
 bool ShowStartRecorded = false;
+bool GuardedShow = false;
 
 namespace {
 
-constexpr int16_t kNoCockpits = 9999;
 constexpr double kLongWaitMs = 3.6e6;  // an hour; every wait ends early when it is abandoned
 bool EndingShow = false;               // EndShow is asking for the password
 
@@ -67,8 +70,13 @@ void MeasureDisplay() {
     DisplayHeight = RoundToInt16(Height(Display));
     // A window of any size (framed, or a host's window given by its id) has titles in
     // proportion to its width; the whole screen keeps the lower limit.
-    const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot);
+    const bool anySize = ShowWindow == frmMainFramed || (EmbedWindowId != 0 && !EmbedInRoot && !GuardedShow);
     TitleFontSize = TitleFontSizeFor(DisplayWidth, TwipsPerPixelX, anySize);
+    // A host's small window (a settings dialog's preview pane) shows the show in miniature.
+    const QSize screen = OpeningScreenSize(kShowFullScreen);
+    MiniatureScale = EmbedWindowId != 0 && !EmbedInRoot
+                         ? MiniatureScaleFor(DisplayWidth, DisplayHeight, screen.width(), screen.height())
+                         : 1.0f;
 }
 
 // frmBuffer: the built-in pictures the logo screen needs (the tile, the logo, the patterns)
@@ -83,6 +91,8 @@ void LoadBuffer() {
 // frame, so they are drawn while the logo screen is up, before the first scene.
 void LoadScenePictures() {
     LoadEmblemPictures();
+    for (Surface& picture : SmallLogo) ShrinkToMiniature(picture);
+    for (Surface& picture : PWindrose) ShrinkToMiniature(picture);
     LoadBuiltInMap();
 }
 
@@ -145,7 +155,7 @@ void SwitchWorldTimeOnly() {
     Settings.ShowEMap = false;
     SceneCounters.PicturesOnly = false;
     SceneCounters.CockpitsOnly = false;
-    RecordCycleRestart(1, kNoCockpits);
+    RecordCycleRestart(1, kNoCockpitScenes);
 }
 
 void SwitchPicturesOnly() {
@@ -157,7 +167,7 @@ void SwitchPicturesOnly() {
     SceneCounters.PicturesOnly = true;
     LeaveWorldTimeOnly();
     SceneCounters.CockpitsOnly = false;
-    RecordCycleRestart(11, kNoCockpits);
+    RecordCycleRestart(kNoWorldTimeScenes, kNoCockpitScenes);
 }
 
 void SwitchCockpitsOnly() {
@@ -166,21 +176,22 @@ void SwitchCockpitsOnly() {
         RestartNormalCycle();
         return;
     }
-    if (MediaLists.CockpitInterval == kNoCockpits) return;
+    if (MediaLists.CockpitInterval == kNoCockpitScenes) return;
     SceneCounters.CockpitsOnly = true;
     SceneCounters.PicturesOnly = false;
     LeaveWorldTimeOnly();
-    RecordCycleRestart(11, 1);
+    RecordCycleRestart(kNoWorldTimeScenes, 1);
 }
 
 // >>> SETUP DIALOG (setup/): frmSetup over the show, topmost where it stands unless RunMode
 // is Demo or Framed, shown modally; its Continue and Cancel set ShowRestartPending as they
 // need. Over a locked saver the dialog holds the keyboard and the pointer while it is open.
-bool SetupDialogExists() { return true; }
 void ShowSetupDialogModally() {
     const bool topmost = RunMode != kRunDemo && RunMode != kRunFramed;
     if (UsePassword) SetSaverInputGrab(false);
-    RunSetupDialog(Display.View, topmost, UsePassword);
+    // A guarded show has no window on the screen to stand over, and holds the input for the
+    // guard, which has let it go while the dialog is open.
+    RunSetupDialog(GuardedShow ? nullptr : Display.View, topmost, UsePassword || GuardedShow);
     if (UsePassword) SetSaverInputGrab(true);
 }
 
@@ -234,6 +245,7 @@ void LoadShowWindow() {
     CreateSurface(Pbox[0], 2, 2);
     for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[0]);
     CreateSurface(Pbox[5], DisplayWidth, DisplayHeight);
+    if (ShowFrameRate) StartFrameRateDisplay();
 }
 
 void ResizeShowWindow(int width, int height) {
@@ -288,7 +300,7 @@ void StartShow() {
     // The logo screen stays up while the first scene is prepared.
     TileFill(tile, Display);
     int32_t logoBottom = 0;
-    PaintLogo(Display, 0, logoBottom, 1.0f);
+    PaintLogo(Display, 0, logoBottom, MiniatureScale);
     if (!NoMouseMode) DrawIntroTitle(Display, logoBottom);
     PresentNow(Display);
     if (!BuildMediaLists()) return;
@@ -381,7 +393,15 @@ void HandleShowMouseMove(double x, double y) {
 }
 
 void OpenSetupDuringShow() {
-    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || !SetupDialogExists()) return;
+    if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || EndingShow) return;
+    // The dialog browses every folder and stores the options with the owner's rights: over a
+    // locked saver only the password opens it, and a wrong one leaves the show as it was.
+    if (UsePassword) {
+        EndingShow = true;
+        const bool right = VerifyPassword() != 0;
+        EndingShow = false;
+        if (!right) return;
+    }
     RevealCursor();
     MouseMoveCountdown = 2;
     ShowSetupDialogModally();
@@ -393,6 +413,11 @@ void OpenSetupDuringShow() {
 
 void EndShow() {
     if (RunMode == kRunPreview || CurrentShowPhase == ShowPhase::Ended || EndingShow) return;
+    // The guard asks for the password and ends the show when it is given.
+    if (GuardedShow) {
+        TellGuard("end");
+        return;
+    }
     // While the prompt is up, further keys and moves must not ask again.
     EndingShow = true;
     const bool mayEnd = VerifyPassword() != 0;

@@ -21,6 +21,9 @@ struct CycleRestartRecord {
 };
 extern CycleRestartRecord RecordedRestart;
 extern bool ShowStartRecorded;  // the show window's activation asked for a show start
+// This show was started by a saver's guard (host/guard.h): it draws into the guard's
+// window, gets its input from the guard, and leaves the password and the end to it.
+extern bool GuardedShow;
 
 // Load of the show window of RunMode and ShowWindow (frmMain, frmMainFramed or the
 // preview), with frmBuffer.

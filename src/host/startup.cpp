@@ -4,18 +4,26 @@
 
 #include "core/paths.h"
 #include "host/desktop.h"
+#include "host/guard.h"
+#include "host/run_switches.h"
 #include "host/show.h"
+#include "host/xscreensaver_file.h"
 #include "media/packed.h"
+#include "platform/display_check.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/host_window.h"
 #include "platform/system.h"
 #include "product/data_file.h"
+#include "settings/run_options.h"
 #include "settings/settings.h"
 #include "setup/setup_dialog.h"
 #include "worldtime/locations.h"
 
 #include <QTime>
+
+#include <cstdio>
 
 namespace {
 
@@ -50,6 +58,12 @@ void RunShow(const StartupPlan& plan) {
     EmbedInRoot = plan.EmbedInRoot;
     EmbedWindowId = EmbedTargetWindow(plan);
     UsePassword = SaverMayAskPassword(plan.UsePassword);
+    // A password on X11: the screen is held by a guard, and the show runs apart from it.
+    if (ShowNeedsGuard(plan)) {
+        RunGuard(plan);
+        return;
+    }
+    if (plan.Guarded) ListenToTheGuard();
     NoMouseMode = plan.NoMouseMode;
     ScreenSetPlace = plan.ScreenPlace;
     if (ScreenSetPlace >= 0 && !UseShowScreen(ScreenSetPlace)) return;
@@ -75,9 +89,12 @@ QString NormaliseCommandLine(const QString& commandLine) {
     return line;
 }
 
-StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder,
-                        bool (*readPasswordFlag)()) {
+namespace {
+
+// The run mode of a line without option switches.
+StartupPlan PlanRunLine(const QString& commandLine, const QString& programFolder, bool (*readPasswordFlag)()) {
     StartupPlan plan;
+    if (PlanGuardedShowStartup(commandLine, programFolder, plan)) return plan;
     if (PlanScreenShowStartup(commandLine, programFolder, plan)) return plan;
     if (PlanHackStartup(commandLine, plan)) return plan;
     plan.CommandLine = NormaliseCommandLine(commandLine);
@@ -111,14 +128,78 @@ StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder
     return plan;
 }
 
+StartupPlan MistakePlan(const QString& mistake, bool needsUsage) {
+    StartupPlan plan;
+    plan.Task = StartupTask::Mistake;
+    plan.Mistake = mistake;
+    plan.MistakeNeedsUsage = needsUsage;
+    return plan;
+}
+
+// The option switches set for this run, over the stored options, before the show loads them.
+void UseRunOptions(const StartupPlan& plan) {
+    ClearRunOptions();
+    for (const auto& [key, text] : plan.Options) SetRunOption(key, text);
+    ShowFrameRate = plan.ShowFrameRate;
+}
+
+}  // namespace
+
+StartupPlan PlanStartup(const QStringList& arguments, const QString& programFolder, bool (*readPasswordFlag)()) {
+    const RunSwitches switches = ReadRunSwitches(arguments, CurrentFolder());
+    StartupPlan plan;
+    switch (switches.Ask) {
+        case SwitchAsk::Help: plan.Task = StartupTask::Help; return plan;
+        case SwitchAsk::Version: plan.Task = StartupTask::Version; return plan;
+        case SwitchAsk::AddToXScreenSaver: plan.Task = StartupTask::AddToXScreenSaver; return plan;
+        case SwitchAsk::Mistake: return MistakePlan(switches.Mistake, switches.MistakeNeedsUsage);
+        case SwitchAsk::Run: break;
+    }
+    const bool anyOption = !switches.Options.isEmpty() || switches.ShowFrameRate;
+    QString line = switches.RunWords.join(QLatin1Char(' '));
+    // Like a hack started from a terminal: the show in a window, with the options given.
+    if (anyOption && line.trimmed().isEmpty()) line = QStringLiteral("-window");
+    plan = PlanRunLine(line, programFolder, readPasswordFlag);
+    if (anyOption && (plan.Task == StartupTask::Configure || plan.Task == StartupTask::ChangePassword))
+        return MistakePlan(QStringLiteral("the option switches set a show's options for one run; the setup dialog "
+                                          "and the password dialog take none"),
+                           false);
+    plan.Options = switches.Options;
+    plan.ShowFrameRate = switches.ShowFrameRate;
+    return plan;
+}
+
+StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder, bool (*readPasswordFlag)()) {
+    return PlanStartup(commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts), programFolder, readPasswordFlag);
+}
+
 int Main(int argc, char** argv) {
     ShowWindow = frmMain;
-    const StartupPlan plan = PlanStartup(CommandLineText(argc, argv), ProgramFolder(), ReadUsePasswordFlag);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const StartupPlan plan = PlanStartup(arguments, ProgramFolder(), ReadUsePasswordFlag);
     ShowRestartPending = true;
-    if (plan.Task == StartupTask::End) return 0;
-    if (plan.SingleInstance && IsAnotherInstanceRunning()) return 0;
+    switch (plan.Task) {
+        case StartupTask::End: return 0;
+        case StartupTask::Help: std::fputs(qPrintable(UsageText()), stdout); return 0;
+        case StartupTask::Version: std::fputs(qPrintable(ProgramVersionText()), stdout); return 0;
+        case StartupTask::AddToXScreenSaver: return AddToXScreenSaver();
+        case StartupTask::Mistake:
+            std::fprintf(stderr, "vesper-orvane: %s\n", qPrintable(plan.Mistake));
+            if (plan.MistakeNeedsUsage) std::fputs(qPrintable(UsageText()), stderr);
+            return 1;
+        default: break;
+    }
     QuietRuntimeFolderWarnings();
     if (!ChooseWindowSystem(DrawsIntoX11Window(plan))) return 1;
+    if (!DisplayReachable()) return 1;
+    if (plan.EmbedWindow != 0 && !X11WindowExists(plan.EmbedWindow)) {
+        std::fprintf(stderr, "vesper-orvane: there is no window 0x%x on this display to draw into.\n",
+                     unsigned(plan.EmbedWindow));
+        return 1;
+    }
+    if (plan.SingleInstance && IsAnotherInstanceRunning()) return 0;
+    UseRunOptions(plan);
     StartApplication(argc, argv, plan.Task == StartupTask::Show || plan.Task == StartupTask::Preview);
     CatchEndSignals(plan.Task == StartupTask::Show ? EndShowOnSignal : EndTaskOnSignal);
     switch (plan.Task) {
@@ -126,7 +207,7 @@ int Main(int argc, char** argv) {
         case StartupTask::Configure: RunConfigure(); break;
         case StartupTask::Preview: RunPreview(plan.CommandLine); break;
         case StartupTask::Show: RunShow(plan); break;
-        case StartupTask::End: break;
+        default: break;
     }
     ReleaseEndSignals();
     EndApplication();
@@ -141,7 +222,11 @@ bool AttachToPreviewParent(const QString& commandLine) {
 
 bool ReadUsePasswordFlag() { return DesktopAsksForPassword(); }
 
-void ChangeSaverPassword() { RunPasswordChangeDialog(); }
+void ChangeSaverPassword() {
+    // The dialog speaks the language the options choose.
+    LoadSettings();
+    RunPasswordChangeDialog(Settings.Language);
+}
 
 void MarkSaverRunning(bool running) { SetSaverInputGrab(running); }
 

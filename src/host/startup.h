@@ -4,11 +4,15 @@
 #pragma once
 #include "settings/run_mode.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
-// What the command line asks for.
-enum class StartupTask { End, ChangePassword, Configure, Preview, Show };
+// What the command line asks for. Help, Version and AddToXScreenSaver need no display;
+// Mistake ends the program with status 1 and its reason on stderr.
+enum class StartupTask { End, ChangePassword, Configure, Preview, Show, Help, Version, AddToXScreenSaver, Mistake };
 
 struct StartupPlan {
     QString CommandLine;          // lower case, trimmed, with its leading "/"
@@ -21,13 +25,23 @@ struct StartupPlan {
     bool EmbedInRoot = false;     // "-root": XSCREENSAVER_WINDOW, else the root window
     uint32_t EmbedWindow = 0;     // "-window-id ID"
     int ScreenPlace = -1;         // a member of a saver's set: the screen it shows on
+    bool Guarded = false;         // a show that a saver's guard started (host/guard.h)
+    // The option switches: store keys and texts for this run only (settings/run_options.h).
+    QList<QPair<QString, QString>> Options;
+    bool ShowFrameRate = false;   // "--fps"
+    QString Mistake;              // Task Mistake: what is wrong, one line
+    bool MistakeNeedsUsage = false;
 };
 
 // Lower case, blanks trimmed at both ends, "/c" for an empty line, "/" put in front when
 // the line does not begin with one.
 QString NormaliseCommandLine(const QString& commandLine);
-// The run mode and the settings the command line gives, for a program that lies in
-// programFolder; readPasswordFlag is asked only where the desktop's flag counts.
+// The run mode and the settings the program's arguments give, for a program that lies in
+// programFolder; readPasswordFlag is asked only where the desktop's flag counts. The option
+// switches (host/run_switches.h) may stand anywhere; what is left is read as the run mode's
+// line; option switches alone run the show in an ordinary window.
+StartupPlan PlanStartup(const QStringList& arguments, const QString& programFolder, bool (*readPasswordFlag)());
+// The same for a command line of words parted by blanks.
 StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder,
                         bool (*readPasswordFlag)());
 

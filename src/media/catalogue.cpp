@@ -8,6 +8,7 @@
 #include "platform/show_surfaces.h"
 #include "settings/settings.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <algorithm>
 
@@ -38,21 +39,20 @@ QString NormaliseMediaName(const QString& name) {
     return upper;
 }
 
-int16_t BuildFileList(QString& mainFolder, const QString& mainPattern, QString& secondFolder,
-                      const QString& secondPattern, QStringList& entries,
-                      std::vector<int16_t>& counters) {
-    entries = EmptyList();
-    secondFolder = UsableFolder(secondFolder);
-    QStringList second = ListUsable(secondFolder, secondPattern);
-    mainFolder = UsableFolder(mainFolder);
-    QStringList main = ListUsable(mainFolder, mainPattern);
+namespace {
 
+// The shuffle and the markers of BuildFileList, on the two folders' listings. With exact
+// the names stay as listed (background pictures, which may lie in sub-folders and differ
+// only in letter case); otherwise each is normalised.
+int16_t PlaceListings(QStringList main, QStringList second, bool exact, QStringList& entries,
+                      std::vector<int16_t>& counters) {
     // 16-bit counts: the main folder's files come first, the rest are dropped.
     if (main.size() > kMaxListEntries) main.resize(kMaxListEntries);
     if (second.size() > kMaxListEntries - main.size()) second.resize(kMaxListEntries - main.size());
     const int p = int(main.size()), n = p + int(second.size());
     if (n == 0) return 0;
     if (!ProcessPendingEvents()) return 0;
+    const auto listed = [exact](const QString& file) { return exact ? file : NormaliseMediaName(file); };
 
     // Each file takes the slot its draw of the permutation gives; a second-folder file
     // whose name the main folder already holds is skipped and leaves a hole.
@@ -62,14 +62,14 @@ int16_t BuildFileList(QString& mainFolder, const QString& mainPattern, QString& 
     QSet<QString> mainNames;
     mainNames.reserve(p);
     for (int i = 1; i <= p; ++i) {
-        QString name = NormaliseMediaName(main[i - 1]);
+        QString name = listed(main[i - 1]);
         mainNames.insert(name);
         placed[order[i]] = std::move(name);
         markers[order[i]] = 'A';
     }
     int k = p;
     for (const QString& file : second) {
-        QString name = NormaliseMediaName(file);
+        QString name = listed(file);
         if (!ProcessPendingEvents()) return 0;  // entries are still the empty list
         if (mainNames.contains(name)) continue;
         ++k;
@@ -89,10 +89,105 @@ int16_t BuildFileList(QString& mainFolder, const QString& mainPattern, QString& 
     return int16_t(m);
 }
 
+// One reading of a background folder serves the whole show start: the logo, the
+// backgrounds, skies, cockpits and maps all take their files from it. It is kept from the
+// logo's choice to the building of the lists, which then drops it, so the next start reads
+// the folder again; a listing older than a minute is never used.
+struct FolderListing {
+    QString folder, patterns;
+    bool subfolders = false;
+    qint64 takenMs = 0;
+    QStringList files;
+};
+FolderListing KeptListings[2];
+
+QString BackgroundPatterns(const QString& filter) {
+    return filter + u';' + kSkyPattern + u';' + kCockpitPattern + u';' + kMapPattern + u';' + kLogoPattern;
+}
+
+// The files of a background folder (slot 0 the main one, 1 the second) under every pattern
+// the background pair is listed with, sub-folders included when the settings say so. fresh
+// reads the folder even when a listing of it is kept.
+const QStringList& BackgroundFolderFiles(int slot, const QString& folder, const QString& filter, bool fresh = false) {
+    FolderListing& kept = KeptListings[slot];
+    const QString patterns = BackgroundPatterns(filter);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!fresh && kept.folder == folder && kept.patterns == patterns && kept.subfolders == Settings.IncludeSubfolders &&
+        now - kept.takenMs < 60'000 && now >= kept.takenMs)
+        return kept.files;
+    kept.folder = folder;
+    kept.patterns = patterns;
+    kept.subfolders = Settings.IncludeSubfolders;
+    kept.takenMs = now;
+    kept.files = folder.isEmpty() ? QStringList()
+                                  : ListFolderTree(folder, patterns, Settings.IncludeSubfolders, kMaxListEntries);
+    return kept.files;
+}
+
+void DropKeptListings() {
+    for (FolderListing& kept : KeptListings) kept = FolderListing();
+}
+
+// The files of a listing whose names match pattern; with topOnly only those directly in
+// the folder (the show's own skies, cockpits and maps are never looked for further down).
+QStringList Matching(const QStringList& files, const QString& pattern, bool topOnly) {
+    QStringList out;
+    for (const QString& file : files) {
+        const qsizetype slash = file.lastIndexOf(u'/');
+        if (topOnly && slash >= 0) continue;
+        if (WildcardMatch(slash < 0 ? file : file.mid(slash + 1), pattern)) out.append(file);
+    }
+    return out;
+}
+
+int16_t BuildFromBackgroundFolders(const QString& mainFolder, const QString& mainFilter, const QString& mainPattern,
+                                   const QString& secondFolder, const QString& secondFilter,
+                                   const QString& secondPattern, bool pictures, QStringList& entries,
+                                   std::vector<int16_t>& counters) {
+    entries = EmptyList();
+    const QStringList& second = BackgroundFolderFiles(1, secondFolder, secondFilter);
+    const QStringList& main = BackgroundFolderFiles(0, mainFolder, mainFilter);
+    return PlaceListings(Matching(main, mainPattern, !pictures), Matching(second, secondPattern, !pictures),
+                         pictures, entries, counters);
+}
+
+}  // namespace
+
+int16_t BuildFileList(QString& mainFolder, const QString& mainPattern, QString& secondFolder,
+                      const QString& secondPattern, QStringList& entries,
+                      std::vector<int16_t>& counters) {
+    entries = EmptyList();
+    secondFolder = UsableFolder(secondFolder);
+    QStringList second = ListUsable(secondFolder, secondPattern);
+    mainFolder = UsableFolder(mainFolder);
+    QStringList main = ListUsable(mainFolder, mainPattern);
+    return PlaceListings(std::move(main), std::move(second), false, entries, counters);
+}
+
+int16_t BuildBackgroundList(QString& mainFolder, const QString& mainFilter, QString& secondFolder,
+                            const QString& secondFilter, QStringList& entries, std::vector<int16_t>& counters) {
+    secondFolder = UsableFolder(secondFolder);
+    mainFolder = UsableFolder(mainFolder);
+    return BuildFromBackgroundFolders(mainFolder, mainFilter, mainFilter, secondFolder, secondFilter, secondFilter,
+                                      true, entries, counters);
+}
+
 int16_t CountFiles(const QString& folder1, const QString& folder2, const QString& pattern) {
     qsizetype total = ListUsable(folder1, pattern).size() + ListUsable(folder2, pattern).size();
     return int16_t(std::min<qsizetype>(total, kMaxListEntries));
 }
+
+namespace {
+
+// Settings.Cockpit becomes "Random" when the cockpit list holds no entry of its name.
+void KeepListedCockpit() {
+    const QString wanted = Settings.Cockpit.trimmed();
+    for (int i = 1; i <= MediaLists.CockpitCount; ++i)
+        if (MediaLists.CockpitList[i] == wanted) return;
+    Settings.Cockpit = QStringLiteral("Random");
+}
+
+}  // namespace
 
 void BuildCockpitList(const QString& folder1, const QString& folder2) {
     QString f1 = UsableFolder(folder1), f2 = UsableFolder(folder2);
@@ -101,10 +196,7 @@ void BuildCockpitList(const QString& folder1, const QString& folder2) {
                                             MediaLists.CockpitList, scratch);
     // An abandoned build says nothing about the folders: the choice must not be lost.
     if (!CycleCurrent()) return;
-    const QString wanted = Settings.Cockpit.trimmed();
-    for (int i = 1; i <= MediaLists.CockpitCount; ++i)
-        if (MediaLists.CockpitList[i] == wanted) return;
-    Settings.Cockpit = QStringLiteral("Random");
+    KeepListedCockpit();
 }
 
 bool BuildMediaLists() {
@@ -115,21 +207,28 @@ bool BuildMediaLists() {
     MediaListsRecord& L = MediaLists;
     std::vector<int16_t> scratch;
 
-    L.BackgroundCount = BuildFileList(bgMain, Settings.BackImageFilter, bgSecond,
-                                      Settings.SecondBgFilter, L.BackgroundList, L.BackgroundShown);
-    if (!CycleCurrent()) return false;
-    L.SkyCount = BuildFileList(bgMain, kSkyPattern, bgSecond, kSkyPattern, L.SkyList, scratch);
-    if (!CycleCurrent()) return false;
+    const QString& bgFilter = Settings.BackImageFilter;
+    const QString& bgFilter2 = Settings.SecondBgFilter;
+    // Every list of the background pair comes from one reading of each folder.
+    const auto fromBackgroundFolders = [&](const QString& pattern, QStringList& list, std::vector<int16_t>& counts) {
+        return BuildFromBackgroundFolders(bgMain, bgFilter, pattern, bgSecond, bgFilter2, pattern, false, list, counts);
+    };
+    L.BackgroundCount = BuildBackgroundList(bgMain, bgFilter, bgSecond, bgFilter2, L.BackgroundList, L.BackgroundShown);
+    if (!CycleCurrent()) return DropKeptListings(), false;
+    L.SkyCount = fromBackgroundFolders(kSkyPattern, L.SkyList, scratch);
+    if (!CycleCurrent()) return DropKeptListings(), false;
     if (L.SkyCount > 0) {  // without skies the cockpit list keeps what it held
-        BuildCockpitList(bgMain, bgSecond);
-        if (!CycleCurrent()) return false;
+        L.CockpitCount = fromBackgroundFolders(kCockpitPattern, L.CockpitList, scratch);
+        if (!CycleCurrent()) return DropKeptListings(), false;
+        KeepListedCockpit();
     }
     L.AircraftCount = BuildFileList(acMain, Settings.AircraftFilter, acSecond,
                                     Settings.SecondAcFilter, L.AircraftList, L.AircraftShown);
     if (!CycleCurrent()) return false;
     L.SoundCount = BuildFileList(acMain, kSoundPattern, acSecond, kSoundPattern, L.SoundList, scratch);
     if (!CycleCurrent()) return false;
-    L.MapCount = BuildFileList(bgMain, kMapPattern, bgSecond, kMapPattern, L.MapList, scratch);
+    L.MapCount = fromBackgroundFolders(kMapPattern, L.MapList, scratch);
+    DropKeptListings();
     if (!CycleCurrent()) return false;
 
     L.CockpitInterval = Settings.CPFrequency;
@@ -138,8 +237,8 @@ bool BuildMediaLists() {
 }
 
 void PickRandomLogo() {
-    const QString folder = Settings.BackFolder;
-    QStringList logos = ListUsable(folder, kLogoPattern);
+    const QString folder = UsableFolder(Settings.BackFolder);
+    const QStringList logos = Matching(BackgroundFolderFiles(0, folder, Settings.BackImageFilter, true), kLogoPattern, true);
     if (logos.isEmpty()) return;
     const auto last = std::min<qsizetype>(logos.size(), kMaxListEntries) - 1;
     const int16_t pick = RandomInRange(0, int16_t(last));

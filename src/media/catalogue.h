@@ -54,6 +54,15 @@ int16_t BuildFileList(QString& mainFolder, const QString& mainPattern, QString& 
                       const QString& secondPattern, QStringList& entries,
                       std::vector<int16_t>& counters);
 
+// The background list: as BuildFileList, but each folder with its sub-folders when
+// Settings.IncludeSubfolders is set (platform/files.h ListFolderTree: links followed once,
+// hidden and unreadable folders skipped, the reading bounded), and every entry the path
+// relative to its folder exactly as listed ("2023/Beach.jpgA"), so names that differ only in
+// letter case stay two pictures and each resolves to its own file. kMaxListEntries holds
+// for the whole tree.
+int16_t BuildBackgroundList(QString& mainFolder, const QString& mainFilter, QString& secondFolder,
+                            const QString& secondFilter, QStringList& entries, std::vector<int16_t>& counters);
+
 // Files matching pattern in both folders, duplicates counted twice; an empty folder text or
 // a folder that cannot be listed counts 0.
 int16_t CountFiles(const QString& folder1, const QString& folder2, const QString& pattern);
@@ -62,7 +71,8 @@ int16_t CountFiles(const QString& folder1, const QString& folder2, const QString
 // Settings.Cockpit names no listed entry it becomes "Random".
 void BuildCockpitList(const QString& folder1, const QString& folder2);
 
-// Builds every list of MediaLists from Settings and its folders. Returns CycleCurrent():
+// Builds every list of MediaLists from Settings and its folders, each background folder
+// read once for all its lists (and for the logo picked just before). Returns CycleCurrent():
 // false when an event abandoned the cycle part-way.
 bool BuildMediaLists();
 

@@ -20,6 +20,10 @@ QString TempFileName;
 
 namespace {
 
+// The most a packed file may hold: SZDD spends a flag byte on every eight literals at
+// worst, behind its 14-byte header, for at most kMaxExpandedBytes of expanded data.
+constexpr int64_t kMaxPackedBytes = kMaxExpandedBytes / 8 * 9 + 64;
+
 // A temporary copy that cannot be made safely is skipped; the first one is said on stderr.
 void SayOnceUnsafe(const QString& path) {
     static bool said = false;
@@ -153,11 +157,13 @@ bool CopyIntoPrivateFile(QFile& from, const QString& to, qint64 limit) {
     QFile target;
     if (from.size() > limit || !from.seek(0) || !CreatePrivateFile(to, target)) return false;
     QByteArray piece(1 << 20, Qt::Uninitialized);
-    for (;;) {
+    for (qint64 copied = 0;;) {
         if (EndSignalPending()) return false;
         const qint64 n = from.read(piece.data(), piece.size());
         if (n < 0) return false;
         if (n == 0) return true;
+        copied += n;
+        if (copied > limit) return false;  // it grew past the limit while it was copied
         if (target.write(piece.constData(), n) != n) return false;
     }
 }
@@ -165,8 +171,8 @@ bool CopyIntoPrivateFile(QFile& from, const QString& to, qint64 limit) {
 // Expands the packed source file into a new private file dest. False when the source
 // cannot be read, the data is damaged or too large, or dest cannot be made safely.
 bool ExpandPackedFile(const QString& source, const QString& dest) {
-    QFile packed(ResolvePath(source));
-    if (!packed.open(QIODevice::ReadOnly)) return false;
+    QFile packed;
+    if (!OpenOutsideFile(source, packed, kMaxPackedBytes)) return false;
     QFile plain;
     if (!CreatePrivateFile(dest, plain)) {
         SayOnceUnsafe(dest);
@@ -240,8 +246,9 @@ bool LoadMediaPicture(const QString& folder, const QString& name, Surface& targe
         QString source = path;
         if (ready && name.size() > 3) {
             source = tempFolder + kPackedCopyName;
-            QFile original(ResolvePath(path));
-            ready = original.open(QIODevice::ReadOnly) && CopyIntoPrivateFile(original, source, kMaxExpandedBytes);
+            QFile original;
+            ready = OpenOutsideFile(path, original, kMaxPackedBytes) &&
+                    CopyIntoPrivateFile(original, source, kMaxPackedBytes);
         }
         if (!ProcessPendingEvents()) return false;
         const QString expanded = tempFolder + TempFileName;
@@ -270,13 +277,15 @@ void ReadMediaTitle(const QString& path, QString& code, QString& title) {
     }
     code = QString(12, QLatin1Char(' '));
     title.clear();
-    QByteArray bytes;
-    if (!ReadWholeFile(ResolvePath(path), bytes) || bytes.size() < 6) return;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    // Only the header's size field and the trailer are read, wherever the trailer lies.
+    QFile file;
+    QByteArray head, trailer;
+    if (!OpenOutsideFile(path, file, INT64_MAX) || !ReadFromFile(file, 6, head) || head.size() < 6) return;
+    const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
     const qint64 at = qint64(b[2]) | qint64(b[3]) << 8 | qint64(b[4]) << 16 | qint64(b[5]) << 24;
-    if (qint64(bytes.size()) - at < 64) return;
-    code = DecodeWindows1252(bytes.mid(qsizetype(at) + 1, 12));
-    title = TrimBlanks(DecodeWindows1252(bytes.mid(qsizetype(at) + 13, 51)));
+    if (file.size() - at < 64 || !file.seek(at) || !ReadFromFile(file, 64, trailer) || trailer.size() < 64) return;
+    code = DecodeWindows1252(trailer.mid(1, 12));
+    title = TrimBlanks(DecodeWindows1252(trailer.mid(13, 51)));
 }
 
 void DeleteFiles(const QString& pattern) { DeleteMatchingFiles(pattern); }

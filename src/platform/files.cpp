@@ -5,11 +5,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
+#include <set>
+#include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,16 +43,6 @@ QString FindEntryIgnoringCase(const QString& folder, const QString& name) {
     for (const QString& e : entries)
         if (SameIgnoringCase(e, name)) return e;
     return {};
-}
-
-// Splits a ";"-separated pattern list into its trimmed, non-empty items.
-QStringList PatternItems(const QString& patterns) {
-    QStringList items;
-    for (const QString& p : patterns.split(QLatin1Char(';'))) {
-        QString t = p.trimmed();
-        if (!t.isEmpty()) items << t;
-    }
-    return items;
 }
 
 QChar Fold(QChar c) { return c.toCaseFolded(); }
@@ -71,9 +71,27 @@ bool MatchOne(const QString& name, const QString& pattern) {
     return p == pattern.size();
 }
 
-bool LessIgnoringCase(const QString& a, const QString& b) {
-    int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
+bool MatchesAny(const QString& name, const QStringList& items) {
+    if (items.isEmpty()) return true;
+    for (const QString& p : items)
+        if (MatchOne(name, p)) return true;
+    return false;
+}
+
+// Sorts names ignoring letter case (names equal that way in code order), each name
+// case-folded once for its key instead of on every comparison.
+void SortIgnoringCase(QStringList& names) {
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) keys.emplace_back(names[i].toCaseFolded(), i);
+    std::sort(keys.begin(), keys.end(), [&names](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        return c != 0 ? c < 0 : names[a.second] < names[b.second];
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto& k : keys) sorted.append(std::move(names[k.second]));
+    names = std::move(sorted);
 }
 
 // Folder part (with its closing "/", or empty) and file part of a path.
@@ -101,10 +119,41 @@ constexpr std::array<char16_t, 32> kHighTable = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Names that are not valid UTF-8 come out of QFile::decodeName with replacement characters,
+// which no longer name the file. The listing keeps the bytes of each such path under the
+// text it gave, and resolving that text opens the file by its bytes (O_PATH: no read, no
+// lock, nothing that can block) and answers with the descriptor's /proc path, which opens
+// the same file. A few descriptors are held at a time, the oldest given back first.
+QHash<QString, QByteArray>& UndecodableNames() {
+    static QHash<QString, QByteArray> names;
+    return names;
+}
+
+void RememberUndecodable(const QString& text, const QByteArray& bytes) {
+    QHash<QString, QByteArray>& names = UndecodableNames();
+    if (names.size() < 65536) names.insert(QDir::cleanPath(text), bytes);
+}
+
+QString HeldOpenPath(const QString& path) {
+    const QHash<QString, QByteArray>& names = UndecodableNames();
+    if (names.isEmpty()) return {};
+    const auto it = names.constFind(QDir::cleanPath(path));
+    if (it == names.constEnd()) return {};
+    static std::array<int, 8> held = {-1, -1, -1, -1, -1, -1, -1, -1};
+    static size_t next = 0;
+    const int fd = ::open(it->constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0) return {};
+    if (held[next] >= 0) ::close(held[next]);
+    held[next] = fd;
+    next = (next + 1) % held.size();
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
 }  // namespace
 
 QString ResolvePath(const QString& path) {
     if (path.isEmpty() || Exists(path)) return path;
+    if (QString held = HeldOpenPath(path); !held.isEmpty()) return held;
     const bool absolute = path.startsWith(QLatin1Char('/'));
     const bool closing = path.endsWith(QLatin1Char('/'));
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -129,19 +178,93 @@ bool IsFolder(const QString& path) {
 }
 
 bool IsReadableFile(const QString& path) {
-    if (path.isEmpty()) return false;
-    QString resolved = ResolvePath(path);
-    if (!QFileInfo(resolved).isFile()) return false;
-    QFile f(resolved);
-    return f.open(QIODevice::ReadOnly);
+    QFile f;
+    return OpenOutsideFile(path, f, INT64_MAX);
+}
+
+QStringList PatternItems(const QString& patterns) {
+    static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
+    return patterns.split(separators, Qt::SkipEmptyParts);
 }
 
 bool WildcardMatch(const QString& name, const QString& patterns) {
+    // No pattern lists everything, as a file list without one.
+    return MatchesAny(name, PatternItems(patterns));
+}
+
+bool FolderHasEntries(const QString& folder) {
+    if (folder.isEmpty()) return false;
+    DIR* dir = ::opendir(QFile::encodeName(ResolvePath(folder)).constData());
+    if (!dir) return false;
+    bool any = false;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] != '.') {
+            any = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return any;
+}
+
+QStringList ListFolderTree(const QString& folder, const QString& patterns, bool subfolders, int limit) {
+    QStringList result;
+    if (folder.isEmpty() || limit < 1) return result;
     const QStringList items = PatternItems(patterns);
-    if (items.isEmpty()) return true;  // no pattern lists everything, as a file list without one
-    for (const QString& p : items)
-        if (MatchOne(name, p)) return true;
-    return false;
+    QString rootText = ResolvePath(folder);
+    QByteArray root = QFile::encodeName(rootText);
+    while (root.size() > 1 && root.endsWith('/')) root.chop(1);
+    if (!rootText.endsWith(u'/')) rootText += u'/';
+    // Folders waiting to be read: the native path and the relative text in front of names.
+    std::deque<std::pair<QByteArray, QString>> waiting{{root, QString()}};
+    std::set<std::pair<dev_t, ino_t>> seen;
+    int64_t readInAll = 0;
+    const int64_t mostInAll = int64_t(limit) * 8;
+    while (!waiting.empty() && result.size() < limit && readInAll < mostInAll) {
+        const auto [path, prefix] = std::move(waiting.front());
+        waiting.pop_front();
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) {
+            ::close(fd);
+            continue;
+        }
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            continue;
+        }
+        int readHere = 0;
+        while (readHere < limit && readInAll < mostInAll && result.size() < limit) {
+            const dirent* e = ::readdir(dir);
+            if (!e) break;
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+            ++readHere;
+            ++readInAll;
+            if (e->d_name[0] == '.') continue;  // dot-files and hidden folders
+            unsigned char type = e->d_type;
+            if (type == DT_LNK || type == DT_UNKNOWN) {
+                struct stat target {};
+                if (::fstatat(fd, e->d_name, &target, 0) != 0) continue;
+                type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+            if (type == DT_DIR) {
+                if (subfolders)
+                    waiting.emplace_back(path + '/' + e->d_name, prefix + QFile::decodeName(e->d_name) + u'/');
+                continue;
+            }
+            if (type != DT_REG) continue;  // pipes, sockets, devices are never pictures
+            QString name = QFile::decodeName(e->d_name);
+            if (!MatchesAny(name, items)) continue;
+            const QByteArray bytes = path + '/' + e->d_name;
+            if (QFile::encodeName(rootText + prefix + name) != bytes) RememberUndecodable(rootText + prefix + name, bytes);
+            result.append(prefix + name);
+        }
+        ::closedir(dir);
+    }
+    SortIgnoringCase(result);
+    return result;
 }
 
 QStringList ListFolder(const QString& folder, const QString& patterns, bool includeFolders) {
@@ -153,7 +276,7 @@ QStringList ListFolder(const QString& folder, const QString& patterns, bool incl
     if (includeFolders) filters |= QDir::Dirs;
     for (const QString& e : dir.entryList(filters, QDir::Unsorted))
         if (!e.startsWith(QLatin1Char('.')) && WildcardMatch(e, patterns)) result << e;
-    std::sort(result.begin(), result.end(), LessIgnoringCase);
+    SortIgnoringCase(result);
     return result;
 }
 
@@ -173,14 +296,72 @@ void DeleteMatchingFiles(const QString& pathPattern) {
     for (const QString& name : ListFolder(dir, pattern)) QFile::remove(dir + name);
 }
 
-bool ReadWholeFile(const QString& path, QByteArray& out) {
+void SayFileRefused(const QString& path, const QString& why) {
+    // A refused picture comes round again with every cycle of the show; once is enough.
+    static QSet<QString> said;
+    if (said.contains(path)) return;
+    said.insert(path);
+    std::fprintf(stderr, "vesper-orvane: %s is skipped: %s\n", qPrintable(path), qPrintable(why));
+}
+
+bool OpenOutsideFile(const QString& path, QFile& file, int64_t limit) {
+    file.close();
     if (path.isEmpty()) return false;
-    QString resolved = ResolvePath(path);
-    if (!QFileInfo(resolved).isFile()) return false;
-    QFile f(resolved);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) return false;
+    const QString resolved = ResolvePath(path);
+    // O_NONBLOCK: open() of a named pipe returns at once instead of waiting for a writer,
+    // and the descriptor is then refused below like anything else that is not a file.
+    const int fd = ::open(QFile::encodeName(resolved).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    QString refusal;
+    if (::fstat(fd, &st) != 0) {
+        refusal = QStringLiteral("it cannot be examined");
+    } else if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return false;  // a folder is simply not a file
+    } else if (!S_ISREG(st.st_mode)) {
+        refusal = QStringLiteral("it is not a regular file");
+    } else if (int64_t(st.st_size) > limit) {
+        refusal = QStringLiteral("it holds %1 bytes, more than the %2 such a file may hold")
+                      .arg(qint64(st.st_size))
+                      .arg(qint64(limit));
+    }
+    if (!refusal.isEmpty()) {
+        ::close(fd);
+        SayFileRefused(resolved, refusal);
+        return false;
+    }
+    // Reading a regular file never waits; the flag goes so that nothing later sees it.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool ReadFromFile(QFile& file, int64_t count, QByteArray& out) {
+    QByteArray data;
+    constexpr int64_t kPiece = int64_t(1) << 20;
+    while (int64_t(data.size()) < count) {
+        const qsizetype at = data.size();
+        data.resize(at + qsizetype(std::min(kPiece, count - int64_t(at))));
+        const qint64 n = file.read(data.data() + at, data.size() - at);
+        if (n < 0) return false;
+        data.resize(at + qsizetype(n));
+        if (n == 0) break;  // the file ended sooner (it shrank after it was opened)
+    }
+    out = std::move(data);
+    return true;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray& out, int64_t limit) {
+    QFile f;
+    if (!OpenOutsideFile(path, f, limit)) return false;
+    // One byte more than the limit shows a file that grew past it after it was opened.
+    QByteArray data;
+    if (!ReadFromFile(f, std::min<int64_t>(f.size(), limit) + 1, data) || int64_t(data.size()) > limit) return false;
     out = std::move(data);
     return true;
 }

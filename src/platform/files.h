@@ -12,15 +12,48 @@
 // nothing matches.
 QString ResolvePath(const QString& path);
 bool IsFolder(const QString& path);
-bool IsReadableFile(const QString& path);  // a file (not a folder) that opens for reading
+bool IsReadableFile(const QString& path);  // a regular file that opens for reading (as below)
 // Names (not paths) of the files in `folder` matching any of the ";"-separated wildcard
 // patterns ("*", "?"), case-insensitively, sorted by name ignoring case; no dot-files.
 // With includeFolders the sub-folders are listed too (matching the same patterns).
 QStringList ListFolder(const QString& folder, const QString& patterns, bool includeFolders = false);
 bool WildcardMatch(const QString& name, const QString& patterns);
+// The items of a pattern list: ";", "," and blanks all separate patterns.
+QStringList PatternItems(const QString& patterns);
+// A folder that holds at least one entry not starting with "." (read up to the first).
+bool FolderHasEntries(const QString& folder);
+
+// The files under `folder` matching `patterns` (as ListFolder), as paths relative to it
+// ("name.jpg", "2023/July/name.jpg"), sorted by name ignoring case. Each folder is read
+// once, entry by entry, with the type the directory gives (a stat only for links and file
+// systems that give none). With subfolders the sub-folders follow, breadth first, to any
+// depth: links are followed, but no folder is read twice (so a loop of links ends), and
+// hidden folders (".name") and those that cannot be read are skipped. Reading is bounded
+// while it runs: at most `limit` entries are read from one folder, at most `limit` files
+// are kept over the whole tree, and at most 8 * limit entries are read in all; what lies
+// beyond is never read. Names that are not valid UTF-8 come decoded as QFile::decodeName
+// does.
+QStringList ListFolderTree(const QString& folder, const QString& patterns, bool subfolders, int limit);
 // Deletes every file matching the wildcard file part of `pathPattern`; ignores failures.
 void DeleteMatchingFiles(const QString& pathPattern);
-bool ReadWholeFile(const QString& path, QByteArray& out);
+
+// Files from the user's folders are read only through these. Opening never waits (a named
+// pipe or a device is not waited on but refused), only a regular file is kept, as fstat of
+// the opened descriptor shows it (a link to one is followed; a file swapped in after any
+// earlier check is what the descriptor shows), and a file larger than `limit` bytes is
+// refused before anything is read. A refusal is said once per path on stderr, and the
+// caller skips the file as if it were damaged; a missing file or a folder is not said.
+bool OpenOutsideFile(const QString& path, QFile& file, int64_t limit);
+// Says on stderr, once per path, that the file at `path` is skipped and why.
+void SayFileRefused(const QString& path, const QString& why);
+// The most a text file of the show may hold: the product data, the location file, the
+// settings store. Real ones are a few kilobytes; a hand-edited store may hold megabytes.
+constexpr int64_t kMaxTextFileBytes = int64_t(8) << 20;
+// At most `count` bytes from the current position of `file`, read in pieces so that a file
+// that grows while it is read cannot make the buffer larger than asked for.
+bool ReadFromFile(QFile& file, int64_t count, QByteArray& out);
+// The whole of an outside file of at most `limit` bytes; `out` is untouched on failure.
+bool ReadWholeFile(const QString& path, QByteArray& out, int64_t limit = kMaxTextFileBytes);
 bool WriteWholeFile(const QString& path, const QByteArray& data);
 bool CopyFileOver(const QString& from, const QString& to);  // replaces `to`
 // Opens `file` on a new file at `path` made exclusively, mode 0600: whatever stands at that

@@ -36,6 +36,7 @@
 #include "platform/embed_window.h"
 #include "platform/events.h"
 #include "platform/host_window_x11.h"
+#include "platform/list_names.h"
 #include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
 #include "platform/store.h"
@@ -186,6 +187,7 @@ QScreen* OpeningScreen(ShowWindowKind kind) {
 
 // ---- Input grab ---------------------------------------------------------------------
 
+constexpr int kGrabWatchMs = 250;
 bool GrabWanted = false;
 bool GrabHeld = false;
 QPointer<QTimer> GrabRetry;
@@ -199,29 +201,42 @@ void ReleaseGrab() {
     GrabHeld = false;
 }
 
-// Takes the grab when the window can hold it; another program holding a grab (an open
-// menu) only delays it, so it is tried again a few times a second until it holds.
+// Maps the saver's windows again when another client unmapped them (an unmapped window
+// loses its grab and shows the desktop); X11 only.
+void KeepSaverWindowsMapped() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !Window || !Window->isVisible()) return;
+    QList<uint32_t> ids = ScreenCoverWindowIds();
+    ids.prepend(uint32_t(Window->winId()));
+    for (uint32_t id : ids) MapAgainWhenUnmapped(id);
+}
+
+// Takes the grab when the window can hold it, and keeps it: a few times a second the
+// windows are mapped again when another client unmapped them (or a window manager that
+// died left them unmapped) and the grab is asked for again. Asking again while it is held
+// changes nothing; after it was lost (the window unmapped, another client's focus or grab
+// taken in a gap) it comes back within the period. Another program holding a grab (an open
+// menu) only delays it.
 void ApplyGrab() {
     if (!GrabWanted) {
         ReleaseGrab();
         return;
     }
-    if (GrabHeld || !Window || !Window->isVisible() || !Window->windowHandle()) return;
+    if (!GrabRetry && Window) {
+        GrabRetry = new QTimer(Window.data());
+        GrabRetry->setInterval(kGrabWatchMs);
+        QObject::connect(GrabRetry, &QTimer::timeout, [] { ApplyGrab(); });
+    }
+    if (GrabRetry && !GrabRetry->isActive()) GrabRetry->start();
+    if (!Window || !Window->isVisible() || !Window->windowHandle()) return;
+    KeepSaverWindowsMapped();
     QWindow* w = Window->windowHandle();
     const bool keys = w->setKeyboardGrabEnabled(true);
     const bool pointer = keys && w->setMouseGrabEnabled(true);
-    if (keys && pointer) {
-        GrabHeld = true;
-        if (GrabRetry) GrabRetry->stop();
-        return;
-    }
-    if (keys) w->setKeyboardGrabEnabled(false);
-    if (!GrabRetry) {
-        GrabRetry = new QTimer(Window.data());
-        GrabRetry->setInterval(200);
-        QObject::connect(GrabRetry, &QTimer::timeout, [] { ApplyGrab(); });
-    }
-    if (!GrabRetry->isActive()) GrabRetry->start();
+    GrabHeld = keys && pointer;
+    if (keys && !pointer) w->setKeyboardGrabEnabled(false);
+    // The keys go to the focus widget of the active window: focus taken by another client
+    // comes back with the grab.
+    if (GrabHeld && !Window->isActiveWindow() && !QApplication::activeModalWidget()) Window->activateWindow();
 }
 
 // ---- Preview host -------------------------------------------------------------------
@@ -338,7 +353,18 @@ QString ProgramFolder() {
     return QFileInfo(target).absolutePath();
 }
 
-bool WindowsCanHoldInput() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+bool WindowsAreX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+bool InWaylandSession() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+}
+
+// In a Wayland session nothing of ours holds the desktop, whatever Qt's platform: a native
+// window cannot grab, and an X11 grab under XWayland stops neither the compositor's key
+// bindings nor the session's native windows.
+bool WindowsCanHoldInput() {
+    return !InWaylandSession() && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 // ---- The show window --------------------------------------------------------------------
 
@@ -445,6 +471,16 @@ int ShowClientHeight() {
 }
 bool ShowWindowMinimized() { return Window && Window->isMinimized(); }
 
+uint32_t AddShowWindowCanvas() {
+    const uint32_t id = AddShowCanvas(Window.data());
+    // The file-name panel stays above what the show draws: a window of its own over the canvas.
+    if (id && Window->files) {
+        Window->files->setAttribute(Qt::WA_NativeWindow);
+        Window->files->raise();
+    }
+    return id;
+}
+
 double ShowDevicePixelRatio() {
     if (ShowEmbedded()) return 1.0;
     if (Window && Window->windowHandle()) return Window->devicePixelRatioF();
@@ -470,14 +506,26 @@ double OpeningScreenRatio(ShowWindowKind kind) {
     return s ? s->devicePixelRatio() : 1.0;
 }
 
+namespace {
+void (*NamesElsewhere)(const QString&, const QString&) = nullptr;
+void (*PanelElsewhere)(bool) = nullptr;
+}  // namespace
+
+void HandFileNamesTo(void (*onNames)(const QString&, const QString&), void (*onShown)(bool)) {
+    NamesElsewhere = onNames;
+    PanelElsewhere = onShown;
+}
+
 void ShowFileNamesPanel(bool shown) {
+    if (!Window && PanelElsewhere) PanelElsewhere(shown);
     if (Window && Window->files) Window->files->setVisible(shown);
 }
 bool FileNamesPanelShown() { return Window && Window->files && !Window->files->isHidden(); }
 
 void SetFileNameLabels(const QString& background, const QString& aircraft) {
+    if (!Window && NamesElsewhere) NamesElsewhere(background, aircraft);
     if (!Window || !Window->labels[0]) return;
-    Window->labels[0]->setText(background);
+    Window->labels[0]->setText(ShownEntryName(background));
     Window->labels[1]->setText(aircraft);
 }
 
@@ -567,23 +615,111 @@ bool StoreSaverPassword(const QByteArray& password) {
     return GetSetting(kDesktopStore, kSaverSection, kPasswordHashKey, QString()) == text;
 }
 
+namespace {
+int WrongTries = 0;
+double NextTryAtMs = 0;
+}  // namespace
+
+int PasswordRetryDelayMs(int wrongTries) {
+    if (wrongTries <= 0) return 0;
+    return wrongTries > 5 ? 30000 : std::min(30000, 1000 << (wrongTries - 1));
+}
+
+PasswordTry TrySaverPassword(const QByteArray& password, double nowMs) {
+    if (PasswordWaitMs(nowMs) > 0) return PasswordTry::TooEarly;
+    if (CheckSaverPassword(password)) {
+        ForgetWrongPasswords();
+        return PasswordTry::Right;
+    }
+    ++WrongTries;
+    NextTryAtMs = nowMs + PasswordRetryDelayMs(WrongTries);
+    return PasswordTry::Wrong;
+}
+
+double PasswordWaitMs(double nowMs) { return std::max(0.0, NextTryAtMs - nowMs); }
+
+void ForgetWrongPasswords() {
+    WrongTries = 0;
+    NextTryAtMs = 0;
+}
+
+namespace {
+
+// The password dialog's texts in English, German and French (language 1, 2, 3).
+struct PasswordDialogTexts {
+    const char* title;
+    const char* current;
+    const char* fresh;
+    const char* confirm;
+    const char* ask;
+    const char* cancel;
+    const char* wrongCurrent;
+    const char* notSame;
+    const char* typeOne;
+    const char* notStored;
+    const char* wayland;
+};
+
+const PasswordDialogTexts kPasswordDialogTexts[3] = {
+    {"Vesper Orvane - screen saver password", "Current password:", "New password:", "Confirm new password:",
+     "Ask for the password when the screen saver ends", "Cancel", "The current password is not correct.",
+     "The two new passwords are not the same.", "Type the password that the screen saver is to ask for.",
+     "The password could not be stored.",
+     "This is a Wayland session: the screen saver cannot lock it and never asks for this password here. "
+     "Lock the screen with the desktop's own screen locker (swaylock, for instance, started by the idle daemon)."},
+    {"Vesper Orvane - Kennwort des Bildschirmschoners", "Aktuelles Kennwort:", "Neues Kennwort:",
+     "Neues Kennwort bestätigen:", "Beim Beenden des Bildschirmschoners nach dem Kennwort fragen", "Abbrechen",
+     "Das aktuelle Kennwort ist nicht richtig.", "Die beiden neuen Kennwörter stimmen nicht überein.",
+     "Geben Sie das Kennwort ein, nach dem der Bildschirmschoner fragen soll.",
+     "Das Kennwort konnte nicht gespeichert werden.",
+     "Dies ist eine Wayland-Sitzung: Der Bildschirmschoner kann sie nicht sperren und fragt hier nie nach diesem "
+     "Kennwort. Sperren Sie den Bildschirm mit der Bildschirmsperre des Desktops (etwa swaylock, vom "
+     "Leerlaufdienst gestartet)."},
+    {"Vesper Orvane - mot de passe de l'économiseur d'écran", "Mot de passe actuel :", "Nouveau mot de passe :",
+     "Confirmer le nouveau mot de passe :", "Demander le mot de passe à la fin de l'économiseur d'écran", "Annuler",
+     "Le mot de passe actuel n'est pas correct.", "Les deux nouveaux mots de passe ne sont pas identiques.",
+     "Tapez le mot de passe que l'économiseur d'écran doit demander.", "Le mot de passe n'a pas pu être enregistré.",
+     "Ceci est une session Wayland : l'économiseur d'écran ne peut pas la verrouiller et ne demande jamais ce mot "
+     "de passe ici. Verrouillez l'écran avec le verrouillage propre au bureau (swaylock, par exemple, lancé par le "
+     "démon d'inactivité)."},
+};
+
+const PasswordDialogTexts& TextsFor(int language) {
+    return kPasswordDialogTexts[(language >= 1 && language <= 3) ? language - 1 : 0];
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
 QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
-                            const QByteArray& confirmation, bool ask) {
+                            const QByteArray& confirmation, bool ask, int language) {
+    const PasswordDialogTexts& t = TextsFor(language);
     const bool isSet = SaverPasswordSet();
-    if (isSet && !CheckSaverPassword(current)) return QStringLiteral("The current password is not correct.");
-    if (newPassword != confirmation) return QStringLiteral("The two new passwords are not the same.");
-    if (ask && !isSet && newPassword.isEmpty())
-        return QStringLiteral("Type the password that the screen saver is to ask for.");
-    if (!newPassword.isEmpty() && !StoreSaverPassword(newPassword))
-        return QStringLiteral("The password could not be stored.");
+    if (isSet && !CheckSaverPassword(current)) return Text(t.wrongCurrent);
+    if (newPassword != confirmation) return Text(t.notSame);
+    if (ask && !isSet && newPassword.isEmpty()) return Text(t.typeOne);
+    if (!newPassword.isEmpty() && !StoreSaverPassword(newPassword)) return Text(t.notStored);
     SetDesktopAsksForPassword(ask);
     return QString();
 }
 
-void RunPasswordChangeDialog() {
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral(" Vesper Orvane - screen saver password"));
+QString PasswordDialogTitle(int language) { return Text(TextsFor(language).title); }
+
+void RunPasswordChangeDialog(int language, QWidget* owner) {
+    const PasswordDialogTexts& t = TextsFor(language);
+    QDialog dialog(owner);
+    dialog.setWindowTitle(Text(t.title));
     auto* layout = new QVBoxLayout(&dialog);
+    // Where the saver cannot lock, the dialog says so before anything is typed.
+    if (!WindowsCanHoldInput()) {
+        auto* note = new QLabel(Text(t.wayland), &dialog);
+        note->setObjectName(QStringLiteral("CannotLockNote"));
+        note->setWordWrap(true);
+        note->setFrameShape(QFrame::StyledPanel);
+        note->setMargin(6);
+        layout->addWidget(note);
+    }
     auto* form = new QFormLayout;
     layout->addLayout(form);
     auto passwordField = [&](const QString& label) {
@@ -593,10 +729,10 @@ void RunPasswordChangeDialog() {
         form->addRow(label, edit);
         return edit;
     };
-    QLineEdit* current = SaverPasswordSet() ? passwordField(QStringLiteral("Current password:")) : nullptr;
-    QLineEdit* first = passwordField(QStringLiteral("New password:"));
-    QLineEdit* second = passwordField(QStringLiteral("Confirm new password:"));
-    auto* ask = new QCheckBox(QStringLiteral("Ask for the password when the screen saver ends"), &dialog);
+    QLineEdit* current = SaverPasswordSet() ? passwordField(Text(t.current)) : nullptr;
+    QLineEdit* first = passwordField(Text(t.fresh));
+    QLineEdit* second = passwordField(Text(t.confirm));
+    auto* ask = new QCheckBox(Text(t.ask), &dialog);
     ask->setChecked(DesktopAsksForPassword());
     layout->addWidget(ask);
     auto* message = new QLabel(&dialog);
@@ -604,13 +740,15 @@ void RunPasswordChangeDialog() {
     message->setWordWrap(true);
     layout->addWidget(message);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(Text(t.cancel));
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
         QByteArray now = current ? TakeText(current) : QByteArray();
         QByteArray a = TakeText(first);
         QByteArray b = TakeText(second);
-        const QString problem = ApplyPasswordChange(now, a, b, ask->isChecked());
+        const QString problem = ApplyPasswordChange(now, a, b, ask->isChecked(), language);
         WipeBytes(now);
         WipeBytes(a);
         WipeBytes(b);
@@ -644,17 +782,20 @@ bool PromptForSaverPassword() {
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-    layout->addWidget(new QLabel(QStringLiteral("Type the screen saver password and press Enter:"), panel));
+    auto* ask = new QLabel(QStringLiteral("Type the screen saver password and press Enter:"), panel);
+    layout->addWidget(ask);
     auto* edit = new QLineEdit(panel);
     edit->setEchoMode(QLineEdit::Password);
     edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
     layout->addWidget(edit);
     panel->adjustSize();
-    panel->resize(std::max(panel->width(), 340), panel->height());
+    // Wide enough for the longer line of a wrong password's delay.
+    panel->resize(std::max(panel->width(), 420), panel->height());
     panel->move((Window->width() - panel->width()) / 2, (Window->height() - panel->height()) / 2);
     // The native window carries a name, so that the prompt can be told apart from outside.
     panel->setAttribute(Qt::WA_NativeWindow);
-    panel->setWindowTitle(QStringLiteral("Vesper Orvane password"));
+    panel->setWindowTitle(PasswordWaitMs(MonotonicMs()) > 0 ? QStringLiteral("Vesper Orvane password, wait")
+                                                            : QStringLiteral("Vesper Orvane password"));
     if (panel->windowHandle()) panel->windowHandle()->setTitle(panel->windowTitle());
 
     QEventLoop loop;
@@ -666,21 +807,56 @@ bool PromptForSaverPassword() {
     QObject::connect(edit, &QLineEdit::textEdited, &idle, [&idle] { idle.start(); });
     QObject::connect(edit, &QLineEdit::returnPressed, &loop, [&] {
         QByteArray typed = TakeText(edit);
-        right = CheckSaverPassword(typed);
+        const PasswordTry result = TrySaverPassword(typed, MonotonicMs());
         WipeBytes(typed);
+        if (result == PasswordTry::TooEarly) return;
+        right = result == PasswordTry::Right;
         loop.quit();
     });
+    // After a wrong password the field stays closed until its delay has run, and the prompt
+    // counts the seconds down; the half minute of silence starts once it may be typed in.
+    QTimer countdown;
+    countdown.setInterval(200);
+    // The native window's name says whether the prompt takes typing, so that it can be told
+    // from outside (a test waits for it).
+    const auto name = [panel](const QString& title) {
+        if (panel->windowHandle() && panel->windowHandle()->title() != title) panel->windowHandle()->setTitle(title);
+    };
+    const auto showWait = [&] {
+        const double waitMs = PasswordWaitMs(MonotonicMs());
+        if (waitMs > 0) {
+            name(QStringLiteral("Vesper Orvane password, wait"));
+            ask->setText(QStringLiteral("Wrong password. The next try is possible in %1 s.")
+                             .arg(int(std::ceil(waitMs / 1000.0))));
+            if (edit->isEnabled()) {
+                edit->setEnabled(false);
+                panel->setFocus(Qt::OtherFocusReason);
+            }
+            idle.stop();
+            return;
+        }
+        countdown.stop();
+        name(QStringLiteral("Vesper Orvane password"));
+        ask->setText(QStringLiteral("Type the screen saver password and press Enter:"));
+        if (!edit->isEnabled() || !idle.isActive()) {
+            edit->setEnabled(true);
+            edit->setFocus(Qt::OtherFocusReason);
+            idle.start();
+        }
+    };
+    QObject::connect(&countdown, &QTimer::timeout, &loop, showWait);
     auto* escape = new QAction(panel);
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
     escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QAction::triggered, &loop, &QEventLoop::quit);
     panel->addAction(escape);
 
+    panel->setFocusPolicy(Qt::StrongFocus);
     PromptOpen = true;
     panel->show();
     panel->raise();
-    edit->setFocus(Qt::OtherFocusReason);
-    idle.start();
+    showWait();
+    if (!edit->isEnabled()) countdown.start();
     PromptLoop = &loop;
     loop.exec();
     PromptLoop = nullptr;

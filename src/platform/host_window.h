@@ -12,6 +12,8 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 // ---- The application ----------------------------------------------------------------
 
 // Before StartApplication: the window system to use. A desktop session on Wayland gets
@@ -25,8 +27,13 @@ bool ChooseWindowSystem(bool drawsIntoX11Window);
 // A show (`forShow`) gets Qt's own event dispatcher rather than GLib's main loop, unless
 // QT_NO_GLIB says otherwise.
 void StartApplication(int& argc, char** argv, bool forShow = false);
-// Whether a window of this program can hold the keyboard and the pointer for itself (X11
-// can; a Wayland compositor keeps that to itself and its own locker).
+// Whether the windows are X11 windows (Qt's xcb platform).
+bool WindowsAreX11();
+// A Wayland session: WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is "wayland".
+bool InWaylandSession();
+// Whether a window of this program can hold the keyboard and the pointer for itself: on
+// X11, outside a Wayland session. In a Wayland session (also on X11 through XWayland) the
+// compositor keeps that to itself and its own locker.
 bool WindowsCanHoldInput();
 // Destroys the show window and the application made by StartApplication.
 void EndApplication();
@@ -71,6 +78,9 @@ void UseLogoAsWindowIcon();
 int ShowClientWidth();
 int ShowClientHeight();
 bool ShowWindowMinimized();
+// A saver's guard: a canvas over the show window for another process to draw into
+// (platform/screen_covers.h); its X11 id.
+uint32_t AddShowWindowCanvas();
 
 // Device pixels per desktop unit where the show window is (1 for a show drawn into another
 // program's window, whose size is given in its pixels).
@@ -89,6 +99,9 @@ void ShowFileNamesPanel(bool shown);
 bool FileNamesPanelShown();
 void SetFileNameLabels(const QString& background, const QString& aircraft);
 QString FileNameLabel(int which);  // 0 LBackground, 1 LAircraft
+// A show without a window of its own (one that a saver's guard started) hands the panel's
+// names and its showing to `onNames` and `onShown`, for the guard to show them.
+void HandFileNamesTo(void (*onNames)(const QString& background, const QString& aircraft), void (*onShown)(bool));
 
 // ---- Preview ------------------------------------------------------------------------
 
@@ -118,11 +131,25 @@ bool StoreSaverPassword(const QByteArray& password);  // false when hashing or s
 // The change that the password dialog makes: the current password must be right when one
 // is set, the new one is typed twice (both empty keep the password as it is), and `ask`
 // becomes the desktop's flag. Returns an empty text on success, else the reason, and
-// changes nothing then.
+// changes nothing then. The reason is in `language` (1 English, 2 German, 3 French).
 QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
-                            const QByteArray& confirmation, bool ask);
-// The password dialog, modal.
-void RunPasswordChangeDialog();
+                            const QByteArray& confirmation, bool ask, int language = 1);
+// Wrong passwords make the next try wait, as PAM's fail delay does: 1 s after the first
+// wrong one, twice as long after each further one, at most 30 s; the right one starts the
+// count afresh. `nowMs` is the program's monotonic clock (MonotonicMs), which tests replace
+// with their own.
+int PasswordRetryDelayMs(int wrongTries);
+enum class PasswordTry { Right, Wrong, TooEarly };
+// Checks a typed password unless the last wrong one's delay is still running (TooEarly: the
+// password is not even looked at).
+PasswordTry TrySaverPassword(const QByteArray& password, double nowMs);
+// Milliseconds from nowMs until a password may be tried again (0: at once).
+double PasswordWaitMs(double nowMs);
+void ForgetWrongPasswords();
+// The password dialog, modal, in `language` (1 English, 2 German, 3 French), over `owner`
+// when there is one. Where the saver cannot lock (a Wayland session) it says so at its top.
+void RunPasswordChangeDialog(int language = 1, QWidget* owner = nullptr);
+QString PasswordDialogTitle(int language);
 // The prompt over the show window; true only when the right password was entered (or none
 // is set). Escape, or half a minute without typing, gives false.
 bool PromptForSaverPassword();

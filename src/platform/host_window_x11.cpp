@@ -73,3 +73,37 @@ bool XServerReachable() {
     XCloseDisplay(x);
     return true;
 }
+
+namespace {
+::Display* WatchConnection = nullptr;
+}
+
+bool MapAgainWhenUnmapped(uint32_t id) {
+    if (id == 0) return false;
+    if (!WatchConnection) WatchConnection = XOpenDisplay(nullptr);
+    if (!WatchConnection) return false;
+    ErrorSeen = false;
+    auto previous = XSetErrorHandler(NoteError);
+    XWindowAttributes attrs{};
+    const Status found = XGetWindowAttributes(WatchConnection, ::Window(id), &attrs);
+    const bool remap = found && !ErrorSeen && attrs.map_state == IsUnmapped;
+    if (remap) XMapRaised(WatchConnection, ::Window(id));
+    XSync(WatchConnection, False);
+    XSetErrorHandler(previous);
+    return remap;
+}
+
+void PaintBlackWhereNothingIsDrawn(uint32_t id) {
+    if (id == 0) return;
+    if (!WatchConnection) WatchConnection = XOpenDisplay(nullptr);
+    if (!WatchConnection) return;
+    ErrorSeen = false;
+    auto previous = XSetErrorHandler(NoteError);
+    XWindowAttributes attrs{};
+    if (XGetWindowAttributes(WatchConnection, ::Window(id), &attrs) && !ErrorSeen) {
+        XSetWindowBackground(WatchConnection, ::Window(id), BlackPixelOfScreen(attrs.screen));
+        XClearWindow(WatchConnection, ::Window(id));
+    }
+    XSync(WatchConnection, False);
+    XSetErrorHandler(previous);
+}

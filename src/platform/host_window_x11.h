@@ -14,3 +14,9 @@ void ReadHostWatch(bool& gone, bool& resized, int& width, int& height);
 void EndHostWatch();
 // True when an X server answers at DISPLAY (the connection is closed again).
 bool XServerReachable();
+// Maps X11 window `id` again and raises it when it is not viewable (another client unmapped
+// it); true when it had to. On a connection of its own, kept open for the next call.
+bool MapAgainWhenUnmapped(uint32_t id);
+// Gives X11 window `id` a black background, which the server paints wherever the window is
+// exposed, and clears it to black now.
+void PaintBlackWhereNothingIsDrawn(uint32_t id);

@@ -11,8 +11,10 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/host_window_x11.h"
 #include "platform/system.h"
 
 #include <csignal>
@@ -44,7 +46,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         e->accept();
-        if (TakesInput() && events_.KeyDown) events_.KeyDown(VirtualKeyFromQt(*e));
+        // Keys that reach a cover while the password prompt is up are typed into it.
+        if (!TakesInput()) {
+            if (QWidget* typing = show_ ? show_->focusWidget() : nullptr) QCoreApplication::sendEvent(typing, e);
+            return;
+        }
+        if (events_.KeyDown) events_.KeyDown(VirtualKeyFromQt(*e));
     }
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
@@ -60,6 +67,12 @@ protected:
         events_.MouseMove(onShow.x() * s, onShow.y() * s);
     }
     bool focusNextPrevChild(bool) override { return false; }
+    // The keyboard belongs to the show window, which holds the grab and the password prompt:
+    // focus given to a cover (by another client) goes back to it at once.
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        if (show_ && show_->isVisible()) show_->activateWindow();
+    }
 
 private:
     bool TakesInput() const { return !PasswordPromptOpen(); }
@@ -133,6 +146,66 @@ void RemoveScreenCovers() {
 }
 
 int ScreenCoverCount() { return int(Covers.size()); }
+
+namespace {
+
+class ShowCanvas final : public QWidget {
+public:
+    explicit ShowCanvas(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
+std::vector<QPointer<ShowCanvas>> Canvases;
+
+}  // namespace
+
+uint32_t AddShowCanvas(QWidget* window) {
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
+    auto* canvas = new ShowCanvas(window);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(canvas);
+    canvas->setGeometry(window->rect());
+    canvas->show();
+    canvas->lower();
+    const uint32_t id = uint32_t(canvas->winId());
+    PaintBlackWhereNothingIsDrawn(id);
+    Canvases.emplace_back(canvas);
+    return id;
+}
+
+QList<uint32_t> AddCanvasesToCovers() {
+    QList<uint32_t> ids;
+    for (const QPointer<CoverWidget>& c : Covers)
+        if (c) ids << AddShowCanvas(c.data());
+    return ids;
+}
+
+void ClearShowCanvas(uint32_t id) {
+    for (const QPointer<ShowCanvas>& c : Canvases)
+        if (c && uint32_t(c->winId()) == id) PaintBlackWhereNothingIsDrawn(id);
+}
+
+void SetScreenCoverCaption(const QString& caption) {
+    for (const QPointer<CoverWidget>& c : Covers)
+        if (c) c->setWindowTitle(caption);
+}
+
+QList<uint32_t> ScreenCoverWindowIds() {
+    QList<uint32_t> ids;
+    for (const QPointer<CoverWidget>& c : Covers)
+        if (c) ids << uint32_t(c->winId());
+    return ids;
+}
 
 void StartScreenShows(const QString& tempFolder, void (*endedByUser)()) {
     const QStringList arguments = QCoreApplication::arguments().mid(1);

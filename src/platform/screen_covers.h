@@ -13,8 +13,11 @@
 #include "platform/host_window.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <Qt>
+
+#include <cstdint>
 
 class QWidget;
 
@@ -23,6 +26,22 @@ class QWidget;
 void CoverOtherScreens(QWidget* show, const ShowWindowEvents& events, bool topmost);
 void RemoveScreenCovers();
 int ScreenCoverCount();
+// The X11 window ids of the covers, in the order of the desktop's screens.
+QList<uint32_t> ScreenCoverWindowIds();
+
+// ---- Canvases for a saver's guard ----------------------------------------------------------
+
+// A native child window over the whole of `window` that Qt never paints (so no repaint of
+// the window can wipe what another process draws into it), black where nothing is drawn;
+// clicks and moves on it are the window's. Its X11 id, 0 off X11.
+uint32_t AddShowCanvas(QWidget* window);
+// A canvas on every cover, in the covers' order.
+QList<uint32_t> AddCanvasesToCovers();
+// The canvas of X11 id `id` black again.
+void ClearShowCanvas(uint32_t id);
+// The covers' window title ("VesperOrvane cover"; a saver's guard names them as its show
+// window once a show draws into them).
+void SetScreenCoverCaption(const QString& caption);
 // The show's number of a mouse button: 1 left, 2 right, 4 middle; other buttons act like
 // the left one.
 int ShowButtonNumber(Qt::MouseButton button);

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <QHash>
 #include <QSettings>
 #include <QStringList>
@@ -25,7 +28,12 @@ QString ConfigHome() {
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-QString StoreFolder() { return ConfigHome() + QStringLiteral("/vesper-orvane"); }
+// Another folder chosen for the store (UseStoreFolder), or empty for the usual one.
+QString ChosenStoreFolder;
+
+QString StoreFolder() {
+    return ChosenStoreFolder.isEmpty() ? ConfigHome() + QStringLiteral("/vesper-orvane") : ChosenStoreFolder;
+}
 
 // Application names are our own constants; keep them to one plain file name all the same.
 QString SafeFileName(const QString& application) {
@@ -37,11 +45,44 @@ QString SafeFileName(const QString& application) {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-// Narrows the permissions of what we own to `mode`; what belongs to someone else is left.
+QString ErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Why the options folder may not be used, or empty when it may (also when it is still
+// missing: it is then made ours). Its own entry is examined, never followed: a link in its
+// place, another user's folder or one that others can write to could hand our options,
+// the password hash among them, to someone else, or make us write or chmod elsewhere.
+QString FolderRefusal(const QString& folder) {
+    struct stat st;
+    if (::lstat(Native(folder).constData(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(st.st_mode)) return QStringLiteral("it is not a folder");
+    if (st.st_uid != getuid()) return QStringLiteral("it belongs to user %1").arg(uint(st.st_uid));
+    if ((st.st_mode & 022) != 0)
+        return QStringLiteral("other users can write to it (mode %1)").arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    return {};
+}
+
+// The refusal of today's options folder; said on stderr once for each folder refused.
+QString StoreFolderRefusal() {
+    static QStringList said;
+    const QString folder = StoreFolder();
+    const QString refusal = FolderRefusal(folder);
+    if (!refusal.isEmpty() && !said.contains(folder)) {
+        said << folder;
+        std::fprintf(stderr, "vesper-orvane: the options folder %s is not used: %s; the defaults are used and nothing is stored\n",
+                     qPrintable(folder), qPrintable(refusal));
+    }
+    return refusal;
+}
+
+// Narrows what we made, or what others could read, to `mode`; a mode the user narrowed
+// further (a read-only store) stays as it is, and what belongs to someone else or is a link
+// is left alone.
 void NarrowTo(const QString& path, mode_t mode) {
     struct stat st;
     const QByteArray native = Native(path);
-    if (::stat(native.constData(), &st) == 0 && st.st_uid == getuid() && (st.st_mode & 07777) != mode)
+    if (::lstat(native.constData(), &st) == 0 && !S_ISLNK(st.st_mode) && st.st_uid == getuid() &&
+        (st.st_mode & 077) != 0)
         ::chmod(native.constData(), mode);
 }
 
@@ -49,15 +90,138 @@ void NarrowTo(const QString& path, mode_t mode) {
 // by others, not even for the moment before it is narrowed itself.
 void PrepareStoreFolder() {
     const QString folder = StoreFolder();
-    if (!QDir(folder).exists()) QDir().mkpath(folder);
+    if (!QDir(ConfigHome()).exists()) QDir().mkpath(ConfigHome());
+    // Made 0700 from the start; the folder above is the user's and is left as it is.
+    if (::mkdir(Native(folder).constData(), 0700) == 0) return;
     NarrowTo(folder, 0700);
 }
 
 void FinishStoreFile(const QString& application) { NarrowTo(SettingsStoreFile(application), 0600); }
 
+// Why a write of the store file failed, as the system says it.
+QString WriteFailure(const QString& file) {
+    const QString folder = StoreFolder();
+    if (QFileInfo::exists(file) && ::access(Native(file).constData(), W_OK) != 0)
+        return QStringLiteral("the file cannot be written (%1)").arg(ErrnoText());
+    if (::access(Native(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("the folder %1 cannot be written (%2)").arg(folder, ErrnoText());
+    return QStringLiteral("it could not be written");
+}
+
+QString ModeText(mode_t mode) { return QStringLiteral("%1").arg(mode & 0777, 4, 8, QLatin1Char('0')); }
+
+// Why the store file must not be written, or empty. A folder or file the user made
+// read-only stays so: the program does not undo the user's own protection (not even when
+// it runs as root, which the system would let write anyway).
+QString WriteRefusal(const QString& file) {
+    if (const QString refusal = StoreFolderRefusal(); !refusal.isEmpty())
+        return QStringLiteral("the folder %1 is not used: %2").arg(StoreFolder(), refusal);
+    struct stat st;
+    if (::lstat(Native(StoreFolder()).constData(), &st) == 0 && !(st.st_mode & S_IWUSR))
+        return QStringLiteral("the folder %1 is read-only (mode %2)").arg(StoreFolder(), ModeText(st.st_mode));
+    if (::lstat(Native(file).constData(), &st) == 0 && !S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR))
+        return QStringLiteral("the file is read-only (mode %1)").arg(ModeText(st.st_mode));
+    return {};
+}
+
+// Writes what `store` holds; on failure `reason` says why.
+bool SyncStore(QSettings& store, const QString& file, QString* reason) {
+    store.sync();
+    if (store.status() == QSettings::NoError) return true;
+    if (reason)
+        *reason = store.status() == QSettings::FormatError ? QStringLiteral("it could not be parsed")
+                                                           : WriteFailure(file);
+    return false;
+}
+
+// ---- Values kept byte for byte ------------------------------------------------------
+//
+// The store is read as UTF-8. A value in another encoding (a Windows-1252 "ä" written by an
+// older tool or a hand edit) reads with replacement characters, and writing that text back
+// would lose the bytes for good. So such lines are remembered as they were read, and while
+// the value is written back unchanged the line goes back into the file as it was.
+
+struct RawLine {
+    QString Section;
+    QString Key;
+    QString Read;      // the value as it was read
+    QByteArray Line;   // the line as it stood in the file
+};
+
+bool IsUtf8(const QByteArray& bytes) {
+    QStringDecoder decode(QStringDecoder::Utf8);
+    (void)QString(decode(bytes));
+    return !decode.hasError();
+}
+
+// The key of an INI line "key=value", or empty for a section, a comment or a blank line.
+QByteArray LineKey(const QByteArray& line) {
+    const QByteArray t = line.trimmed();
+    if (t.isEmpty() || t.startsWith('[') || t.startsWith(';') || t.startsWith('#')) return {};
+    const qsizetype eq = t.indexOf('=');
+    return eq <= 0 ? QByteArray() : t.left(eq).trimmed();
+}
+
+QByteArray LineSection(const QByteArray& line) {
+    const QByteArray t = line.trimmed();
+    return t.startsWith('[') && t.endsWith(']') ? t.mid(1, t.size() - 2) : QByteArray();
+}
+
+QList<RawLine> ForeignLines(const QString& file, QSettings& store) {
+    QList<RawLine> lines;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return lines;
+    QByteArray section = "General";
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (const QByteArray s = LineSection(line); !s.isEmpty()) section = s;
+        const QByteArray key = LineKey(line);
+        if (key.isEmpty() || IsUtf8(line)) continue;
+        const QString sectionName = QString::fromLatin1(section), keyName = QString::fromLatin1(key);
+        QVariant v = store.value(sectionName + u'/' + keyName);
+        const QString read = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+        lines.append({sectionName, keyName, read, line});
+    }
+    return lines;
+}
+
+// Puts the remembered lines whose values were written back unchanged into the file again.
+bool RestoreForeignLines(const QString& file, const QList<RawLine>& lines, QSettings& store, QString* reason) {
+    QList<RawLine> kept;
+    for (const RawLine& r : lines) {
+        QVariant v = store.value(r.Section + u'/' + r.Key);
+        const QString now = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+        if (now == r.Read) kept.append(r);
+    }
+    if (kept.isEmpty()) return true;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return true;
+    QList<QByteArray> written = in.readAll().split('\n');
+    in.close();
+    QByteArray section = "General";
+    bool changed = false;
+    for (QByteArray& line : written) {
+        if (const QByteArray s = LineSection(line); !s.isEmpty()) section = s;
+        const QByteArray key = LineKey(line);
+        if (key.isEmpty()) continue;
+        for (const RawLine& r : kept)
+            if (r.Section.toLatin1() == section && r.Key.toLatin1() == key && line != r.Line) {
+                line = r.Line;
+                changed = true;
+            }
+    }
+    if (!changed) return true;
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && out.write(written.join('\n')) >= 0 && out.commit()) return true;
+    if (reason) *reason = WriteFailure(file);
+    return false;
+}
+
+// The batch's store as read, and the keys written to it since, which reach the file only
+// at the end (and only when it may be written: a QSettings writes whatever it holds).
 std::unique_ptr<QSettings> Batch;
 QString BatchApplication;
-bool BatchWritten = false;
+QList<QPair<QString, QString>> BatchWrites;
+QList<RawLine> BatchForeignLines;
 
 QSettings* BatchFor(const QString& application) {
     return Batch && application == BatchApplication ? Batch.get() : nullptr;
@@ -65,7 +229,20 @@ QSettings* BatchFor(const QString& application) {
 
 QString FullKey(const QString& section, const QString& key) { return section + u'/' + key; }
 
+// The store is a small text file that the settings reader takes in whole. Anything else at
+// its name (a named pipe, which would hold the reader for good, or a file larger than
+// memory) is not read: the options keep their defaults and nothing is written over it.
+bool StoreFileFits(const QString& file) {
+    struct stat st;
+    if (::lstat(Native(file).constData(), &st) != 0 && errno == ENOENT) return true;  // nothing stored yet
+    QFile f;
+    return OpenOutsideFile(file, f, kMaxTextFileBytes);
+}
+
 QString ReadFrom(QSettings& store, const QString& section, const QString& key, const QString& defaultText) {
+    if (&store == Batch.get())
+        for (qsizetype i = BatchWrites.size() - 1; i >= 0; --i)
+            if (BatchWrites[i].first == FullKey(section, key)) return BatchWrites[i].second;
     QVariant v = store.value(FullKey(section, key));
     if (!v.isValid()) return defaultText;
     // An unquoted value with commas (a hand-edited file) reads as a list: give it back
@@ -127,6 +304,11 @@ QString MakeFreshFolder() {
 
 }  // namespace
 
+void UseStoreFolder(const QString& folder) {
+    ChosenStoreFolder = folder;
+    while (ChosenStoreFolder.size() > 1 && ChosenStoreFolder.endsWith(u'/')) ChosenStoreFolder.chop(1);
+}
+
 QString SettingsStoreFile(const QString& application) {
     return StoreFolder() + u'/' + SafeFileName(application) + QStringLiteral(".ini");
 }
@@ -134,52 +316,89 @@ QString SettingsStoreFile(const QString& application) {
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultText) {
     if (QSettings* batch = BatchFor(application)) return ReadFrom(*batch, section, key, defaultText);
+    if (!StoreFolderRefusal().isEmpty()) return defaultText;
+    if (!StoreFileFits(SettingsStoreFile(application))) return defaultText;
     QSettings store(SettingsStoreFile(application), QSettings::IniFormat);
     return ReadFrom(store, section, key, defaultText);
 }
 
-void SaveSetting(const QString& application, const QString& section, const QString& key,
-                 const QString& text) {
-    if (QSettings* batch = BatchFor(application)) {
-        batch->setValue(FullKey(section, key), text);
-        BatchWritten = true;
-        return;
+bool SaveSetting(const QString& application, const QString& section, const QString& key, const QString& text,
+                 QString* reason) {
+    if (BatchFor(application)) {
+        BatchWrites.append({FullKey(section, key), text});
+        return true;
+    }
+    const QString file = SettingsStoreFile(application);
+    if (const QString refusal = WriteRefusal(file); !refusal.isEmpty()) {
+        if (reason) *reason = refusal;
+        return false;
+    }
+    if (!StoreFileFits(file)) {
+        if (reason) *reason = QStringLiteral("it is not a regular file of at most %1 MB").arg(kMaxTextFileBytes >> 20);
+        return false;
     }
     PrepareStoreFolder();
+    bool written = false;
     {
-        QSettings store(SettingsStoreFile(application), QSettings::IniFormat);
+        QSettings store(file, QSettings::IniFormat);
+        const QList<RawLine> foreign = ForeignLines(file, store);
         store.setValue(FullKey(section, key), text);
-        store.sync();
+        written = SyncStore(store, file, reason) && RestoreForeignLines(file, foreign, store, reason);
     }
     FinishStoreFile(application);
+    return written;
 }
 
-bool SettingsStoreReadable(const QString& application) {
+QString SettingsStoreProblem(const QString& application) {
+    if (const QString refusal = StoreFolderRefusal(); !refusal.isEmpty())
+        return QStringLiteral("the folder %1 is not used: %2").arg(StoreFolder(), refusal);
     const QString file = SettingsStoreFile(application);
-    if (!QFile::exists(file)) return true;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    f.close();
+    if (!QFile::exists(file)) return {};
+    struct stat st;
+    if (::stat(Native(file).constData(), &st) == 0 && st.st_uid == getuid() && !(st.st_mode & S_IRUSR))
+        return QStringLiteral("it cannot be read (mode %1)").arg(ModeText(st.st_mode));
+    if (!StoreFileFits(file))
+        return QStringLiteral("it is not a readable regular file of at most %1 MB").arg(kMaxTextFileBytes >> 20);
     QSettings store(file, QSettings::IniFormat);
-    return store.status() == QSettings::NoError;
+    if (store.status() == QSettings::FormatError) return QStringLiteral("it could not be parsed");
+    if (store.status() != QSettings::NoError) return QStringLiteral("it cannot be read");
+    return {};
 }
+
+bool SettingsStoreReadable(const QString& application) { return SettingsStoreProblem(application).isEmpty(); }
 
 void BeginSettingsBatch(const QString& application) {
     EndSettingsBatch();
-    Batch = std::make_unique<QSettings>(SettingsStoreFile(application), QSettings::IniFormat);
     BatchApplication = application;
-    BatchWritten = false;
+    // A refused folder is never read: without a batch every read gives its default and
+    // every write is refused.
+    if (!StoreFolderRefusal().isEmpty()) return;
+    const QString file = SettingsStoreFile(application);
+    if (!StoreFileFits(file)) return;  // a pipe or a huge file: every read gives its default
+    Batch = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    BatchForeignLines = ForeignLines(file, *Batch);
 }
 
-void EndSettingsBatch() {
-    if (!Batch) return;
-    if (BatchWritten) {
-        PrepareStoreFolder();
-        Batch->sync();
+bool EndSettingsBatch(QString* reason) {
+    if (!Batch) return true;
+    bool written = true;
+    const bool any = !BatchWrites.isEmpty();
+    if (any) {
+        const QString file = SettingsStoreFile(BatchApplication);
+        if (const QString refusal = WriteRefusal(file); !refusal.isEmpty()) {
+            if (reason) *reason = refusal;
+            written = false;
+        } else {
+            PrepareStoreFolder();
+            for (const auto& [key, text] : BatchWrites) Batch->setValue(key, text);
+            written = SyncStore(*Batch, file, reason) && RestoreForeignLines(file, BatchForeignLines, *Batch, reason);
+        }
     }
     Batch.reset();
-    if (BatchWritten) FinishStoreFile(BatchApplication);
-    BatchWritten = false;
+    if (any && written) FinishStoreFile(BatchApplication);
+    BatchWrites.clear();
+    BatchForeignLines.clear();
+    return written;
 }
 
 QString PrivateTempFolder(const QString& base) {

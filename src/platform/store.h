@@ -4,29 +4,43 @@
 //     $XDG_CONFIG_HOME/vesper-orvane/<application>.ini
 // ($HOME/.config when XDG_CONFIG_HOME is unset, empty or not an absolute path), so the
 // options live in ~/.config/vesper-orvane/VesperOrvane32.ini, section [Options]. The path
-// is worked out at every call, so a changed XDG_CONFIG_HOME takes effect at once. Every
-// write leaves the folder readable by its owner only (0700) and the file 0600, whoever
-// made them, as the folder also holds the password hash.
+// is worked out at every call, so a changed XDG_CONFIG_HOME takes effect at once. The
+// folder "vesper-orvane" is made 0700; a write narrows the folder to 0700 and the file to
+// 0600 when others could read them (the folder also holds the password hash), and leaves a
+// mode the user narrowed further: a read-only folder or file is not written, and the write
+// says so. An options folder that is a link, belongs to someone else or that others can
+// write to is refused (its own entry is examined, never followed): nothing is read from it
+// or written or chmodded there, reads give their defaults, and one line on stderr says so.
 #pragma once
 #include <QString>
 
 // The file that holds the store of `application`.
+// The store is read from and written to `folder` instead of $XDG_CONFIG_HOME/vesper-orvane
+// (the world-time picture tool's --settings); an empty folder goes back to the usual one.
+// The folder is checked as the usual one is: a link, another user's folder or one others
+// can write to is not used.
+void UseStoreFolder(const QString& folder);
 QString SettingsStoreFile(const QString& application);
 // The stored text, or defaultText when the key is absent (a key stored empty gives "").
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultText);
-// Stores the text as it is; failures are not reported.
-void SaveSetting(const QString& application, const QString& section, const QString& key,
-                 const QString& text);
-// False when the store file exists but cannot be read or parsed: what it holds is then
-// unknown, and a record filled with defaults must not be written over it.
+// Stores the text as it is. False when the store could not be written; `reason` then
+// says why. Inside a batch the write is kept until the batch ends.
+bool SaveSetting(const QString& application, const QString& section, const QString& key,
+                 const QString& text, QString* reason = nullptr);
+// Why the store of `application` cannot be used as it is: its folder is refused, or the
+// file exists but cannot be read or parsed. What it holds is then unknown, and a record
+// filled with defaults must not be written over it. Empty when the store is usable.
+QString SettingsStoreProblem(const QString& application);
 bool SettingsStoreReadable(const QString& application);
 
 // Between these two calls every read and write of `application` goes through one opening
 // of its file: a whole record is read with one parse and written with one write of the
-// file (at the end), however many keys it has.
+// file (at the end), however many keys it has. A value that was not UTF-8 in the file and
+// is written back unchanged keeps its bytes. EndSettingsBatch is false when the writes
+// could not be stored (checked after the write), with the reason in `reason`.
 void BeginSettingsBatch(const QString& application);
-void EndSettingsBatch();
+bool EndSettingsBatch(QString* reason = nullptr);
 
 // A folder of this user alone inside `base` for the temporary copies, without a closing
 // "/": "<base>/vesper-orvane-<uid>", made with mode 0700 when missing. When that name is

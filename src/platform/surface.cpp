@@ -7,6 +7,8 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/jpeg_scaled.h"
+#include "platform/picture_formats.h"
+#include "platform/picture_read.h"
 #include "platform/pixel_words.h"
 #include "platform/shared_put_x11.h"
 
@@ -490,12 +492,6 @@ PendingUpdates* PendingFor(QWidget* view) {
     return lastPending;
 }
 
-// Pictures whose file ends before their data does. Some decoders fill a cut-off picture
-// with grey and report success; a show must rather keep the picture it has.
-bool JpegComplete(const QByteArray& data);
-bool GifComplete(const QByteArray& data);
-bool BmpComplete(const QByteArray& data);
-
 QImage OnBackColour(const QImage& img, Colour back) {
     if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
     QImage out(img.size(), QImage::Format_RGB32);
@@ -790,34 +786,51 @@ bool LoadPicture(Surface& s, const QString& path) {
 bool LoadPicture(Surface& s, const QString& path, const ShownSize& shown, QSize& full) {
     if (path.isEmpty()) return false;
     QByteArray data;
-    if (!ReadWholeFile(path, data) || data.isEmpty()) return false;
+    if (!ReadPictureFile(path, kMaxSurfacePixels, data)) return false;
     // The largest picture we accept fits the reader's memory limit.
     static const bool limitSet = [] {
         QImageReader::setAllocationLimit(int(kMaxSurfacePixels * 4 / (1024 * 1024)) + 64);
         return true;
     }();
     (void)limitSet;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    const QByteArray format = reader.format().toLower();
-    if (format.isEmpty()) return false;
-    const QSize declared = reader.size();
-    if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) return false;
-    if (format == "jpeg" && !JpegComplete(data)) return false;
-    if (format == "gif" && !GifComplete(data)) return false;
-    if (format == "bmp" && !BmpComplete(data)) return false;
     QImage img;
-    // Our own decode at a DCT scale, not the reader's scaled size: the reader picks its scale
-    // from a ratio rounded up to eighths, so a side that does not divide exactly would come
-    // one eighth larger and then be resampled to the size asked for.
-    const int denominator = format == "jpeg" && shown && declared.isValid() ? JpegScaleDenominator(declared, shown(declared)) : 1;
-    const bool scaled = denominator > 1 && DecodeScaledJpeg(data, denominator, img);
-    if (!scaled) {
-        if (!reader.read(&img) || img.isNull()) return false;
-        if (!SizeAllowed(img.width(), img.height())) return false;
+    QSize declared;
+    bool scaled = false;
+    if (IsHeif(data)) {
+        // Turned and mirrored by libheif as the file says; always decoded whole.
+        QuietStandardError quiet;
+        if (!DecodeHeif(data, kMaxSurfacePixels, img)) return false;
+        declared = img.size();
+    } else {
+        // A damaged file is skipped with one line of the caller's; the decoders' own
+        // messages ("libpng error: ...", the TIFF reader's) must not reach the log, from
+        // the header's reading on.
+        QuietStandardError quiet;
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        // Phone photos are stored sideways with an EXIF orientation: the whole decode turns
+        // them upright, and so does the scaled one below, before any size is decided on.
+        reader.setAutoTransform(true);
+        const QByteArray format = reader.format().toLower();
+        if (format.isEmpty()) return false;
+        declared = reader.size();
+        if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) return false;
+        const QImageIOHandler::Transformations turn = reader.transformation();
+        declared = OrientedSize(declared, turn);
+        // Our own decode at a DCT scale, not the reader's scaled size: the reader picks its
+        // scale from a ratio rounded up to eighths, so a side that does not divide exactly
+        // would come one eighth larger and then be resampled to the size asked for.
+        const int denominator =
+            format == "jpeg" && shown && declared.isValid() ? JpegScaleDenominator(declared, shown(declared)) : 1;
+        scaled = denominator > 1 && DecodeScaledJpeg(data, denominator, img);
+        if (scaled) {
+            img = Oriented(std::move(img), turn);
+        } else if (!reader.read(&img) || img.isNull()) {
+            return false;
+        }
     }
+    if (!scaled && !SizeAllowed(img.width(), img.height())) return false;
     QImage rgb = OnBackColour(img, s.BackColor);
     if (rgb.isNull()) return false;
     full = scaled ? declared : img.size();
@@ -1107,110 +1120,3 @@ void PresentFrame(Surface& s, const QRect& r) {
     MarksHeld = held;
     PresentNow(s);
 }
-
-namespace {
-
-uint16_t Le16(const QByteArray& d, qsizetype at) {
-    return uint16_t(uint8_t(d[at]) | (uint8_t(d[at + 1]) << 8));
-}
-uint32_t Le32(const QByteArray& d, qsizetype at) {
-    return uint32_t(Le16(d, at)) | (uint32_t(Le16(d, at + 2)) << 16);
-}
-
-// Walks the markers of a JPEG file and its entropy-coded scans; complete when the end
-// marker is reached before the data runs out.
-bool JpegComplete(const QByteArray& d) {
-    const qsizetype n = d.size();
-    if (n < 4 || uint8_t(d[0]) != 0xFF || uint8_t(d[1]) != 0xD8) return false;
-    qsizetype i = 2;
-    while (i + 1 < n) {
-        if (uint8_t(d[i]) != 0xFF) return false;
-        uint8_t marker = uint8_t(d[i + 1]);
-        if (marker == 0xFF) { ++i; continue; }  // fill byte
-        i += 2;
-        if (marker == 0xD9) return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (i + 1 >= n) return false;
-        qsizetype len = (uint8_t(d[i]) << 8) | uint8_t(d[i + 1]);
-        if (len < 2 || i + len > n) return false;
-        i += len;
-        if (marker == 0xDA) {
-            // Entropy-coded data runs to the next marker that is not a stuffed byte or a
-            // restart marker. memchr finds the candidates: the data of a large photograph
-            // is hundreds of kilobytes with only a few 0xFF bytes in each.
-            while (i + 1 < n) {
-                const void* ff = std::memchr(d.constData() + i, 0xFF, size_t(n - 1 - i));
-                if (!ff) {
-                    i = n;
-                    break;
-                }
-                i = static_cast<const char*>(ff) - d.constData();
-                const uint8_t next = uint8_t(d[i + 1]);
-                if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF) break;
-                ++i;
-            }
-            if (i + 1 >= n) return false;
-        }
-    }
-    return false;
-}
-
-// Walks the blocks of a GIF file; complete when every image's data is there (a missing
-// trailer after the last full image is tolerated, as viewers do).
-bool GifComplete(const QByteArray& d) {
-    const qsizetype n = d.size();
-    if (n < 13) return false;
-    qsizetype i = 13;
-    uint8_t flags = uint8_t(d[10]);
-    if (flags & 0x80) i += 3 * (qsizetype(1) << ((flags & 7) + 1));
-    auto skipSubBlocks = [&](qsizetype& at) {
-        while (at < n) {
-            uint8_t len = uint8_t(d[at]);
-            ++at;
-            if (len == 0) return true;
-            at += len;
-        }
-        return false;
-    };
-    bool anyImage = false;
-    while (i < n) {
-        uint8_t block = uint8_t(d[i++]);
-        if (block == 0x3B) return anyImage;
-        if (block == 0x21) {
-            if (i >= n) return false;
-            ++i;  // label
-            if (!skipSubBlocks(i)) return false;
-        } else if (block == 0x2C) {
-            if (i + 9 > n) return false;
-            uint8_t local = uint8_t(d[i + 8]);
-            i += 9;
-            if (local & 0x80) i += 3 * (qsizetype(1) << ((local & 7) + 1));
-            if (i >= n) return false;
-            ++i;  // LZW minimum code size
-            if (!skipSubBlocks(i)) return false;
-            anyImage = true;
-        } else {
-            return anyImage;  // trailing rubbish after complete images
-        }
-    }
-    return anyImage;
-}
-
-// An uncompressed bitmap must hold all its rows; compressed ones are checked by the decoder.
-bool BmpComplete(const QByteArray& d) {
-    if (d.size() < 26 || d[0] != 'B' || d[1] != 'M') return false;
-    const uint32_t offset = Le32(d, 10);
-    const uint32_t headerSize = Le32(d, 14);
-    if (headerSize < 40 || d.size() < 14 + qsizetype(headerSize)) return true;  // old headers: decoder decides
-    const int64_t width = int32_t(Le32(d, 18));
-    const int64_t height = int32_t(Le32(d, 22));
-    const int bits = Le16(d, 28);
-    const uint32_t compression = Le32(d, 30);
-    if (compression != 0 && compression != 3) return true;
-    const int64_t rowBytes = ((std::abs(width) * bits + 31) / 32) * 4;
-    // Compared by division: a damaged header may declare rows * rowBytes far beyond 64 bits.
-    const int64_t rows = std::abs(height), room = int64_t(d.size()) - int64_t(offset);
-    return room >= 0 && (rows == 0 || rowBytes <= room / rows);
-}
-
-}  // namespace

@@ -96,7 +96,10 @@ void PlayWaveAsync(const QString& path) {
     if (Sound) Sound->stop();
     if (path.isEmpty() || !QCoreApplication::instance()) return;
     const QString file = ResolvePath(path);
-    if (!IsReadableFile(file)) return;
+    // A scene's sound is a short clip that the player takes into memory whole: a pipe, or a
+    // file larger than that could ever be, is refused here before the player opens it.
+    constexpr int64_t kMaxSoundFileBytes = int64_t(64) << 20;
+    if (QFile checked; !OpenOutsideFile(file, checked, kMaxSoundFileBytes)) return;
     if (!Sound) {
         QuietAudioMessages();  // before the back end starts and finds no device
         Sound = new QSoundEffect(QCoreApplication::instance());

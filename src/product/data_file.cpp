@@ -7,6 +7,10 @@
 #include "settings/location_store.h"
 #include "settings/settings.h"
 
+#include <QSet>
+
+#include <cstdio>
+
 ProductDataRecord ProductData;
 QString VersionText;
 
@@ -27,6 +31,15 @@ QString TrimBlanks(const QString& text) {
     while (first < last && text[first] == ' ') ++first;
     while (last > first && text[last - 1] == ' ') --last;
     return text.mid(first, last - first);
+}
+
+// Every show start reads the file again; its short lines are said at the first.
+void SayShortLinesOnce(const QString& path, int count) {
+    static QSet<QString> said;
+    if (count == 0 || said.contains(path)) return;
+    said.insert(path);
+    std::fprintf(stderr, "vesper-orvane: %s: %d record line(s) shorter than an airline and region code are skipped\n",
+                 qPrintable(path), count);
 }
 
 }  // namespace
@@ -80,6 +93,7 @@ void LoadProductData() {
 
     if (!ProductData.Path.isEmpty()) {
         ProductData.PairCodes.clear();
+        int shortLines = 0;
         QStringList lines;
         ReadDataFileLines(ProductData.Path, lines);
         for (const QString& line : lines) {
@@ -87,10 +101,15 @@ void LoadProductData() {
                 // Only the first lines find a place; later fact lines are passed over.
                 if (ProductData.FactLineCount < kMaxFactLines)
                     ProductData.FactLines[++ProductData.FactLineCount] = line.mid(1);
+            } else if (line.size() < 5) {
+                // The pairs are read five characters apiece: a shorter line would shift
+                // every later record onto the wrong airline and region.
+                if (!line.isEmpty()) ++shortLines;
             } else if (!line.startsWith(QLatin1String("     "))) {
                 ProductData.PairCodes += line.left(5);
             }
         }
+        SayShortLinesOnce(ProductData.Path, shortLines);
     }
 
     if (ProductData.FactLineCount == 0) {

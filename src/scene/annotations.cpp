@@ -13,7 +13,9 @@
 #include "settings/settings.h"
 #include "worldtime/solar.h"
 
+#include <QRect>
 #include <QStringList>
+#include <vector>
 #include <algorithm>
 
 namespace {
@@ -69,6 +71,15 @@ MapPoint OnMap(const Surface& surface, const GeoPoint& p) {
 
 void DrawPictureAt(Surface& target, Surface& picture, const MapPoint& at, int16_t rebuild) {
     DrawLogoAt(target, picture, float(at.X), float(at.Y), rebuild);
+}
+
+// The picture scaled by `scale` (with the sprite's transparent margin), centred on the point.
+// The scaling works on a copy: the picture and the scene's surfaces stay as they are.
+void DrawScaledPictureAt(Surface& target, const Surface& picture, const MapPoint& at, float scale) {
+    Surface copy;
+    CopySurface(copy, picture);
+    BuildSpriteAndMask(scale, copy, copy, Pbox[2], Pbox[3]);
+    PutSpriteAt(target, float(at.X), float(at.Y), Width(Pbox[2]), Height(Pbox[2]));
 }
 
 // Whether a base lies on the map on show or just beside it: latitude within 3 units above
@@ -234,15 +245,23 @@ void DrawOperatorMap(Surface& surface, QString& modelCode, QString& caption) {
     }
     const bool marksOnly = test == OperatorTest::All && p == 11;
     int16_t rebuild = 1;  // only the first picture builds its sprite and mask
+    // A picture that would cover an earlier one, or a city's mark, is left out: where
+    // operators crowd together one picture stands for them, and every city stays visible.
+    std::vector<QRect> taken = MarksOnMap;
+    const Surface& picture = SmallLogo[pictureIndex];
     for (const QString& line : RecordLines()) {
         if (!FlagsSet(line, test)) continue;
         const MapPoint at = OnMap(surface, RecordBase(line));
         if (marksOnly) {
             DrawLocationMark(surface, at.X, at.Y, kOperatorMarkColour);
-        } else {
-            DrawPictureAt(surface, SmallLogo[pictureIndex], at, rebuild);
-            rebuild = 0;
+            continue;
         }
+        const QRect box(RoundHalfEven(at.X - Width(picture) / 2.0), RoundHalfEven(at.Y - Height(picture) / 2.0),
+                        Width(picture), Height(picture));
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); })) continue;
+        taken.push_back(box);
+        DrawPictureAt(surface, SmallLogo[pictureIndex], at, rebuild);
+        rebuild = 0;
     }
 }
 
@@ -287,7 +306,10 @@ void DrawRegionCompass(const QString& regionCode, int32_t& centreX, int32_t& cen
     const MapPoint at = OnMap(Pbox[5], middle);
 
     AnnotationState.WindRoseIndex = AnnotationState.WindRoseIndex == 0 ? 1 : 0;
-    DrawPictureAt(Display, PWindrose[AnnotationState.WindRoseIndex], at, 1);
+    Surface& rose = PWindrose[AnnotationState.WindRoseIndex];
+    // The rose grows with the map it follows, as the marks and routes on it did.
+    if (MapFrame.Scale > 1.05f) DrawScaledPictureAt(Display, rose, at, MapFrame.Scale);
+    else DrawPictureAt(Display, rose, at, 1);
 
     auto clampToDisplay = [](double v, int size) {
         int32_t c = RoundHalfEven(v);
@@ -302,7 +324,10 @@ void DrawRegionCompass(const QString& regionCode, int32_t& centreX, int32_t& cen
 
 void DrawLogoAt(Surface& target, Surface& picture, float x, float y, int16_t rebuild) {
     if (rebuild == 1) BuildSpriteAndMask(kNoScaling, Pbox[4], picture, Pbox[2], Pbox[3]);
-    const int w = Width(picture), h = Height(picture);
+    PutSpriteAt(target, x, y, Width(picture), Height(picture));
+}
+
+void PutSpriteAt(Surface& target, float x, float y, int w, int h) {
     const int left = RoundHalfEven(x - w / 2.0), top = RoundHalfEven(y - h / 2.0);
     Surface& scratch = Pbox[0];
     CreateSurface(scratch, w, h);

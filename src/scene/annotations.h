@@ -44,6 +44,9 @@ void DrawRegionCompass(const QString& regionCode, int32_t& centreX, int32_t& cen
 // last. Uses Pbox[0], Pbox[2], Pbox[3] and Pbox[4]; SpriteWidth and SpriteHeight receive
 // the picture's size.
 void DrawLogoAt(Surface& target, Surface& picture, float x, float y, int16_t rebuild);
+// The sprite and mask last built (Pbox[2], Pbox[3], w x h) over target, centred on (x, y),
+// through Pbox[0]; SpriteWidth and SpriteHeight receive the size.
+void PutSpriteAt(Surface& target, float x, float y, int w, int h);
 
 // The intro title under the logo screen's logo, whose bottom row is y: the program and
 // its version, then the key help, centred, in the user's language.

@@ -6,12 +6,19 @@
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
+#include "platform/picture_scale.h"
 #include "product/captions.h"
+#include "product/data_file.h"
+#include "scene/miniature.h"
 #include "scene/scene_counters.h"
 #include "scene/sprites.h"
 #include "settings/settings.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 bool HoldBackground = false;
 QString CurrentBackground;
@@ -21,17 +28,37 @@ namespace {
 
 enum class Placed { Done, Failed, Abandoned };
 
-// Where a picture of its own size `picture` goes on a display of size `display`: stretched
-// over the whole display when it is about 4:3 and stretching is on, else fitted to the
-// height (stretching on) or at its own size, centred over the tile pattern.
+// Where a picture of its own size `picture` goes on a display of size `display`.
+// KeepProportions 0: stretched over the whole display when it is about 4:3 and stretching is
+// on, else fitted to the height (stretching on) or at its own size, centred over the tile
+// pattern. 1: the whole picture as large as the display holds it undistorted, 2: the
+// display filled, the picture cut equally at two of its edges; both centred over calm bands,
+// and a picture smaller than a quarter of the display both ways at most four times its size
+// (an icon is not blown up into blocks).
 struct Fit {
     int left = 0, top = 0, width = 0, height = 0;
     bool tiles = false;
+    bool bands = false;
 };
 
+Fit KeepingProportions(QSize picture, QSize display, bool fill) {
+    const double sx = double(display.width()) / picture.width(), sy = double(display.height()) / picture.height();
+    double scale = fill ? std::max(sx, sy) : std::min(sx, sy);
+    if (picture.width() * 4 < display.width() && picture.height() * 4 < display.height()) scale = std::min(scale, 4.0);
+    Fit f;
+    f.width = std::max(1, RoundHalfEven(picture.width() * scale));
+    f.height = std::max(1, RoundHalfEven(picture.height() * scale));
+    f.left = RoundHalfEven((display.width() - f.width) / 2.0);
+    f.top = RoundHalfEven((display.height() - f.height) / 2.0);
+    f.bands = true;
+    return f;
+}
+
 Fit FitPicture(QSize picture, QSize display) {
+    if (Settings.KeepProportions == 1 || Settings.KeepProportions == 2)
+        return KeepingProportions(picture, display, Settings.KeepProportions == 2);
     const float ratio = float(picture.width()) / float(picture.height());
-    Fit f{0, 0, display.width(), display.height(), false};
+    Fit f{0, 0, display.width(), display.height(), false, false};
     if (Settings.StretchToFit && std::fabs(ratio - 1.3333f) < 0.085f) return f;
     if (Settings.StretchToFit) {
         f.width = RoundHalfEven(float(f.height) * ratio);
@@ -45,26 +72,84 @@ Fit FitPicture(QSize picture, QSize display) {
     return f;
 }
 
+// True when text (two characters) is a region code of the product data.
+bool IsRegionCode(const QString& text) {
+    if (text.size() != 2 || !text[0].isUpper() || !text[1].isUpper() || text[0].unicode() > 127 || text[1].unicode() > 127)
+        return false;
+    const QString& pairs = ProductData.PairCodes;
+    for (qsizetype i = 0; i + 5 <= pairs.size(); i += 5)
+        if (QStringView(pairs).mid(i + 3, 2) == text) return true;
+    return false;
+}
+
+// Titles of pictures named by their owner, not by the product's conventions. A name whose
+// first two characters are not a region code of the product data has no region: its
+// whole base name is the title and its code is blank. A picture that can carry no trailer
+// (anything but a bitmap) and that has no title yet is titled by its name the same way.
+// file is the entry's file name (it may lie in sub-folders); a packed picture keeps what
+// its trailer says.
+void TitleFromName(const QString& file, QString& code, QString& title) {
+    if (file.endsWith(u'_')) return;
+    const QString name = file.mid(file.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot + 1).toUpper() : QString();
+    const bool jpeg = extension == QLatin1String("JPG");
+    const bool bitmap = extension.startsWith(QLatin1String("BM"));
+    if (bitmap || (!jpeg && !title.isEmpty())) return;
+    if (IsRegionCode(base.left(2).toUpper()) && base.left(2) == base.left(2).toUpper()) {
+        if (!jpeg) {  // a photo format of its own: the name says what a JPEG's name says
+            code = base.left(2);
+            title = base.mid(2).startsWith(u' ') ? QString() : base.mid(2);
+        }
+        return;
+    }
+    code = QStringLiteral("  ");
+    title = base;
+}
+
 // The picture on Pbox[4], whose own size is `full` (it may have been decoded smaller for
 // the size it is drawn at), placed on Pbox[5] as FitPicture says.
-Placed PlacePicture(const Surface& display, const QString& path, QSize full, QString& code, int32_t& x,
-                    int32_t& y) {
+Placed PlacePicture(const Surface& display, const QString& path, const QString& file, QSize full, QString& code,
+                    int32_t& x, int32_t& y) {
     const int pw = Width(Pbox[4]), ph = Height(Pbox[4]);
     if (pw < 1 || ph < 1 || full.width() < 1 || full.height() < 1) return Placed::Failed;
+    const Fit fit = FitPicture(full, QSize(Width(display), Height(display)));
+    // Bands take their colour from the edges beside them, never from whatever colour a
+    // surface last held (the load surface holds an aircraft's key colour).
+    if (fit.bands)
+        Pbox[5].BackColor = CalmEdgeColour(Pbox[4], fit.width < Width(display) ? Qt::Horizontal : Qt::Vertical);
     if (!CreateSurface(Pbox[5], Width(display), Height(display))) return Placed::Failed;
 
-    const Fit fit = FitPicture(full, QSize(Width(display), Height(display)));
     if (fit.tiles) TileFill(tile, Pbox[5]);
-    SetStretchBltMode(Pbox[5], COLORONCOLOR);
-    StretchBlt(Pbox[5], fit.left, fit.top, fit.width, fit.height, Pbox[4], 0, 0, pw, ph, SRCCOPY);
+    else if (fit.bands) SetBackColor(Pbox[5], Pbox[5].BackColor);
+    if (Settings.SmoothPictures) {
+        DrawPictureSmooth(Pbox[5], QRect(fit.left, fit.top, fit.width, fit.height), Pbox[4]);
+    } else {
+        SetStretchBltMode(Pbox[5], COLORONCOLOR);
+        StretchBlt(Pbox[5], fit.left, fit.top, fit.width, fit.height, Pbox[4], 0, 0, pw, ph, SRCCOPY);
+    }
     if (!ProcessPendingEvents()) return Placed::Abandoned;
 
     BackTitle.clear();
     ReadMediaTitle(path, code, BackTitle);
+    TitleFromName(file, code, BackTitle);
     if (BackTitle.isEmpty()) BackTitle = NextSlogan();
     x = 0;
     y = fit.top < 0 ? 0 : fit.top;
     return Placed::Done;
+}
+
+// At most this many pictures are tried for one scene before the logo screen stands in.
+constexpr int kMostTriesAScene = 16;
+
+// One line on stderr for a picture that cannot be shown, once per file and run.
+void ReportUnshown(const QString& path) {
+    static QSet<QString> reported;
+    if (reported.size() > 10000 || reported.contains(path)) return;
+    reported.insert(path);
+    std::fprintf(stderr, "vesper-orvane: %s cannot be shown (damaged, or in a format that cannot be read); skipped\n",
+                 path.toLocal8Bit().constData());
 }
 
 // The next entry of the random walk through BackgroundList, counted as shown.
@@ -89,32 +174,48 @@ bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t&
 
     bool failed = false;
     if (Settings.BackMode != 0 && MediaLists.BackgroundCount > 0) {
-        if (Settings.BackMode == 3 && Settings.Associate != 2) entry = NextRandomBackground();
-        if (!entry.isEmpty()) {
+        const bool walking = Settings.BackMode == 3 && Settings.Associate != 2;
+        if (walking) entry = NextRandomBackground();
+        // A picture that cannot be decoded gives way to the next one of the list within the
+        // same scene (in the random walk; a few tries a scene, so a folder of damaged files
+        // cannot hold the show up); the logo screen only comes when none of them decodes.
+        const int tries = walking ? std::min<int>(MediaLists.BackgroundCount, kMostTriesAScene) : 1;
+        for (int attempt = 0; attempt < tries && !entry.isEmpty(); ++attempt) {
+            if (attempt > 0) entry = NextRandomBackground();
             CurrentBackground = entry;
             SceneCounters.LastBackground = entry;
             QString folder, file, path;
             ResolveListEntry(1, entry, folder, file);
             // Emptied first, so a picture that cannot be decoded shows as an empty surface
-            // instead of leaving the previous scene's picture to be composed again.
+            // instead of leaving the previous scene's picture to be composed again; its
+            // transparent parts lie over the dark neutral, never over the colour the load
+            // surface last held (an aircraft's key colour).
             Pbox[4].Pixels = QImage();
-            // A picture stretched onto the display at no more than half its size may come
-            // decoded smaller (a DCT scale of a JPEG); every decision about it is taken from
-            // its own size, so it is placed exactly as the whole picture would be.
+            Pbox[4].BackColor = kDarkNeutral;
+            // A picture drawn at no more than half its size may come decoded smaller (a DCT
+            // scale of a JPEG); every decision about it is taken from its own size, so it is
+            // placed exactly as the whole picture would be.
             const QSize screen(Width(display), Height(display));
             const ShownSize shown = [screen](QSize picture) {
-                if (!Settings.StretchToFit || picture.isEmpty()) return QSize();
+                if (picture.isEmpty() || (Settings.KeepProportions == 0 && !Settings.StretchToFit)) return QSize();
                 const Fit fit = FitPicture(picture, screen);
                 return QSize(fit.width, fit.height);
             };
             QSize full;
             if (!LoadMediaPicture(folder, file, Pbox[4], path, shown, full)) return false;
             if (!ProcessPendingEvents()) return false;
-            switch (PlacePicture(display, path, full, code, x, y)) {
+            if (Pbox[4].Pixels.isNull()) {
+                ReportUnshown(folder + file);
+                failed = true;
+                continue;
+            }
+            failed = false;
+            switch (PlacePicture(display, path, file, full, code, x, y)) {
             case Placed::Done: return true;
             case Placed::Abandoned: return false;
             case Placed::Failed: failed = true; break;
             }
+            break;
         }
     }
 
@@ -123,7 +224,7 @@ bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t&
     CreateSurface(Pbox[5], Width(display), Height(display));
     TileFill(tile, Pbox[5]);
     int32_t q = 0;
-    PaintLogo(Pbox[5], 0, q, 1);
+    PaintLogo(Pbox[5], 0, q, MiniatureScale);  // in a small host window, as on a screen of its size
     entry = QStringLiteral("Logo");
     code = QStringLiteral("Logo");
     BackTitle = NextSlogan();

@@ -27,6 +27,13 @@ QStringList CodeGroups(const QString& codes) {
     return groups;
 }
 
+// The file name of a background entry (without its folders), its first two characters
+// upper-cased.
+QString BackgroundCodeName(const QString& entry) {
+    const QString name = entry.mid(entry.lastIndexOf(u'/') + 1);
+    return name.left(2).toUpper() + name.mid(2);
+}
+
 }  // namespace
 
 void ChooseByAssociation(int16_t mode, QString& codes, int16_t& chosen, int16_t count,
@@ -38,7 +45,9 @@ void ChooseByAssociation(int16_t mode, QString& codes, int16_t& chosen, int16_t 
     std::vector<bool> candidate(size_t(n) + 1, false);
     bool any = false;
     for (qsizetype i = 1; i <= n; ++i) {
-        const QString& e = list[i];
+        // A background may lie in a sub-folder and keeps its name's letter case: its codes
+        // are read from the file name, the region code upper-cased as the data writes it.
+        const QString e = mode == 1 ? list[i] : BackgroundCodeName(list[i]);
         const QString key1 = mode == 1 ? e.left(3) : e.left(2) + QLatin1Char(' ');
         const QString key2 = mode == 1 ? e.mid(3, 3) : e.mid(2, 3);
         if (groups.contains(key1) || groups.contains(key2)) candidate[size_t(i)] = any = true;

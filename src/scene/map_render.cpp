@@ -8,6 +8,7 @@
 #include "scene/world_scene.h"
 
 #include <QPoint>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -15,6 +16,12 @@
 namespace {
 
 int Px(double v) { return RoundHalfEven(v); }
+
+double FrameScale() { return MapFrame.Scale > 1 ? double(MapFrame.Scale) : 1.0; }
+
+double MapWidthOn(const Surface& surface) {
+    return MapFrame.WidthPixels > 0 ? double(MapFrame.WidthPixels) : double(Width(surface));
+}
 
 // Hours of a "hh:mm:ss" clock text, to the second: the sun moves a quarter of a degree in
 // a minute, which the clock faces may drop but the terminator should not.
@@ -31,6 +38,8 @@ void DrawPolyline(Surface& s, const std::vector<QPoint>& p, int width, Colour c)
 
 }  // namespace
 
+std::vector<QRect> MarksOnMap;
+
 double StretchedLatitude(double lat) { return StretchLatitude(lat); }
 
 double UnstretchedLatitude(double a) {
@@ -44,18 +53,23 @@ double UnstretchedLatitude(double a) {
 void ProjectToMap(const Surface& surface, double lat, double lon, double& y, double& x) {
     const double a = MapFrame.Projection == 1 ? lat : StretchedLatitude(lat);
     y = MapFrame.TopPixel + (MapFrame.Top - a) * double(MapFrame.HeightPixels) / MapFrame.LatSpan;
-    x = (lon - MapFrame.Left) * Width(surface) / MapFrame.LonSpan;
+    x = MapFrame.LeftPixel + (lon - MapFrame.Left) * MapWidthOn(surface) / MapFrame.LonSpan;
 }
+
+int LocationMarkRadius() { return Px(7 * FrameScale()); }
 
 void DrawLocationMark(Surface& surface, double x, double y, Colour colour) {
     const Colour pen = surface.ForeColor;
+    const double s = FrameScale();
+    const int r = LocationMarkRadius();
     surface.FillStyle = FillSolid;
     surface.DrawStyle = DrawInvisible;
     surface.ForeColor = surface.FillColor = colour;
-    FillCircle(surface, Px(x), Px(y), 7, colour);
+    FillCircle(surface, Px(x), Px(y), r, colour);
     surface.ForeColor = surface.FillColor = RGB(255, 255, 255);
-    FillCircle(surface, Px(x + 2), Px(y - 2), 2, RGB(255, 255, 255));
+    FillCircle(surface, Px(x + 2 * s), Px(y - 2 * s), Px(2 * s), RGB(255, 255, 255));
     surface.ForeColor = pen;
+    MarksOnMap.emplace_back(Px(x) - r, Px(y) - r, 2 * r + 1, 2 * r + 1);
 }
 
 void DrawRoute(Surface& surface, const GeoPoint& from, const GeoPoint& to, int wide, bool markAtEnd) {
@@ -79,9 +93,10 @@ void DrawRoute(Surface& surface, const GeoPoint& from, const GeoPoint& to, int w
         p[i] = QPoint(Px(x), Px(y));
     }
     const bool large = DisplayWidth > 800;
+    const double s = FrameScale();
     surface.DrawStyle = DrawSolid;
-    DrawPolyline(surface, p, large ? 3 + 2 * wide : 3, RGB(128, 0, 0));
-    DrawPolyline(surface, p, large ? 1 + wide : 1, RGB(255, 0, 0));
+    DrawPolyline(surface, p, Px((large ? 3 + 2 * wide : 3) * s), RGB(128, 0, 0));
+    DrawPolyline(surface, p, Px((large ? 1 + wide : 1) * s), RGB(255, 0, 0));
     surface.DrawWidth = 1;
     const QPoint& mark = markAtEnd ? p[n - 1] : p[0];
     DrawLocationMark(surface, mark.x(), mark.y(), RGB(192, 0, 0));
@@ -121,8 +136,9 @@ void OverlayNightShadow(Surface& surface, int width, int height) {
     TileFill(P8x8pat[0], layer);
     DrawDayNight(layer);
     BuildSpriteAndMask(99, Pbox[4], layer, Pbox[2], Pbox[3]);
-    BitBlt(surface, 0, MapFrame.TopPixel, width, height, Pbox[3], 0, 0, SRCPAINT);
-    BitBlt(surface, 0, MapFrame.TopPixel, width, height, Pbox[2], 0, 0, SRCAND);
+    const int left = MapFrame.LeftPixel;
+    BitBlt(surface, left, MapFrame.TopPixel, width, height, Pbox[3], 0, 0, SRCPAINT);
+    BitBlt(surface, left, MapFrame.TopPixel, width, height, Pbox[2], 0, 0, SRCAND);
     CreateSurface(layer, 0, 0);
 }
 
@@ -131,16 +147,20 @@ void DrawMapBorder(Surface& surface, int width, int height) {
     surface.DrawWidth = 1;
     surface.DrawStyle = DrawSolid;
     const int y0 = MapFrame.TopPixel;
-    const double b = DisplayWidth >= 1024 ? 6 : 2 + 3.0 * DisplayWidth / 1024;
-    const int right = Width(surface) - 1;
+    const double b = (DisplayWidth >= 1024 ? 6 : 2 + 3.0 * DisplayWidth / 1024) * FrameScale();
+    const int left = MapFrame.LeftPixel;
+    const int right = MapFrame.WidthPixels > 0 ? left + width - 1 : Width(surface) - 1;
     for (double y : {double(y0), y0 + b, y0 + height - 1.0, y0 + height - b - 1})
-        DrawLine(surface, 0, Px(y), right, Px(y), grey);
+        DrawLine(surface, left, Px(y), right, Px(y), grey);
     const int f = MapFrame.Layout < 1 ? 15 : 1;
     const double j = double(f) * width / MapFrame.LonSpan - 1;
     for (int lon = -180; lon <= 180; lon += 2 * f) {
         double x = 0, y = 0;
         ProjectToMap(surface, 0, lon, y, x);
-        DrawBox(surface, Px(x), y0, Px(x + j), Px(y0 + b), grey, true);
-        DrawBox(surface, Px(x), Px(y0 + height - 1 - b), Px(x + j), y0 + height - 1, grey, true);
+        if (x > right || x + j < left) continue;
+        // Cells that reach past the map's sides are cut there (bands may lie beside it).
+        const int from = Px(std::max(x, double(left))), to = Px(std::min(x + j, double(right)));
+        DrawBox(surface, from, y0, to, Px(y0 + b), grey, true);
+        DrawBox(surface, from, Px(y0 + height - 1 - b), to, y0 + height - 1, grey, true);
     }
 }

@@ -6,7 +6,9 @@
 #include "worldtime/map_frame.h"
 #include "worldtime/solar.h"
 
+#include <QRect>
 #include <cstdint>
+#include <vector>
 
 constexpr Colour kKeyColour = RGB(255, 0, 255);
 
@@ -16,8 +18,14 @@ double StretchedLatitude(double lat);
 double UnstretchedLatitude(double a);
 // The pixel point of (lat, lon) on the map of the current frame; nothing is clipped.
 void ProjectToMap(const Surface& surface, double lat, double lon, double& y, double& x);
-// A disc of radius 7 with a small white highlight.
+// A disc of radius 7 (times the frame's scale) with a small white highlight; its box joins
+// MarksOnMap.
 void DrawLocationMark(Surface& surface, double x, double y, Colour colour);
+// Radius of a location mark on the map on show.
+int LocationMarkRadius();
+// The boxes of the location marks drawn on the map on show, so that pictures placed later
+// can keep clear of them; the world-time scene empties it when it starts a map.
+extern std::vector<QRect> MarksOnMap;
 // Great-circle line from `from` to `to` with a location mark at one end; under 50 nautical
 // miles nothing is drawn.
 void DrawRoute(Surface& surface, const GeoPoint& from, const GeoPoint& to, int wide, bool markAtEnd);

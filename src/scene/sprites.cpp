@@ -9,6 +9,7 @@
 #include "platform/surface.h"
 #include "product/content.h"
 #include "product/data_file.h"
+#include "scene/miniature.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -120,6 +121,7 @@ bool LoadAircraft(int16_t& index, int32_t& spriteWidth, int32_t& spriteHeight, Q
 
     float s = 1;
     if (DisplayWidth <= 1024 && Settings.ScaleAircraftOn) s = float(DisplayWidth) / 1024.0f;
+    s = std::min(s, MiniatureScale);
     // A picture larger than the screen (a photo dropped into the aircraft folder) would make
     // every frame copy millions of pixels while it creeps a few pixels on, and the show
     // would sit on one scene for many minutes: such a picture is shrunk to fit the screen.

@@ -7,6 +7,8 @@
 #include "settings/run_mode.h"
 #include "settings/settings.h"
 
+#include <QTextBoundaryFinder>
+
 QString FramedCaption;
 
 namespace {
@@ -30,9 +32,16 @@ void DrawTitle(Surface& surface, int32_t& ruleY, const QString& text, Colour mai
                int16_t& status) {
     QString t = text;
     // A "#" in the first two characters belongs to the title ("#1 Place"); from the third on
-    // it starts a note that is not shown ("Place#2").
-    const int hash = t.indexOf(QLatin1Char('#'), 2);
-    if (hash >= 0) t.truncate(hash);
+    // it starts a note that is not shown ("Place#2"). Characters are what a reader counts
+    // (grapheme clusters): an emoji or a letter with its accent is one, whatever its length
+    // in code units.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, t);
+    qsizetype third = 0;
+    for (int i = 0; i < 2 && third >= 0; ++i) third = characters.toNextBoundary();
+    if (third >= 0) {
+        const qsizetype hash = t.indexOf(QLatin1Char('#'), third);
+        if (hash >= 0) t.truncate(hash);
+    }
 
     if (RunMode == kRunFramed) {
         FramedCaption = t + QStringLiteral("  ");

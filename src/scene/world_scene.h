@@ -8,9 +8,11 @@
 #include "scene/map_render.h"
 
 #include <QDateTime>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 struct WorldClockRecord {
     int16_t Year = 0;
@@ -24,15 +26,51 @@ struct WorldClockRecord {
 extern WorldClockRecord WorldClock;
 extern int16_t MapRotation;  // list position of the map last taken in rotation
 
+// Where the parts of the world-time scene go on a screen of a given size. The caption, the
+// map and the clock block are sized from both the width and the height, so that every
+// clock's name and time is whole on any screen; the map keeps its proportions within a
+// quarter where the screen is much wider or taller than the map (bands beside or above it).
+struct WorldLayoutRecord {
+    bool FullHeight = false;    // the map fills the screen; caption and clocks lie in bands over it
+    double CaptionTop = 0;      // row of the caption's top
+    double CaptionSize = 0;     // points
+    int32_t CaptionBottom = 0;  // first row under the caption
+    int32_t MapLeft = 0, MapTop = 0, MapWidth = 0, MapHeight = 0;
+    double ClockSize = 0;       // points, the clock block's font
+    int ClockRows = 2;          // two staggered rows, or a grid of more rows on narrow screens
+    double ClockTop = 0, ClockBottom = 0;
+    double ClockLine = 0;       // pixel height of one line of the clock block
+    double TitleRoom = 0;       // rows kept free at the bottom for the scene's title and its rule
+    // Centre of each listed city's clock (index i - 1 for slot i), and the box its name over
+    // its time takes at this instant.
+    std::vector<QPointF> ClockCentres;
+    std::vector<QRectF> ClockBoxes;
+    QRect MapView;              // the part of the map that shows (marks outside it are not drawn)
+    float Scale = 1;            // marks, lines and the cross-hair, against a map 1024 wide
+};
+extern WorldLayoutRecord WorldLayout;
+
+// Plans the scene on `surface` (its size is the screen's) for a map of the given width to
+// height proportion, with the caption text and the clocks' texts of the world clock's
+// instant (ReadWorldClock first). The fonts are measured on the surface.
+WorldLayoutRecord PlanWorldLayout(Surface& surface, double mapAspect, bool fullHeight, const QString& captionText);
+
 // Composes the world-time scene for the aircraft at `aircraftIndex` of the aircraft list.
 // margin is set to 0; captionBottom, for a map with a caption, to the row under the
 // caption (the map's top), else left as passed; caption (the scene's title) is set for a
 // map with a caption. Returns false when the show abandoned the scene while it was built.
 bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& captionBottom,
                        int16_t aircraftIndex, QString& caption);
-// The clock block under the map from row y (out: the row below it), the cities' marks on
-// the map when `marks`, and the cross-hair on the reference location.
-void DrawWorldClocks(Surface& surface, double& y, bool marks);
+// The clock block where WorldLayout puts it and, when `marks`, the cities' marks that fall
+// on the visible map.
+void DrawWorldClocks(Surface& surface, bool marks);
+// The cross-hair on the reference location, drawn last so that nothing hides it.
+void DrawReferenceCrossHair(Surface& surface);
+
+// The show's start-up steps that the world-time scene needs, for a program that draws it
+// on its own (the picture tool): the stored options (only read), the location table with
+// "wtloc.txt", the built-in pictures and the built-in map.
+void LoadWorldTimeOptions();
 
 // Where the scene reads "now": the system's clock in UTC, or the instant a test or a
 // measurement fixes here (an invalid value: the clock).

@@ -10,6 +10,11 @@
 #include "settings/settings.h"
 #include "worldtime/locations.h"
 
+#include <QDir>
+
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 QString ReadKey(const char* key) {
@@ -63,7 +68,12 @@ void LoadLocationFile() {
     const QString path = Settings.BackFolder + QStringLiteral("wtloc.txt");
     QByteArray bytes;
     if (!FileExists(path) || !ReadWholeFile(ResolvePath(path), bytes)) return;
-    ApplyLocationRecords(ParseLocationFile(bytes));
+    std::vector<int> skipped;
+    ApplyLocationRecords(ParseLocationFile(bytes, &skipped));
+    // A damaged line costs only its own record; the user learns which line to mend.
+    for (int line : skipped)
+        std::fprintf(stderr, "vesper-orvane: %s, line %d: not a location of seven fields, skipped\n",
+                     qPrintable(QDir::toNativeSeparators(path)), line);
 }
 
 void ResetClockLocation() { ClockLocation = 0; }

@@ -8,3 +8,4 @@ int16_t MouseMoveCountdown = 2;
 ShowWindowRef ShowWindow = frmMain;
 uint32_t EmbedWindowId = 0;
 bool EmbedInRoot = false;
+bool ShowFrameRate = false;

@@ -25,3 +25,5 @@ extern ShowWindowRef ShowWindow;
 // ("-window-id", such as a settings dialog's preview area).
 extern uint32_t EmbedWindowId;
 extern bool EmbedInRoot;
+// "--fps": the frames a second in a corner of the show.
+extern bool ShowFrameRate;

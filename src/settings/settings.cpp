@@ -6,9 +6,11 @@
 #include "platform/host_window.h"
 #include "platform/store.h"
 #include "settings/location_store.h"
+#include "settings/run_options.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 SettingsRecord Settings;
 bool SettingsSaved = true;
@@ -16,7 +18,7 @@ bool SettingsSaved = true;
 namespace {
 
 const QString kLanguageLetters = QStringLiteral("EDF");
-const QString kDefaultBackFilter = QStringLiteral("*.bm*;*.jpg");
+const QString kDefaultBackFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
 const QString kBackgroundsSubFolder = QStringLiteral("backgrounds/");
 const QString kAircraftSubFolder = QStringLiteral("aircraft/");
 
@@ -43,7 +45,13 @@ bool StoredBoolean(const char* key, bool defaultValue) {
     return text == QStringLiteral("True") || text == QStringLiteral("-1");
 }
 
-void Save(const char* key, const QString& text) { SaveOption(QString::fromLatin1(key), text); }
+// The first reason a write of the save under way failed.
+QString SaveFailure;
+
+void Save(const char* key, const QString& text) {
+    QString reason;
+    if (!SaveOption(QString::fromLatin1(key), text, &reason) && SaveFailure.isEmpty()) SaveFailure = reason;
+}
 void SaveWhole(const char* key, int64_t v) { Save(key, IntegerText(v)); }
 void SaveBoolean(const char* key, bool v) { Save(key, v ? QStringLiteral("-1") : QStringLiteral("0")); }
 
@@ -98,12 +106,16 @@ float LimitedSpeedReduce(const QString& text) {
 }  // namespace
 
 QString GetOption(const QString& key, const QString& defaultText) {
+    QString runText;
+    if (ReadRunOption(key, runText)) return runText;
     return GetSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key,
                       defaultText);
 }
 
-void SaveOption(const QString& key, const QString& text) {
-    SaveSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key, text);
+bool SaveOption(const QString& key, const QString& text, QString* reason) {
+    if (HasRunOption(key)) return true;  // set for this run only: the stored option stays
+    return SaveSetting(QString::fromLatin1(kSettingsApplication), QString::fromLatin1(kSettingsSection), key, text,
+                       reason);
 }
 
 QString SampleContentFolder() {
@@ -129,10 +141,13 @@ void LoadSettings() {
     SettingsRecord& s = Settings;
     s.TempFolder = ChooseTempFolder();
     BeginSettingsBatch(QString::fromLatin1(kSettingsApplication));
-    s.FromStore = SettingsStoreReadable(QString::fromLatin1(kSettingsApplication));
+    s.StoreProblem = SettingsStoreProblem(QString::fromLatin1(kSettingsApplication));
+    s.FromStore = s.StoreProblem.isEmpty();
 
     s.Language = LanguageFromText(Stored("Language", QStringLiteral("E")));
-    s.BackMode = StoredWhole("BackMode", "3");
+    // 2 is no mode: it and anything above are the random background, as the default.
+    s.BackMode = StoredWholeIn("BackMode", "3", 0, 3);
+    if (s.BackMode == 2) s.BackMode = 3;
     s.BackImage = StoredMediaPath("BackImage", kBackgroundsSubFolder);
     s.BackFolder = FolderPart(s.BackImage);
     s.BackImageFilter = Stored("BackImageFilter", kDefaultBackFilter);
@@ -146,9 +161,12 @@ void LoadSettings() {
     if (s.CPFrequency == 0) s.CPFrequency = 21;
     s.CPFrequency = std::clamp<int16_t>(s.CPFrequency, 1, 21);
     s.StretchToFit = StoredBoolean("StretchToFit", true);
+    s.IncludeSubfolders = StoredBoolean("IncludeSubfolders", true);
+    s.KeepProportions = StoredWholeIn("KeepProportions", "1", 0, 2);
+    s.SmoothPictures = StoredBoolean("SmoothPictures", true);
     s.ScaleAircraft = StoredBoolean("ScaleAircraft", false);
     s.ScaleAircraftOn = s.ScaleAircraft;
-    s.Livery = StoredWhole("Livery", "2");
+    s.Livery = StoredWholeIn("Livery", "2", 1, 2);
     s.Aircraft = StoredMediaPath("Aircraft", kAircraftSubFolder);
     s.AircraftFolder = FolderPart(s.Aircraft);
     s.AircraftFilter = Stored("AircraftFilter", QStringLiteral("*.ax*"));  // empty stays empty
@@ -156,8 +174,8 @@ void LoadSettings() {
     s.SecondAcFilter = Stored("2ndAcFilter", QStringLiteral("*.ax*"));
     s.Speed = StoredWholeIn("Speed", "20", 0, 50);
     s.SpeedReduce = LimitedSpeedReduce(Stored("SpeedReduce", QStringLiteral("1")));
-    s.UseTimer = StoredWhole("UseTimer", "2");
-    s.Associate = StoredWhole("Associate", "0");
+    s.UseTimer = StoredWholeIn("UseTimer", "2", 0, 2);
+    s.Associate = StoredWholeIn("Associate", "0", 0, 2);
     s.PlaySound = StoredBoolean("PlaySound", false);
     s.SoundOn = s.PlaySound;
     s.TitleFont = Stored("TitleFont", QStringLiteral("Arial"));
@@ -171,10 +189,21 @@ void LoadSettings() {
     ResetClockLocation();
 }
 
-void SaveSettings() {
+bool SaveSettings(QString* reason) {
     const SettingsRecord& s = Settings;
+    const QString file = SettingsStoreFile(QString::fromLatin1(kSettingsApplication));
+    const auto failed = [&file, reason](const QString& why) {
+        std::fprintf(stderr, "vesper-orvane: the options are not stored in %s: %s\n", qPrintable(file),
+                     qPrintable(why));
+        if (reason) *reason = why;
+        return false;
+    };
     // A record that was not read from the store holds defaults, not the user's options.
-    if (!s.FromStore) return;
+    if (!s.FromStore)
+        return failed(s.StoreProblem.isEmpty() ? QStringLiteral("the options were never read from it")
+                                               : QStringLiteral("it is not written over, as it could not be read: %1")
+                                                     .arg(s.StoreProblem));
+    SaveFailure.clear();
     BeginSettingsBatch(QString::fromLatin1(kSettingsApplication));
     Save("Language", LanguageLetter(s.Language));
     SaveWhole("BackMode", s.BackMode);
@@ -186,6 +215,9 @@ void SaveSettings() {
     Save("Cockpit", s.Cockpit);
     SaveWhole("CPFrequency", s.CPFrequency);
     SaveBoolean("StretchToFit", s.StretchToFit);
+    SaveBoolean("IncludeSubfolders", s.IncludeSubfolders);
+    SaveWhole("KeepProportions", s.KeepProportions);
+    SaveBoolean("SmoothPictures", s.SmoothPictures);
     Save("TitleFont", s.TitleFont);
     SaveBoolean("ScaleAircraft", s.ScaleAircraft);
     SaveWhole("Livery", s.Livery);
@@ -203,6 +235,9 @@ void SaveSettings() {
     SaveBoolean("ShowEMap", s.ShowEMap);
     SaveBoolean("EMapDayNight", s.EMapDayNight);
     SaveBoolean("EveryScreen", s.EveryScreen);
-    EndSettingsBatch();
+    QString why;
+    if (!EndSettingsBatch(&why) && SaveFailure.isEmpty()) SaveFailure = why;
+    if (!SaveFailure.isEmpty()) return failed(SaveFailure);
     SettingsSaved = true;
+    return true;
 }

@@ -7,13 +7,17 @@ struct SettingsRecord {
     int16_t Language = 1;            // 1 English, 2 German, 3 French
     int16_t BackMode = 3;            // 0 logo only, 1 one picture, 3 random
     QString BackImage;
-    QString BackImageFilter = QStringLiteral("*.bm*;*.jpg");
+    QString BackImageFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
     QString SecondBgPath;
-    QString SecondBgFilter = QStringLiteral("*.bm*;*.jpg");
+    QString SecondBgFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
     int16_t ShowBackName = 5;        // title mode 0..5
     QString Cockpit = QStringLiteral("Random");
     int16_t CPFrequency = 6;         // 21 means never
     bool StretchToFit = true;
+    bool IncludeSubfolders = true;   // the background folders are listed with their sub-folders
+    int16_t KeepProportions = 1;     // backgrounds: 0 stretched as StretchToFit says, 1 whole
+                                     // with calm bands, 2 filling the screen, cut at the edges
+    bool SmoothPictures = true;      // backgrounds resampled smoothly; off: hard pixels
     bool ScaleAircraft = false;
     int16_t Livery = 2;              // 1 one aircraft, 2 change
     QString Aircraft;
@@ -40,6 +44,7 @@ struct SettingsRecord {
                                      // be written or deleted under it
     bool FromStore = false;          // loaded from a store that could be read: only such a
                                      // record is ever saved over it
+    QString StoreProblem;            // why the store could not be read at load, else empty
     bool ScaleAircraftOn = false;    // working copies used while a show runs
     bool SoundOn = false;
 };
@@ -53,17 +58,19 @@ constexpr const char* kSettingsSection = "Options";
 // Store -> record, with defaults, conversions and limits, the temporary folder and the
 // stored reference location (the location steps of settings/location_store.h). Every
 // number is held to the range the show runs with (Speed 0..50, CPFrequency 1..21,
-// ShowBackName 0..5, WTFrequency 1..11, SpeedReduce 0.01..10000). The options are loaded
+// ShowBackName 0..5, WTFrequency 1..11, KeepProportions 0..2, SpeedReduce 0.01..10000,
+// Livery 1..2, Associate 0..2, UseTimer 0..2, BackMode 0, 1 or 3). The options are loaded
 // whatever becomes of the temporary folder.
 void LoadSettings();
 // Record -> store, every key in its text form ("-1"/"0" for booleans), in one write of the
-// store file; SettingsSaved = true. Nothing is written for a record that LoadSettings did
-// not fill from a readable store.
-void SaveSettings();
+// store file, checked once written; SettingsSaved = true. Nothing is written for a record
+// that LoadSettings did not fill from a readable store. A save that fails (that record, a
+// store that cannot be written) is false, says why in `reason` and in one line on stderr.
+bool SaveSettings(QString* reason = nullptr);
 
 // One key of the section "Options" of this program's store.
 QString GetOption(const QString& key, const QString& defaultText);
-void SaveOption(const QString& key, const QString& text);
+bool SaveOption(const QString& key, const QString& text, QString* reason = nullptr);
 
 // The sample content pack, with its closing "/", or empty when none is found: the folder
 // named by the environment variable VO_SAMPLES when it exists, else the installed pack:

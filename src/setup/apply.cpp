@@ -22,10 +22,11 @@ void TakeMapBox(const QCheckBox* box, bool& field) {
 
 }  // namespace
 
-void ApplySetupDialog(SetupForm& f) {
-    // 1. The cockpit; the translated words for "all in turn" are stored as "Random".
-    QString cockpit = f.CBCockpit->currentText().trimmed();
-    if (cockpit == QStringLiteral("Zufall") || cockpit == QStringLiteral("Aléatoire")) cockpit = QStringLiteral("Random");
+bool ApplySetupDialog(SetupForm& f, QString* reason) {
+    // 1. The cockpit; the first entry, "all in turn" in the dialog's language, is stored as
+    // "Random".
+    QString cockpit = f.CBCockpit->currentData().toString().trimmed();
+    if (f.CBCockpit->currentIndex() <= 0) cockpit = QStringLiteral("Random");
     if (cockpit != Settings.Cockpit) {
         ShowRestartPending = true;
         Settings.Cockpit = cockpit;
@@ -42,9 +43,9 @@ void ApplySetupDialog(SetupForm& f) {
     for (int i : {0, 1, 3})
         if (f.RBbackmode[i]->isChecked()) Settings.BackMode = int16_t(i);
     Settings.PlaySound = f.RBSound[0]->isChecked();
-    // 8. An emptied second-folder field drops the second folder.
-    if (f.TActBG[2]->text().isEmpty()) f.BgPath[2].clear();
-    if (f.TActAC[2]->text().isEmpty()) f.AcPath[2].clear();
+    // 8. A second folder typed or emptied (checked before: it exists).
+    QString missing;
+    TakeTypedFolders(f, missing);
     // 9 to 11: compared before 12 to 14 change the fields.
     if (f.AcFilter[1] != Settings.AircraftFilter || f.AcFilter[2] != Settings.SecondAcFilter ||
         f.BgFilter[1] != Settings.BackImageFilter || f.BgFilter[2] != Settings.SecondBgFilter)
@@ -77,6 +78,11 @@ void ApplySetupDialog(SetupForm& f) {
     TakeMapBox(f.CHEMap[0], Settings.ShowEMap);
     TakeMapBox(f.CHEMap[1], Settings.EMapDayNight);
     Settings.StretchToFit = CheckValue(f.CHStretch) != 0;
+    // Sub-folders change what the lists hold: they are built again at the next start.
+    if ((CheckValue(f.CHSubfolders) != 0) != Settings.IncludeSubfolders) ShowRestartPending = true;
+    Settings.IncludeSubfolders = CheckValue(f.CHSubfolders) != 0;
+    Settings.SmoothPictures = CheckValue(f.CHSmooth) != 0;
+    if (f.CBProportions->currentIndex() >= 0) Settings.KeepProportions = int16_t(f.CBProportions->currentIndex());
     Settings.ScaleAircraft = CheckValue(f.CHScaleAc) != 0;
     Settings.UseTimer = CheckValue(f.ChTimer);
     // 21 to 24: the reference location, slot 0.
@@ -93,5 +99,5 @@ void ApplySetupDialog(SetupForm& f) {
     Settings.WTFrequency = wt;
     Settings.CPFrequency = cp;
     // 26.
-    SaveSettings();
+    return SaveSettings(reason);
 }

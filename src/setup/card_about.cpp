@@ -38,7 +38,7 @@ void BuildAboutCard(SetupForm& f, QWidget* card) {
     auto* langs = new QHBoxLayout;
     langs->addStretch(1);
     MakeOptions(f, card, "RBlang", f.RBlang, {0, 1, 2});
-    const char* names[3] = {"English", "Deutsch", "Français"};
+    const char* names[3] = {"&English", "&Deutsch", "&Français"};
     for (int i = 0; i < 3; ++i) {
         f.RBlang[i]->setText(QString::fromUtf8(names[i]));
         langs->addWidget(f.RBlang[i]);

@@ -34,6 +34,7 @@ void BuildAircraftCard(SetupForm& f, QWidget* card) {
     f.Label1->setCursor(Qt::PointingHandCursor);
     f.HSreduc = MakeBar(card, QStringLiteral("HSreduc"), 50, 0, 5);
     f.Label5 = MakeLabel(card, QStringLiteral("Label5"));
+    f.Label1->setBuddy(f.HSreduc);
     f.LActSpeed = MakeLabel(card, QStringLiteral("LActSpeed"));
     f.LActSpeed->setMinimumWidth(f.LActSpeed->fontMetrics().horizontalAdvance(QStringLiteral(" 50/ ")));
     QHBoxLayout* speed = BarRow(f.Label1, f.HSreduc, f.Label5);
@@ -45,6 +46,7 @@ void BuildAircraftCard(SetupForm& f, QWidget* card) {
     f.TSpeedReduce = MakeField(card, QStringLiteral("TSpeedReduce"));
     f.TSpeedReduce->setMaximumWidth(f.TSpeedReduce->fontMetrics().horizontalAdvance(QStringLiteral(" 10000.000")) + 16);
     f.LSpeedReduce = MakeLabel(card, QStringLiteral("LSpeedReduce"));
+    f.LSpeedReduce->setBuddy(f.TSpeedReduce);
     g->addLayout(Row({f.TSpeedReduce, f.LSpeedReduce}), 8, 0, 1, 3);
     g->setColumnStretch(1, 1);
     g->setRowStretch(9, 1);

@@ -2,12 +2,36 @@
 // background-title mode with its font.
 #include "setup/card_kit.h"
 
+#include "platform/host_window.h"
+#include "settings/settings.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The screen-saver password dialog, in the dialog's language, which follows the language
+// chosen on the About card.
+QPushButton* PasswordButton(SetupForm& f, QWidget* card) {
+    static const char* const kCaptions[3] = {"Screen Saver Password ...", "Kennwort des Bildschirmschoners ...",
+                                             "Mot de passe de l'économiseur ..."};
+    auto* button = MakeButton(card, QStringLiteral("BtPassword"));
+    const auto caption = [button](int language) {
+        button->setText(QString::fromUtf8(kCaptions[(language >= 1 && language <= 3) ? language - 1 : 0]));
+    };
+    caption(Settings.Language);
+    for (int i = 0; i < 3; ++i)
+        if (f.RBlang[i])
+            QObject::connect(f.RBlang[i], &QRadioButton::toggled, button, [caption, i](bool on) { if (on) caption(i + 1); });
+    QObject::connect(button, &QPushButton::clicked, card, [card] { RunPasswordChangeDialog(Settings.Language, card->window()); });
+    return button;
+}
+
+}  // namespace
 
 void BuildGeneralCard(SetupForm& f, QWidget* card) {
     auto* v = new QVBoxLayout(card);
@@ -32,14 +56,20 @@ void BuildGeneralCard(SetupForm& f, QWidget* card) {
     f.CSBName = MakeCombo(card, QStringLiteral("CSBName"), 18);
     f.BtFonts = MakeButton(card, QStringLiteral("BtFonts"));
     f.CBFonts = MakeCombo(card, QStringLiteral("CBFonts"), 18);
+    f.LFonts = MakeLabel(card, QStringLiteral("LFonts"));
+    f.LBName->setBuddy(f.CSBName);
+    f.LFonts->setBuddy(f.CBFonts);
     g->addWidget(f.LBName, 0, 0, 1, 2);
     g->addWidget(f.CSBName, 1, 0, 1, 2);
     g->setRowMinimumHeight(2, 6);
-    g->addWidget(f.BtFonts, 3, 0);
-    g->addWidget(f.CBFonts, 3, 1);
+    g->addWidget(f.LFonts, 3, 0, 1, 2);
+    g->addWidget(f.BtFonts, 4, 0);
+    g->addWidget(f.CBFonts, 4, 1);
     g->setColumnStretch(1, 1);
     g->setVerticalSpacing(8);
     v->addLayout(g);
+    v->addSpacing(10);
+    v->addLayout(Row({PasswordButton(f, card)}, 0));
     v->addStretch(1);
 }
 

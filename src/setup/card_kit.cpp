@@ -37,6 +37,14 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, bool enabled) {
     return e;
 }
 
+QLineEdit* MakeReadOnlyField(QWidget* parent, const QString& name) {
+    auto* e = Make<QLineEdit>(parent, name);
+    // Read-only, not disabled: Tab reaches it, its text reads at full contrast and a screen
+    // reader reads it.
+    e->setReadOnly(true);
+    return e;
+}
+
 QComboBox* MakeCombo(QWidget* parent, const QString& name, int minimumChars) {
     auto* c = Make<QComboBox>(parent, name);
     // Long entries (cockpit file names, font families) must not widen the dialog.
@@ -87,10 +95,11 @@ QGridLayout* FolderCard(QWidget* card, const char* fieldName, QLineEdit* field[3
     g->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
     g->setVerticalSpacing(6);
     for (int i = 1; i <= 2; ++i) {
-        field[i] = MakeField(card, Indexed(fieldName, i), i == 2);
+        field[i] = i == 1 ? MakeReadOnlyField(card, Indexed(fieldName, i)) : MakeField(card, Indexed(fieldName, i));
         button[i] = MakeButton(card, Indexed(buttonName, i));
     }
     second = MakeLabel(card, QString::fromLatin1(secondName), QStringLiteral("2nd"));
+    second->setBuddy(field[2]);
     g->addWidget(field[1], 0, 0, 1, 2);
     g->addWidget(button[1], 0, 2);
     g->addWidget(second, 1, 0, Qt::AlignRight);

@@ -27,6 +27,7 @@ QString Indexed(const char* name, int i);
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text = {});
 QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& text = {});
 QLineEdit* MakeField(QWidget* parent, const QString& name, bool enabled = true);
+QLineEdit* MakeReadOnlyField(QWidget* parent, const QString& name);
 QComboBox* MakeCombo(QWidget* parent, const QString& name, int minimumChars);
 // A horizontal bar from `left` at its left end to `right` at its right end; every input
 // (arrows, page clicks, wheel, keys) moves the thumb the way it points, whichever end

@@ -19,11 +19,13 @@ void BuildWorldTimeCard(SetupForm& f, QWidget* card) {
     f.CBName = MakeCombo(card, QStringLiteral("CBName"), 16);
     f.CBName->setEditable(true);
     f.CBName->setInsertPolicy(QComboBox::NoInsert);
+    f.Lab[0]->setBuddy(f.CBName);
     g->addWidget(f.Lab[0], 0, 0);
     g->addWidget(f.CBName, 0, 1, 1, 2);
     for (int i = 1; i <= 6; ++i) {
         f.TX[i] = MakeField(card, Indexed("TX", i));
         f.TX[i]->setFixedWidth(f.TX[i]->fontMetrics().horizontalAdvance(QStringLiteral("-000.000")) + 18);
+        f.Lab[i]->setBuddy(f.TX[i]);
         g->addWidget(f.Lab[i], i, 0);
         g->addWidget(f.TX[i], i, 1);
     }
@@ -31,6 +33,7 @@ void BuildWorldTimeCard(SetupForm& f, QWidget* card) {
     f.Lfreq1 = MakeLabel(card, QStringLiteral("Lfreq1"));
     f.HSFreq = MakeBar(card, QStringLiteral("HSFreq"), 11, 1, 2);
     f.LFreq2 = MakeLabel(card, QStringLiteral("LFreq2"));
+    f.Lfreq1->setBuddy(f.HSFreq);
     g->addWidget(f.Lab[7], 8, 0);
     g->addLayout(BarRow(f.Lfreq1, f.HSFreq, f.LFreq2), 8, 1, 1, 2);
 

@@ -4,6 +4,7 @@
 // Escape, and closing with Continue or Cancel.
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "platform/store.h"
 #include "media/catalogue.h"
 #include "settings/run_mode.h"
 #include "settings/settings.h"
@@ -20,10 +21,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -84,8 +87,45 @@ bool LeftClickInside(QObject* watched, QEvent* event) {
     return w && m->button() == Qt::LeftButton && w->rect().contains(m->position().toPoint());
 }
 
+// The exclusive group of an option button, when it has one.
+QButtonGroup* GroupOf(QObject* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    return b ? b->group() : nullptr;
+}
+
+// The next control Tab (or Shift+Tab) reaches from `from` that is not in `group`.
+QWidget* NextStopOutside(QWidget* from, QButtonGroup* group, bool forward) {
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() != from->window() || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus) ||
+            !w->isEnabled() || !w->isVisible() || GroupOf(w) == group)
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
+// Tab treats a group of option buttons as one stop, the button chosen (the arrow keys move
+// within it): Tab into the group lands on it, Tab on it leaves the group.
+bool SteerGroupFocus(SetupForm& f, QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::FocusIn) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return false;
+    QButtonGroup* group = GroupOf(watched);
+    QAbstractButton* chosen = group ? group->checkedButton() : nullptr;
+    if (!chosen) return false;
+    auto* at = static_cast<QWidget*>(watched);
+    QWidget* target = nullptr;
+    if (f.FocusGroup == group) target = NextStopOutside(at, group, reason == Qt::TabFocusReason);
+    else if (at != chosen) target = chosen;
+    if (!target || target == at) return false;
+    target->setFocus(reason);
+    return false;
+}
+
 bool SetupInputFilter::eventFilter(QObject* watched, QEvent* event) {
     SetupForm& f = Form;
+    if (SteerGroupFocus(f, watched, event)) return true;
     if (f.Busy > 0 && IsUserInput(event->type())) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == f.Window) return true;
@@ -115,6 +155,16 @@ bool SetupInputFilter::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the filter field applies the filter and goes no further.
     if (watched == f.TXfile && IsEnter(event)) {
         ApplyPickerFilter(f);
+        return true;
+    }
+    // Enter in the picker's path field goes to the folder typed (and takes it when shown).
+    if (watched == f.TXpath && IsEnter(event)) {
+        EnterTypedFolder(f);
+        return true;
+    }
+    // Enter in the location box takes the place typed; Enter again on the same place is OK.
+    if (watched == f.CBName->lineEdit() && IsEnter(event)) {
+        if (!AcceptTypedPlace(f)) ClickContinue(f);
         return true;
     }
     if (!LeftClickInside(watched, event)) return false;
@@ -292,6 +342,9 @@ void FillControls(SetupForm& f) {
     f.TSpeedReduce->setText(BlankSignedText(Settings.SpeedReduce, true));
     SetCheckValue(f.ChTimer, Settings.UseTimer);
     SetCheckValue(f.CHStretch, Settings.StretchToFit ? 1 : 0);
+    SetCheckValue(f.CHSubfolders, Settings.IncludeSubfolders ? 1 : 0);
+    SetCheckValue(f.CHSmooth, Settings.SmoothPictures ? 1 : 0);
+    f.CBProportions->setCurrentIndex(std::clamp<int>(Settings.KeepProportions, 0, 2));
     SetCheckValue(f.CHEMap[0], Settings.ShowEMap ? 1 : 0);
     SetCheckValue(f.CHEMap[1], Settings.EMapDayNight ? 1 : 0);
     SetCheckValue(f.CHScaleAc, Settings.ScaleAircraft ? 1 : 0);
@@ -325,18 +378,21 @@ void ConnectControls(SetupForm& f) {
     QObject::connect(f.BtFonts, &QPushButton::clicked, f.Window, [&f] { LoadFontList(f); });
     QObject::connect(f.CBFonts, &QComboBox::activated, f.Window, [&f](int i) { ChooseFont(f, i); });
     QObject::connect(f.CBName, &QComboBox::activated, f.Window, [&f](int i) { ShowLocation(f, i); });
+    for (int i = 1; i <= 6; ++i)
+        QObject::connect(f.TX[i], &QLineEdit::textChanged, f.Window, [&f, i] { MarkLocationField(f, i); });
     // A greyed box, once clicked, takes only the two ordinary states.
     for (QCheckBox* box : {f.ChTimer, f.CHEMap[0], f.CHEMap[1]})
         QObject::connect(box, &QCheckBox::clicked, f.Window, [box] { box->setTristate(false); });
 }
 
 // The first control of a card that Tab would reach; of a group of option buttons the one
-// chosen.
+// chosen. A field that only shows a folder is passed over: the button beside it acts on it.
 QWidget* FirstControl(QWidget* card) {
     for (QWidget* w = card->nextInFocusChain(); w != card; w = w->nextInFocusChain()) {
         if (!card->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
             !w->isVisibleTo(card))
             continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly()) continue;
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->group() && b->group()->checkedButton())
             return b->group()->checkedButton();
         return w;
@@ -498,9 +554,44 @@ void AboutTimerTick(SetupForm& f) {
 
 void ClickContinue(SetupForm& f) {
     if (f.PickerOpen || f.Closed) return;
+    // A place the show cannot use is not taken: its field is shown, marked, with the focus.
+    if (QLineEdit* invalid = FirstInvalidLocationField(f)) {
+        ClickTab(f, 4);
+        invalid->setFocus(Qt::OtherFocusReason);
+        invalid->selectAll();
+        return;
+    }
+    // A typed second folder that does not exist is said, not stored.
+    QString missing;
+    if (QLineEdit* field = TakeTypedFolders(f, missing)) {
+        ClickTab(f, field == f.TActBG[2] ? 3 : 2);
+        field->setFocus(Qt::OtherFocusReason);
+        ShowSetupMessage(f, NoSuchFolderText(Settings.Language, missing));
+        return;
+    }
+    // A save that fails leaves the options in force as they were, and the dialog open with
+    // the user's changes, to be tried again or cancelled.
+    const SettingsRecord before = Settings;
+    const LocationRecord reference = LocationTable[0];
+    const bool restart = ShowRestartPending;
     ShowRestartPending = false;
-    ApplySetupDialog(f);
+    QString reason;
+    if (!ApplySetupDialog(f, &reason)) {
+        Settings = before;
+        LocationTable[0] = reference;
+        ShowRestartPending = restart;
+        ShowSetupMessage(f, SaveFailedText(Settings.Language, SettingsStoreFile(kSettingsApplication), reason));
+        return;
+    }
     Unload(f, false);
+}
+
+void ShowSetupMessage(SetupForm& f, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vesper Orvane"), text, QMessageBox::Ok, f.Window);
+    box->setObjectName(QStringLiteral("SetupMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 void ClickCancel(SetupForm& f) {
@@ -542,6 +633,8 @@ SetupForm* LoadSetupForm(QWidget* owner, bool topmost) {
     }
     for (QLabel* l : {f.LNrImages[1], f.LNrImages[2], f.Label1}) l->installEventFilter(f.Input);
     f.TXfile->installEventFilter(f.Input);
+    f.TXpath->installEventFilter(f.Input);
+    f.CBName->lineEdit()->installEventFilter(f.Input);
     f.BTCancel = MakeButton(f.Window, QStringLiteral("BTCancel"), QStringLiteral("Cancel"));
     f.BTcontinue = MakeButton(f.Window, QStringLiteral("BTcontinue"));
     f.BTcontinue->setDefault(true);
@@ -561,8 +654,18 @@ SetupForm* LoadSetupForm(QWidget* owner, bool topmost) {
     f.Timer1->start();
     ConnectControls(f);
     AddCardKeys(f);
+    // The group the focus was in before it moves, for Tab over the option groups.
+    for (QRadioButton* b : f.Window->findChildren<QRadioButton*>())
+        if (b->group()) b->installEventFilter(f.Input);
+    QObject::connect(qApp, &QApplication::focusChanged, f.Window,
+                     [&f](QWidget*, QWidget* now) { f.FocusGroup = GroupOf(now); });
     FillControls(f);
     CentreOn(f.Window, owner);
+    // What the store holds is unknown: said as soon as the dialog is up.
+    if (!Settings.StoreProblem.isEmpty()) {
+        const QString text = ReadFailedText(Settings.Language, SettingsStoreFile(kSettingsApplication), Settings.StoreProblem);
+        QTimer::singleShot(0, f.Window, [&f, text] { ShowSetupMessage(f, text); });
+    }
     return form;
 }
 
@@ -586,8 +689,11 @@ void RunSetupDialog(QWidget* owner, bool topmost, bool holdInput) {
         QDialog* window = f->Window;
         const auto grab = [window] {
             if (QApplication::activePopupWidget() || !window->isVisible() || !window->windowHandle()) return;
-            window->windowHandle()->setKeyboardGrabEnabled(true);
-            window->windowHandle()->setMouseGrabEnabled(true);
+            // A message over the dialog holds them while it is up.
+            QWidget* modal = QApplication::activeModalWidget();
+            QWindow* holder = modal && modal->windowHandle() ? modal->windowHandle() : window->windowHandle();
+            holder->setKeyboardGrabEnabled(true);
+            holder->setMouseGrabEnabled(true);
         };
         QObject::connect(hold, &QTimer::timeout, window, grab);
         hold->start();

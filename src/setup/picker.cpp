@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "media/catalogue.h"
 #include "platform/files.h"
+#include "platform/list_names.h"
 #include "settings/settings.h"
 #include "setup/card_kit.h"
 #include "setup/setup_form.h"
@@ -31,13 +32,22 @@
 
 namespace {
 
-const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg");
+const QString kDefaultBackgroundFilter = QStringLiteral("*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
 const QString kDefaultAircraftFilter = QStringLiteral("*.ax*");
 const QString kMapFilePattern = QStringLiteral("*.MAP;*.MA_");
 
 QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
+}
+
+// Tints the path field while it names no folder that can be shown.
+void MarkPathField(SetupForm& f, bool valid) {
+    QPalette p = f.TXpath->parentWidget()->palette();
+    if (!valid) p.setColor(QPalette::Base, QColor(255, 210, 210));
+    f.TXpath->setPalette(p);
+    f.TXpath->setToolTip(valid ? QString() : NoSuchFolderText(Settings.Language, TypedPath(f.TXpath->text())));
+    f.TXpath->setAccessibleDescription(f.TXpath->toolTip());
 }
 
 void SetButtonsEnabled(SetupForm& f, bool on) {
@@ -165,12 +175,15 @@ void FillDriveList(SetupForm& f) {
     if (!f.Dir1Root.isEmpty()) f.Drive1->setCurrentIndex(DriveIndexOf(f, f.Dir1Root));
 }
 
-// The pictures of both folders of a pair under their filters, on copies of the folders.
-int16_t CountPictures(const QString& path1, const QString& filter1, const QString& path2, const QString& filter2) {
+// The pictures of both folders of a pair under their filters, on copies of the folders;
+// backgrounds as the show lists them, with their sub-folders when it takes them.
+int16_t CountPictures(const QString& path1, const QString& filter1, const QString& path2, const QString& filter2,
+                      bool backgrounds) {
     QString folder1 = !path1.isEmpty() && FolderExists(path1) ? path1 : QString();
     QString folder2 = !path2.isEmpty() && FolderExists(path2) ? path2 : QString();
     QStringList entries;
     std::vector<int16_t> counters;
+    if (backgrounds) return BuildBackgroundList(folder1, filter1, folder2, filter2, entries, counters);
     return BuildFileList(folder1, filter1, folder2, filter2, entries, counters);
 }
 
@@ -187,7 +200,17 @@ void BuildPickerCard(SetupForm& f, QWidget* card) {
     f.Drive1 = Make<QComboBox>(card, QStringLiteral("Drive1"));
     f.Drive1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     f.Drive1->setMinimumContentsLength(20);
-    v->addWidget(f.Drive1);
+    f.LDrive = MakeLabel(card, QStringLiteral("LDrive"));
+    f.LDrive->setBuddy(f.Drive1);
+    auto* drive = Row({f.LDrive}, 0, false);
+    drive->addWidget(f.Drive1, 1);
+    v->addLayout(drive);
+    f.LPath = MakeLabel(card, QStringLiteral("LPath"));
+    f.TXpath = MakeField(card, QStringLiteral("TXpath"));
+    f.LPath->setBuddy(f.TXpath);
+    auto* path = Row({f.LPath}, 0, false);
+    path->addWidget(f.TXpath, 1);
+    v->addLayout(path);
     f.Dir1 = Make<QTreeWidget>(card, QStringLiteral("Dir1"));
     f.Dir1->setHeaderHidden(true);
     f.Dir1->setColumnCount(1);
@@ -201,6 +224,7 @@ void BuildPickerCard(SetupForm& f, QWidget* card) {
     v->addLayout(lists, 1);
     f.LFilt = MakeLabel(card, QStringLiteral("LFilt"));
     f.TXfile = MakeField(card, QStringLiteral("TXfile"));
+    f.LFilt->setBuddy(f.TXfile);
     f.LNrFiles = MakeLabel(card, QStringLiteral("LNrFiles"));
     f.LNrFiles->setMinimumWidth(f.LNrFiles->fontMetrics().horizontalAdvance(QStringLiteral(" 32767 Fichiers ")));
     auto* filter = Row({f.LFilt}, 0, false);
@@ -261,6 +285,59 @@ int DriveOfFolder(const QList<DriveEntry>& drives, const QString& folder) {
     return best;
 }
 
+QString TypedPath(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    if (t == QLatin1String("~") || t.startsWith(QLatin1String("~/"))) t = QDir::homePath() + t.mid(1);
+    if (!QDir::isAbsolutePath(t)) t = CurrentFolder() + t;
+    const bool slash = t.endsWith(QLatin1Char('/'));
+    t = QDir::cleanPath(t);
+    return slash && t != QLatin1String("/") ? t + QLatin1Char('/') : t;
+}
+
+bool ReadSecondField(const QString& text, const QString& filter, QString& folder, QString& newFilter) {
+    const QString path = TypedPath(text);
+    newFilter = filter;
+    if (IsFolder(ResolvePath(path))) {
+        folder = WithSlash(ResolvePath(path));
+        return true;
+    }
+    // "folder/pattern": a file part with wildcards is the filter.
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    const QString tail = path.mid(cut + 1);
+    if (cut >= 0 && (tail.contains(QLatin1Char('*')) || tail.contains(QLatin1Char('?')))) {
+        folder = WithSlash(ResolvePath(path.left(cut + 1)));
+        newFilter = tail;
+        return IsFolder(folder);
+    }
+    folder = WithSlash(path);
+    return false;
+}
+
+QLineEdit* TakeTypedFolders(SetupForm& f, QString& missing) {
+    struct Pair { QLineEdit* field; QString* path; QString* filter; };
+    for (const Pair& p : {Pair{f.TActBG[2], &f.BgPath[2], &f.BgFilter[2]}, Pair{f.TActAC[2], &f.AcPath[2], &f.AcFilter[2]}}) {
+        const QString text = p.field->text();
+        // What the field showed stays as it is, even a folder missing for the moment; an
+        // emptied field drops the second folder.
+        if (text == *p.path + *p.filter) continue;
+        if (text.trimmed().isEmpty()) {
+            p.path->clear();
+            continue;
+        }
+        QString folder, filter;
+        if (!ReadSecondField(text, *p.filter, folder, filter)) {
+            missing = folder;
+            return p.field;
+        }
+        *p.path = folder;
+        *p.filter = filter;
+        p.field->setText(folder + filter);
+    }
+    BuildCockpitList(f.BgPath[1], f.BgPath[2]);
+    return nullptr;
+}
+
 void ClickDefine(SetupForm& f, int16_t kind, int16_t index) {
     if (f.PickerOpen || index < 1 || index > 2) return;
     f.PickerIndex = index;
@@ -274,15 +351,23 @@ void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& 
     f.PickerKind = kind;
     f.TXfile->clear();
     f.LFold->setText(PickerTitle(kind, f.PickerIndex, Settings.Language));
+    f.PCard[5]->setAccessibleName(f.LFold->text());
 
-    FillDriveList(f);
-    if (f.Dir1->topLevelItemCount() == 0) {
-        // Until a folder is given the tree starts at the current folder.
-        SelectDrive(f, DriveIndexOf(f, CurrentFolder()));
-        ShowFolderInTree(f, CurrentFolder());
+    // The tree is read afresh at every opening: folders made or removed since show as they
+    // are now.
+    {
+        const QSignalBlocker quiet(f.Dir1);
+        f.Dir1->clear();
     }
-    if (!folder.isEmpty()) SelectDrive(f, DriveIndexOf(f, ResolvePath(folder)));
-    ShowFolderInTree(f, folder);
+    f.Dir1Root.clear();
+    f.Dir1Path.clear();
+    FillDriveList(f);
+    // The folder in use; without one (or when it is gone) the folder last taken, of either
+    // kind; else the current folder.
+    QString start = ResolvePath(folder);
+    if (folder.isEmpty() || !IsFolder(start)) start = !f.LastFolder.isEmpty() && IsFolder(f.LastFolder) ? f.LastFolder : CurrentFolder();
+    SelectDrive(f, DriveIndexOf(f, start));
+    ShowFolderInTree(f, start);
     f.File1Pattern = pattern;
     RefreshFileList(f);
     // The file in use is chosen, so that accepting without a new choice keeps it.
@@ -294,11 +379,31 @@ void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& 
     f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
     f.BtComm[0]->setEnabled(!f.Dir1Path.isEmpty());
     f.TXfile->setText(pattern);
+    f.TXpath->setText(f.Dir1Path);
+    MarkPathField(f, true);
     // The picker covers the card; only its own controls take the focus while it is open.
     f.PCard[5]->show();
     f.PCard[5]->raise();
     f.PCard[f.CurrentTab]->hide();
     f.Dir1->setFocus(Qt::OtherFocusReason);
+}
+
+void EnterTypedFolder(SetupForm& f) {
+    if (!f.PickerOpen) return;
+    const QString typed = TypedPath(f.TXpath->text());
+    if (typed.isEmpty()) return;
+    const QString target = WithSlash(ResolvePath(typed));
+    if (!f.Dir1Path.isEmpty() && target == f.Dir1Path) {
+        AcceptPicker(f);
+        return;
+    }
+    const bool found = IsFolder(target) && CanBrowse(target);
+    if (found) {
+        SelectDrive(f, DriveIndexOf(f, target));
+        ShowFolderInTree(f, target);
+        f.TXpath->setText(f.Dir1Path);
+    }
+    MarkPathField(f, found && f.Dir1Path == target);
 }
 
 void RefreshFileList(SetupForm& f) {
@@ -333,6 +438,10 @@ void ChangeDrive(SetupForm& f, int driveIndex) {
 // The files listed follow the chosen folder, and OK takes only a folder that was chosen.
 void ChangeFolder(SetupForm& f, const QString& folder) {
     f.Dir1Path = folder.isEmpty() ? QString() : WithSlash(folder);
+    if (f.TXpath) {
+        f.TXpath->setText(f.Dir1Path);
+        MarkPathField(f, true);
+    }
     RefreshFileList(f);
     f.LNrFiles->setText(FilesCountText(f, FilesWord(Settings.Language)));
     f.BtComm[0]->setEnabled(!f.Dir1Path.isEmpty());
@@ -342,6 +451,19 @@ void AcceptPicker(SetupForm& f) {
     // Only a folder the user has chosen in the tree is taken.
     if (!f.PickerOpen || f.Dir1Path.isEmpty()) return;
     const QString folder = WithSlash(f.Dir1Path);
+    // A folder removed while the picker showed it is not taken: the tree is read again.
+    if (!IsFolder(folder)) {
+        ShowSetupMessage(f, NoSuchFolderText(Settings.Language, folder));
+        const QString root = f.Dir1Root;
+        {
+            const QSignalBlocker quiet(f.Dir1);
+            f.Dir1->clear();
+        }
+        f.Dir1Root.clear();
+        SelectDrive(f, DriveIndexOf(f, root));
+        return;
+    }
+    f.LastFolder = folder;
     QString file;
     if (!f.File1->selectedItems().isEmpty()) file = f.File1->selectedItems().first()->text();
     else if (f.File1->count() > 0) file = f.File1->item(0)->text();
@@ -372,8 +494,8 @@ void CancelPicker(SetupForm& f) {
 void RecountPictures(SetupForm& f, int index) {
     if (index != 1 && index != 2) return;
     BeginBusy(f);
-    if (index == 1) f.BgFileCount = CountPictures(f.BgPath[1], f.BgFilter[1], f.BgPath[2], f.BgFilter[2]);
-    else f.AcFileCount = CountPictures(f.AcPath[1], f.AcFilter[1], f.AcPath[2], f.AcFilter[2]);
+    if (index == 1) f.BgFileCount = CountPictures(f.BgPath[1], f.BgFilter[1], f.BgPath[2], f.BgFilter[2], true);
+    else f.AcFileCount = CountPictures(f.AcPath[1], f.AcFilter[1], f.AcPath[2], f.AcFilter[2], false);
     UpdateLanguage(f, 0);
     EndBusy(f);
 }
@@ -395,12 +517,13 @@ void UpdateCockpits(SetupForm& f) {
     const QString first = f.CBCockpit->count() > 0 ? f.CBCockpit->itemText(0) : QStringLiteral(" Random");
     f.CBCockpit->clear();
     f.CBCockpit->addItem(first);
+    // Shown by file name; the entry itself, marker letter included, is what is stored.
     for (int i = 1; i <= MediaLists.CockpitCount && i < MediaLists.CockpitList.size(); ++i)
-        f.CBCockpit->addItem(MediaLists.CockpitList[i]);
+        f.CBCockpit->addItem(ShownEntryName(MediaLists.CockpitList[i]), MediaLists.CockpitList[i]);
     f.CBCockpit->setCurrentIndex(0);
     const QString wanted = Settings.Cockpit.trimmed();
-    for (int i = 0; i < f.CBCockpit->count(); ++i)
-        if (f.CBCockpit->itemText(i).trimmed() == wanted) {
+    for (int i = 1; i < f.CBCockpit->count(); ++i)
+        if (f.CBCockpit->itemData(i).toString().trimmed() == wanted) {
             f.CBCockpit->setCurrentIndex(i);
             break;
         }

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDialog;
@@ -69,6 +71,7 @@ struct SetupForm {
     QLabel* LBName = nullptr;
     QComboBox* CSBName = nullptr;
     QPushButton* BtFonts = nullptr;
+    QLabel* LFonts = nullptr;          // names the font list, for the eye and for a screen reader
     QComboBox* CBFonts = nullptr;
 
     // ---- Card 2: Aircraft ----
@@ -99,6 +102,10 @@ struct SetupForm {
     QLabel* LCp2 = nullptr;
     QComboBox* CBCockpit = nullptr;
     QCheckBox* CHStretch = nullptr;
+    QCheckBox* CHSubfolders = nullptr;   // Settings.IncludeSubfolders
+    QCheckBox* CHSmooth = nullptr;       // Settings.SmoothPictures
+    QLabel* LProportions = nullptr;
+    QComboBox* CBProportions = nullptr;  // Settings.KeepProportions 0..2
 
     // ---- Card 4: World time ----
     QLabel* Lab[10] = {};
@@ -108,12 +115,16 @@ struct SetupForm {
     QScrollBar* HSFreq = nullptr;      // 11 (never) at the left .. 1 (always) at the right
     QLabel* LFreq2 = nullptr;
     QCheckBox* CHEMap[2] = {};
+    QString AcceptedPlace;             // the place Enter took in CBName, while it stands
 
     // ---- Card 5: the picker ----
+    QLabel* LDrive = nullptr;
     QComboBox* Drive1 = nullptr;
     QTreeWidget* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
     QLineEdit* TXfile = nullptr;
+    QLabel* LPath = nullptr;
+    QLineEdit* TXpath = nullptr;       // a folder typed or pasted ("~" is home); Enter goes there
     QLabel* LFilt = nullptr;
     QLabel* LFold = nullptr;
     QLabel* LNrFiles = nullptr;
@@ -122,6 +133,7 @@ struct SetupForm {
     QString Dir1Root;                  // the root of the drive Dir1 shows
     QString File1Pattern;
     QStringList DriveRoots;            // Drive1's entries, each with its closing "/"
+    QString LastFolder;                // the folder last taken by the picker, of either kind
 
     // What the running show had before the dialog rebuilt the cockpit list from its own
     // folder texts; put back when the dialog closes.
@@ -130,6 +142,7 @@ struct SetupForm {
     QString SavedCockpit;
 
     QObject* Input = nullptr;          // clicks on the drawn tabs and the clickable labels
+    QButtonGroup* FocusGroup = nullptr; // the option group of the control in focus, if any
 };
 
 // The dialog while it is loaded, else null.
@@ -167,12 +180,34 @@ QString FilesWord(int language);  // " Files", " Dateien", " Fichiers"
 QString DriveWord(int which, int language);
 // The tool tip of a folder the picker cannot look into.
 QString NoAccessWord(int language);
+// The messages when the options cannot be stored, or could not be read when the dialog
+// opened: each names the file and the reason.
+QString SaveFailedText(int language, const QString& file, const QString& reason);
+QString ReadFailedText(int language, const QString& file, const QString& reason);
+// Why the text of location field TX(index) is refused.
+QString InvalidFieldText(int index, int language);
+QString NoSuchFolderText(int language, const QString& folder);
+QString CalibrationText(int language);
+QString CancelWord(int language);
 
 // ---- Picker ----
 void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& pattern,
               const QString& file);
 void ClickDefine(SetupForm& f, int16_t kind, int16_t index);  // BTimage(i) / BTpaircraft(i)
+// A typed path as a full one: "~" is the home folder, a relative path lies in the current
+// folder; a closing "/" is kept. Empty for an empty text.
+QString TypedPath(const QString& text);
+// The folder (with its closing "/") and filter a typed "2nd" field names: a folder, or a
+// folder followed by a pattern with wildcards (the new filter; else `filter` stays). False
+// when that folder does not exist; `folder` then names it.
+bool ReadSecondField(const QString& text, const QString& filter, QString& folder, QString& newFilter);
+// Takes what was typed into the "2nd" fields into the working folders and filters. The
+// field whose folder does not exist is returned (nothing of it taken, `missing` names it).
+QLineEdit* TakeTypedFolders(SetupForm& f, QString& missing);
 void ApplyPickerFilter(SetupForm& f);
+// Enter in TXpath: the folder typed is shown in the tree and chosen; a folder that does not
+// exist marks the field. Enter again on the folder shown takes it, as OK does.
+void EnterTypedFolder(SetupForm& f);
 void AcceptPicker(SetupForm& f);
 void CancelPicker(SetupForm& f);
 void ChangeDrive(SetupForm& f, int driveIndex);
@@ -194,15 +229,32 @@ int DriveOfFolder(const QList<DriveEntry>& drives, const QString& folder);
 void UpdateSpeedReadout(SetupForm& f);
 void LimitSpeedReduce(SetupForm& f);
 void CalibrateSpeed(SetupForm& f);
-// The calibration's measuring loop; returns the number of passes it made.
-int64_t CountCalibrationPasses();
+// The calibration's measuring loop; returns the number of passes it made. goOn, when given,
+// is asked with the round under way at the start of each round and every few passes; when
+// it says no the loop stops and returns -1.
+int64_t CountCalibrationPasses(const std::function<bool(int)>& goOn = {});
 // Test switch: the clock of the day the calibration reads, in seconds (null: the real one).
 extern double (*CalibrationTimeOfDay)();
 void LoadFontList(SetupForm& f);
 void ChooseFont(SetupForm& f, int item);
 void ShowLocation(SetupForm& f, int item);
+// Enter in CBName: a listed place typed by its name is chosen (its fields shown), any other
+// name is kept for the reference location with the fields as they are. False when the place
+// standing there was already taken by the Enter before.
+bool AcceptTypedPlace(SetupForm& f);
+// Whether the text of TX(index) is one the show can use: latitude -90..90, longitude
+// -180..180, each a plain number; the dates "dd.mm" of a day the month has, or empty.
+bool LocationFieldValid(int index, const QString& text);
+// Tints TX(index) and says why while its text is not valid.
+void MarkLocationField(SetupForm& f, int index);
+// The first location field whose text is not valid (each marked on the way), else null.
+QLineEdit* FirstInvalidLocationField(SetupForm& f);
 
 // ---- Continue ----
 // Copies the controls into Settings, sets ShowRestartPending when a value that needs a new
-// show start changed, and stores the options.
-void ApplySetupDialog(SetupForm& f);
+// show start changed, and stores the options. False when they could not be stored, with
+// the reason in `reason`.
+bool ApplySetupDialog(SetupForm& f, QString* reason = nullptr);
+// A message over the dialog (object name "SetupMessage"), in the dialog's language, that
+// does not stop the dialog's own event loop.
+void ShowSetupMessage(SetupForm& f, const QString& text);

@@ -5,6 +5,8 @@
 #include "worldtime/map_frame.h"
 #include "worldtime/solar.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTimeZone>
 
 #include <cmath>
@@ -82,49 +84,98 @@ bool IsZoneWord(const QString& word) {
     return !word.isEmpty() && word[0].isLetter() && word.contains('/');
 }
 
-// Reads the fields of "wtloc.txt" as the classic comma-separated input does: a field ends
-// at a comma or a line end, blanks around it are dropped, a field in double quotes keeps
-// commas and blanks (anything between the closing quote and the next separator is dropped).
-// A line end right after a comma ends an empty field; empty lines between fields give none.
-struct FieldCursor {
-    qsizetype at = 0;
-    bool afterComma = false;
-};
-
-bool IsLineEnd(QChar c) { return c == '\r' || c == '\n'; }
-
-void SkipLineEnd(const QString& t, qsizetype& i) {
-    if (i < t.size() && t[i] == '\r') ++i;
-    if (i < t.size() && t[i] == '\n') ++i;
-}
-
-// False at the end of the text.
-bool NextField(const QString& t, FieldCursor& c, QString& field) {
-    qsizetype& i = c.at;
+// The fields of one line of "wtloc.txt": separated by commas, blanks around each dropped;
+// a field in double quotes keeps commas and blanks (anything between the closing quote and
+// the next comma is dropped). A comma at the end of the line ends an empty last field.
+std::vector<QString> LineFields(const QString& line) {
+    std::vector<QString> fields;
+    qsizetype i = 0;
     for (;;) {
-        while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-        if (c.afterComma || i >= t.size() || !IsLineEnd(t[i])) break;
-        SkipLineEnd(t, i);
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        QString field;
+        if (i < line.size() && line[i] == '"') {
+            const qsizetype close = line.indexOf('"', i + 1);
+            const qsizetype end = close < 0 ? line.size() : close;
+            field = line.mid(i + 1, end - i - 1);
+            i = end < line.size() ? end + 1 : end;
+            while (i < line.size() && line[i] != ',') ++i;
+        } else {
+            const qsizetype start = i;
+            while (i < line.size() && line[i] != ',') ++i;
+            field = line.mid(start, i - start).trimmed();
+        }
+        fields.push_back(field);
+        if (i >= line.size()) return fields;
+        ++i;  // the comma
     }
-    if (i >= t.size() && !c.afterComma) return false;
-    if (i < t.size() && t[i] == '"') {
-        const qsizetype close = t.indexOf('"', i + 1);
-        const qsizetype end = close < 0 ? t.size() : close;
-        field = t.mid(i + 1, end - i - 1);
-        i = end < t.size() ? end + 1 : end;
-        while (i < t.size() && t[i] != ',' && !IsLineEnd(t[i])) ++i;
-    } else {
-        const qsizetype start = i;
-        while (i < t.size() && t[i] != ',' && !IsLineEnd(t[i])) ++i;
-        field = t.mid(start, i - start).trimmed();
-    }
-    c.afterComma = i < t.size() && t[i] == ',';
-    if (c.afterComma) ++i;
-    else SkipLineEnd(t, i);
-    return true;
 }
+
+bool ValidUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+constexpr int kRecordFields = 7;
 
 }  // namespace
+
+QString DecodeLocationFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return decoder.decode(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (ValidUtf8(bytes)) return QString::fromUtf8(bytes);
+    return DecodeWindows1252(bytes);
+}
+
+std::vector<LocationFileRecord> ParseLocationFile(const QByteArray& bytes, std::vector<int>* skippedLines) {
+    const QString text = DecodeLocationFile(bytes);
+    std::vector<LocationFileRecord> records;
+    // A record is one line of seven fields; a record written one field (or a few) to a line
+    // is joined from consecutive lines while their fields add up to seven. Lines that cannot
+    // make a record are skipped on their own, so the records after them stay whole.
+    std::vector<QString> pending;
+    std::vector<int> pendingLines;
+    auto skipPending = [&] {
+        if (skippedLines) skippedLines->insert(skippedLines->end(), pendingLines.begin(), pendingLines.end());
+        pending.clear();
+        pendingLines.clear();
+    };
+    auto take = [&](const std::vector<QString>& f) {
+        LocationFileRecord r;
+        r.Name = f[0];
+        r.Latitude = float(ReadNumber(f[1]));
+        r.Longitude = float(ReadNumber(f[2]));
+        r.StandardOffset = float(ReadNumber(f[3]));
+        r.DaylightFrom = f[4];
+        r.DaylightOffset = float(ReadNumber(f[5]));
+        SplitDaylightEnd(f[6], r.DaylightTo, r.Zone);
+        records.push_back(r);
+    };
+    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        const int number = int(n + 1);
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const std::vector<QString> fields = LineFields(line);
+        if (!pending.empty() && pending.size() + fields.size() > size_t(kRecordFields)) skipPending();
+        if (fields.size() > size_t(kRecordFields)) {
+            if (skippedLines) skippedLines->push_back(number);
+            continue;
+        }
+        pending.insert(pending.end(), fields.begin(), fields.end());
+        pendingLines.push_back(number);
+        if (pending.size() == size_t(kRecordFields)) {
+            take(pending);
+            pending.clear();
+            pendingLines.clear();
+        }
+    }
+    skipPending();  // a cut-off last record is dropped whole
+    return records;
+}
 
 QString FixedWidth(const QString& text, int width) {
     return text.size() >= width ? text.left(width) : text.leftJustified(width, ' ');
@@ -223,28 +274,6 @@ std::array<QString, 5> SplitCommaFields(const QString& text) {
         from = comma + 1;
     }
     return f;
-}
-
-std::vector<LocationFileRecord> ParseLocationFile(const QByteArray& bytes) {
-    const QString text = DecodeWindows1252(bytes);
-    FieldCursor cursor;
-    std::vector<LocationFileRecord> records;
-    for (;;) {
-        QString f[7];
-        int n = 0;
-        while (n < 7 && NextField(text, cursor, f[n])) ++n;
-        if (n < 7) break;  // a cut-off last record is dropped whole
-        LocationFileRecord r;
-        r.Name = f[0];
-        r.Latitude = float(ReadNumber(f[1]));
-        r.Longitude = float(ReadNumber(f[2]));
-        r.StandardOffset = float(ReadNumber(f[3]));
-        r.DaylightFrom = f[4];
-        r.DaylightOffset = float(ReadNumber(f[5]));
-        SplitDaylightEnd(f[6], r.DaylightTo, r.Zone);
-        records.push_back(r);
-    }
-    return records;
 }
 
 void ApplyLocationRecords(const std::vector<LocationFileRecord>& records) {

@@ -74,10 +74,17 @@ struct LocationFileRecord {
 // and holds a "/"; a reader that keeps only the field's first five characters sees the
 // date alone.
 void SplitDaylightEnd(const QString& field, QString& date, QByteArray& zone);
-// The complete records of a "wtloc.txt" (Windows-1252 text): seven fields each, separated
-// by commas or line ends, text fields optionally in double quotes. A last record with
-// fewer than seven fields is dropped; the records before it stand.
-std::vector<LocationFileRecord> ParseLocationFile(const QByteArray& bytes);
+// The text of a "wtloc.txt": UTF-16 when it starts with its byte-order mark, UTF-8 (with or
+// without the mark) when it is valid UTF-8, else Windows-1252, as the file was written on the
+// systems it first came from. Plain ASCII reads the same in all three.
+QString DecodeLocationFile(const QByteArray& bytes);
+// The records of a "wtloc.txt": a line of seven comma-separated fields each, text fields
+// optionally in double quotes. Lines of a record written a field or a few to a line are
+// joined while their fields add up to seven. Blank lines and lines starting with "#" are
+// passed over; a line that cannot be part of a record (too many fields, or too few before
+// the next record) is skipped and its number added to skippedLines, and never shifts the
+// records after it. A cut-off last record is dropped; the records before it stand.
+std::vector<LocationFileRecord> ParseLocationFile(const QByteArray& bytes, std::vector<int>* skippedLines = nullptr);
 // Puts the records into the table: starred ones into slot 18 (and slot 0 unless a
 // reference is stored), the first LocationCount others into slots 1, 2, ...
 void ApplyLocationRecords(const std::vector<LocationFileRecord>& records);

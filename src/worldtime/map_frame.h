@@ -13,5 +13,11 @@ struct MapFrameRecord {
     int16_t Layout = 0;      // 0 normal, 1 full height (optional shadow), 2+ full height
     int32_t TopPixel = 0;    // row of the map's top edge on the scene surface
     float HeightPixels = 0;  // height of the map on the scene surface
+    // Where the map lies across the scene surface: a map kept in its proportions on a much
+    // wider screen has bands beside it. A width of 0 means the whole width of the surface.
+    int32_t LeftPixel = 0;
+    float WidthPixels = 0;
+    // Size of marks, lines and the cross-hair against a map 1024 pixels wide (never below 1).
+    float Scale = 1;
 };
 extern MapFrameRecord MapFrame;

@@ -76,6 +76,7 @@ TEST_F(Installation, PutsEveryFileInItsPlaceAndTheInstalledProgramShowsTheSample
     }
     EXPECT_TRUE(QFileInfo(Installed("share/icons/hicolor/scalable/apps/vesper-orvane.svg")).isFile());
     EXPECT_TRUE(QFileInfo(Installed("share/man/man1/vesper-orvane.1")).isFile());
+    EXPECT_TRUE(QFileInfo(Installed("share/man/man1/vo-worldtime-picture.1")).isFile());
     EXPECT_TRUE(QFileInfo(Installed("share/metainfo/org.example.VesperOrvane.metainfo.xml")).isFile());
 
     // XScreenSaver's description of the hack: its name is the program's, its command draws
@@ -98,7 +99,7 @@ TEST_F(Installation, PutsEveryFileInItsPlaceAndTheInstalledProgramShowsTheSample
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(name, "vesper-orvane");
     EXPECT_EQ(label, "Vesper Orvane");
-    EXPECT_EQ(command, "-root");
+    EXPECT_EQ(command, "--root");  // the form the daemon's own hacks take
     EXPECT_FALSE(description.isEmpty());
 
     const QString samples = Installed("share/vesper-orvane/samples/");

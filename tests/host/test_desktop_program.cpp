@@ -178,7 +178,7 @@ TEST_F(DesktopProgram, SigtermEndsThePreviewAndTheDialogs) {
     const struct {
         const char* command;
         const char* title;
-    } dialogs[] = {{"/a", " Vesper Orvane - screen saver password"}, {"/c", "Vesper Orvane - Setup"}};
+    } dialogs[] = {{"/a", "Vesper Orvane - screen saver password"}, {"/c", "Vesper Orvane - Setup"}};
     for (const auto& row : dialogs) {
         SCOPED_TRACE(row.command);
         ProgramRun dialog(x);

@@ -42,18 +42,20 @@ TEST(HackSwitches, GiveTheRunModes) {
         {"--window-id 0x400007 -root", T::Show, kRunSaver, frmMain, 0x400007, false},
         {"-window", T::Show, kRunFramed, frmMainFramed, 0, false},
         {"--window", T::Show, kRunFramed, frmMainFramed, 0, false},
-        // The daemon's options for other hacks are passed over.
-        {"-root -fps -visual default", T::Show, kRunSaver, frmMain, 0, true},
+        // The frame rate, which the daemon's settings dialog offers every hack.
+        {"-root -fps", T::Show, kRunSaver, frmMain, 0, true},
         {"  -root  ", T::Show, kRunSaver, frmMain, 0, true},
-        // A window id that cannot be read: there is nothing to draw into.
-        {"-window-id", T::End, kRunDemo, frmMain, 0, false},
-        {"--window-id 0", T::End, kRunDemo, frmMain, 0, false},
-        {"--window-id 0x", T::End, kRunDemo, frmMain, 0, false},
-        {"--window-id 12ab", T::End, kRunDemo, frmMain, 0, false},
-        {"--window-id= -root", T::End, kRunDemo, frmMain, 0, false},
-        // Not hack lines: the Windows switches read them as before.
-        {"-s", T::End, kRunDemo, frmMain, 0, false},
-        {"-fps", T::End, kRunDemo, frmMain, 0, false},
+        // A window id that cannot be read: there is nothing to draw into, which is a mistake.
+        {"-window-id", T::Mistake, kRunDemo, frmMain, 0, false},
+        {"--window-id 0", T::Mistake, kRunDemo, frmMain, 0, false},
+        {"--window-id 0x", T::Mistake, kRunDemo, frmMain, 0, false},
+        {"--window-id 12ab", T::Mistake, kRunDemo, frmMain, 0, false},
+        {"--window-id= -root", T::Mistake, kRunDemo, frmMain, 0, false},
+        // A switch the program does not know is a mistake too, not a silent run.
+        {"-s", T::Mistake, kRunDemo, frmMain, 0, false},
+        {"-root -visual default", T::Mistake, kRunDemo, frmMain, 0, false},
+        // The frame rate alone: the show in a window of its own, as a hack from a terminal.
+        {"-fps", T::Show, kRunFramed, frmMainFramed, 0, false},
         {"/s -root", T::Show, kRunSaver, frmMain, 0, false},
     };
     for (const HackRow& r : rows) {

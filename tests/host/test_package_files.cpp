@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "common/fixtures.h"
+#include "host/run_switches.h"
 
 namespace {
 
@@ -88,6 +89,31 @@ TEST(ManualPage, RendersWithoutWarningsAndDocumentsEveryVariableTheProgramReads)
         const QRegularExpression word("\\b" + QRegularExpression::escape(name) + "\\b");
         EXPECT_TRUE(environment.contains(word)) << "the manual page does not name " << name.toStdString();
     }
+}
+
+TEST(ManualPage, NamesEveryRunOptionTheProgramTakes) {
+    const QString options = ManualSection(ReadText(kManualPage), "RUN OPTIONS");
+    ASSERT_FALSE(options.isEmpty());
+    const QString usage = UsageText();
+    for (const OptionSwitchInfo& s : OptionSwitchList()) {
+        const QRegularExpression named(QRegularExpression::escape(s.Switch) + "\\b(?!-)");
+        EXPECT_TRUE(options.contains(named)) << "the manual page does not name " << s.Switch.toStdString();
+        EXPECT_TRUE(usage.contains(named)) << "the usage does not name " << s.Switch.toStdString();
+    }
+    EXPECT_TRUE(options.contains("--fps"));
+}
+
+TEST(ManualPage, TheWorldTimePictureToolHasOneThatRendersWithoutWarnings) {
+    const QString path = kSource + "/data/vo-worldtime-picture.1";
+    const QString page = ReadText(path);
+    ASSERT_FALSE(page.isEmpty());
+    for (const char* option : {"-geometry", "-map", "--settings", "--at", "--every", "--help"})
+        EXPECT_TRUE(ManualSection(page, "OPTIONS").contains(QLatin1String(option))) << option;
+    const QString groff = QStandardPaths::findExecutable(QStringLiteral("groff"));
+    if (groff.isEmpty()) GTEST_SKIP() << "groff is not installed";
+    const ToolRun run = RunTool(groff, {"-man", "-ww", "-z", path});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, QString());
 }
 
 TEST(SoftwareCentreEntry, ValidatesAndShowsTheShippedScreenshots) {

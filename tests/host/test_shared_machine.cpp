@@ -62,9 +62,10 @@ void Store(const ProgramRun& run, std::initializer_list<std::pair<const char*, Q
 }
 
 // Only backgrounds: no world-time and no cockpit scenes, one picture.
+// Stretched over the screen: the tests look for its colour at a corner of the show.
 void StoreOneBackground(const ProgramRun& run, const QString& background, const QString& aircraftFolder) {
     Store(run, {{"BackMode", "1"}, {"BackImage", background}, {"Aircraft", aircraftFolder},
-                {"WTFrequency", "11"}, {"CPFrequency", "21"}, {"ShowBackName", "0"}});
+                {"WTFrequency", "11"}, {"CPFrequency", "21"}, {"ShowBackName", "0"}, {"KeepProportions", "0"}});
 }
 
 // True once the show's window shows `colour` at a corner, polled for up to ms.
@@ -275,7 +276,7 @@ TEST_F(SharedMachine, TheSamplePackFolderIsNeverStored) {
     QDir().mkpath(packA.file("aircraft"));
     QDir().mkpath(packB.file("aircraft"));
     ProgramRun run(x);
-    Store(run, {{"WTFrequency", "11"}, {"CPFrequency", "21"}, {"ShowBackName", "0"}});
+    Store(run, {{"WTFrequency", "11"}, {"CPFrequency", "21"}, {"ShowBackName", "0"}, {"KeepProportions", "0"}});
     run.SetEnvironment("VO_SAMPLES", packA.path());
     run.Start({"/s"});
     ASSERT_NE(PressInWindow(x, kShow, "Left"), 0u);

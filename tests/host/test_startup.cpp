@@ -42,7 +42,7 @@ TEST(CommandLine, GivesTheRunModes) {
         {"S", T::Show, kRunSaver, true, false, true, frmMain},
         {"/s", T::Show, kRunSaver, true, false, true, frmMain},
         {"  /S  ", T::Show, kRunSaver, true, false, true, frmMain},
-        {"-s", T::End, kRunDemo, false, false, false, frmMain},
+        {"-s", T::Mistake, kRunDemo, false, false, false, frmMain},
         {"/f", T::Show, kRunFramed, false, false, false, frmMainFramed},
         {"F", T::Show, kRunFramed, false, false, false, frmMainFramed},
         {"/f x", T::Show, kRunSaver, true, false, true, frmMain},

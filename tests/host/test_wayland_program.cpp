@@ -184,7 +184,7 @@ TEST_F(WaylandProgram, TheSetupDialogIsAWaylandWindowAndOkStoresTheOptions) {
 
 TEST_F(WaylandProgram, ThePasswordDialogIsAWaylandWindowAndOkStoresThePassword) {
     // The new password twice; Enter presses OK.
-    DialogStoresWhatItHolds("/a", " Vesper Orvane - screen saver password",
+    DialogStoresWhatItHolds("/a", "Vesper Orvane - screen saver password",
                             {"heron-7", "-k", "Tab", "heron-7", "-k", "Return"}, "Desktop.ini");
 }
 

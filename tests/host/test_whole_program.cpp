@@ -95,12 +95,19 @@ TEST_F(WholeProgram, ThePreviewLivesInItsHostAndEndsWithIt) {
 
 TEST_F(WholeProgram, SwitchesWithNothingToShowEndAtOnce) {
     for (const QStringList& args : {QStringList{"/p"}, QStringList{"/p", "0"}, QStringList{"/p", "123456789"},
-                                    QStringList{"/x"}, QStringList{"-s"}, QStringList{"--window-id"},
-                                    QStringList{"-window-id", "0x7ffffe"}, QStringList{"-window-id", "oops"}}) {
+                                    QStringList{"/x"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         ProgramRun run(x);
         run.Start(args);
         EXPECT_TRUE(run.EndsCleanly(5000));
+    }
+    // An unknown switch and a window id that names no window are mistakes: status 1.
+    for (const QStringList& args : {QStringList{"-s"}, QStringList{"--window-id"}, QStringList{"-window-id", "0x7ffffe"},
+                                    QStringList{"-window-id", "oops"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        ProgramRun run(x);
+        run.Start(args);
+        EXPECT_EQ(run.EndStatus(5000), 1);
     }
 }
 

@@ -1,4 +1,5 @@
 // Packed media, temporary copies, list entries and picture trailers.
+#include "common/outside_files.h"
 #include "media/media_fixtures.h"
 #include "media/packed.h"
 #include "platform/end_signals.h"
@@ -169,6 +170,51 @@ TEST_F(LoadMediaPictureTest, DamagedOrUndecodableFilesLeaveTheSurfaceAsItWas) {
     ExpectUnchanged(target);
     LoadMediaPicture(f.back.folder(), "missing.BM_", target, path);
     ExpectUnchanged(target);
+}
+
+// Packed pictures that are no files: a named pipe, a link to one, a packed file larger than
+// memory, under a long name (copied first) and a three-character one (expanded in place).
+// Each is skipped without blocking and without being read whole, and no copy of it stays.
+TEST_F(LoadMediaPictureTest, PackedNamesThatAreNoPicturesAreSkippedWithoutBlocking) {
+    const BlockingWatch watch(20);
+    const QByteArray szdd("SZDD\x88\xF0\x27\x33" "A\0\x10\0\0\0", 14);
+    for (OutsideKind kind : kOutsideKinds) {
+        for (const char* name : {"NEPIPE.BM_", "ab_"}) {
+            SCOPED_TRACE(std::string(OutsideKindName(kind)) + " as " + name);
+            ASSERT_TRUE(MakeOutsideFile(kind, f.back.file(name), szdd));
+            target = Marked();
+            const int64_t before = BytesReadSoFar();
+            EXPECT_TRUE(LoadMediaPicture(f.back.folder(), name, target, path));
+            EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
+            ExpectUnchanged(target);
+            EXPECT_FALSE(QFile::exists(Expanded()));
+            QString code, title;
+            ReadMediaTitle(f.back.file(name), code, title);
+            EXPECT_EQ(code.size(), 12);
+            EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
+        }
+    }
+}
+
+// The title trailer of a file larger than memory is read where it stands, and only there.
+TEST(ReadMediaTitle, ATrailerBehindAHugeFileIsReadWithoutReadingTheFile) {
+    TempFolder t;
+    const QString path = t.file("NEHUGE.BMP");
+    const int64_t at = 0xF0000000;  // as far as the header's 32-bit size field reaches
+    QByteArray head("BM", 2);
+    for (int i = 0; i < 4; ++i) head.append(char((at >> (8 * i)) & 255));
+    ASSERT_TRUE(MakeSparseFile(path, kTerabyte, head));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(at));
+        f.write(Trailer("ZNR", "Far Out"));
+    }
+    const int64_t before = BytesReadSoFar();
+    QString code, title;
+    ReadMediaTitle(path, code, title);
+    EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
+    EXPECT_EQ(code, QString("ZNR         "));
+    EXPECT_EQ(title, QString("Far Out"));
 }
 
 TEST_F(LoadMediaPictureTest, TwoPackedPicturesInARowLeaveOneTemporaryFileShowingTheSecond) {

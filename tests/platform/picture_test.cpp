@@ -2,8 +2,10 @@
 #include "platform/surface.h"
 
 #include "common/fixtures.h"
+#include "common/outside_files.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -191,6 +193,94 @@ TEST(LoadPicture, FailuresLeaveTheSurfaceAsItWas) {
     EXPECT_FALSE(LoadPicture(s, tmp.path()));
     EXPECT_FALSE(LoadPicture(s, QString()));
     ExpectUnchanged(s);
+}
+
+// A header that declares far more than the file holds: the decoders would work through
+// the declared size (15 s for a GIF frame of 65535 x 65535 behind a 16 x 16 screen) or
+// fill the missing data with grey, so such a file is skipped before it is decoded.
+TEST(LoadPicture, FilesHoldingLessThanTheirHeadersDeclareAreSkipped) {
+    TempFolder tmp;
+    auto le16At = [](QByteArray& b, qsizetype at, int v) {
+        b[at] = char(v & 255);
+        b[at + 1] = char(v >> 8);
+    };
+    auto be16At = [](QByteArray& b, qsizetype at, int v) {
+        b[at] = char(v >> 8);
+        b[at + 1] = char(v & 255);
+    };
+    // The GIF's only frame (its descriptor behind the 13-byte header and 768-byte palette).
+    QByteArray giantFrame = Gif(TestImage());
+    le16At(giantFrame, 6, 16);
+    le16At(giantFrame, 8, 16);
+    ASSERT_EQ(giantFrame[781], char(0x2C));
+    le16At(giantFrame, 786, 65535);
+    le16At(giantFrame, 788, 65535);
+    // A frame within the pixel limit but larger than its screen is a picture all the same.
+    QByteArray wideFrame = Gif(TestImage());
+    le16At(wideFrame, 6, 2);
+    le16At(wideFrame, 8, 2);
+    // A whole JPEG of 8 x 8 pixels whose frame header declares 10000 x 10000.
+    QByteArray shortJpeg = Encoded(QImage(8, 8, QImage::Format_RGB32), "JPEG");
+    const qsizetype sof = shortJpeg.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    be16At(shortJpeg, sof + 5, 10000);
+    be16At(shortJpeg, sof + 7, 10000);
+    ASSERT_LT(shortJpeg.size(), 2000);
+    struct Case { const char* name; QByteArray bytes; bool loads; };
+    const Case cases[] = {
+        {"NEGIANT.GIF", giantFrame, false},
+        {"NESHORT.JPG", shortJpeg, false},
+        {"NEWIDE.GIF", wideFrame, true},
+        {"NEWHOLE.JPG", Encoded(QImage(640, 480, QImage::Format_RGB32), "JPEG"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s = Before();
+        EXPECT_EQ(LoadPicture(s, WriteFixture(tmp.file(c.name), c.bytes)), c.loads);
+        if (!c.loads) ExpectUnchanged(s);
+    }
+}
+
+// Pictures in a folder anyone may fill: a file larger than memory, a named pipe, a link to
+// one, a bitmap over the pixel limit. Each is skipped like a damaged picture, without
+// blocking and without being read whole; a link to a real picture still loads.
+TEST(LoadPicture, OutsideFilesAreSkippedWithoutBlockingOrBeingReadWhole) {
+    TempFolder tmp;
+    const BlockingWatch watch(20);
+    const QByteArray jpeg = Encoded(TestImage(), "JPEG");
+    // 10800 x 10000 pixels of 24 bits: 324 MB of rows, 108 million pixels.
+    QByteArray overLimit = Encoded(QImage(2, 2, QImage::Format_RGB888), "BMP");
+    auto le32At = [&](qsizetype at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) overLimit[at + i] = char((v >> (8 * i)) & 255);
+    };
+    le32At(2, 54 + 324'000'000);
+    le32At(18, 10800);
+    le32At(22, 10000);
+    ASSERT_EQ(overLimit[28], char(24));
+    overLimit.truncate(54);
+    for (OutsideKind kind : kOutsideKinds) {
+        SCOPED_TRACE(OutsideKindName(kind));
+        for (const char* name : {"NEHUGE.JPG", "NEHUGE.BMP"}) {
+            const QString path = tmp.file(name);
+            ASSERT_TRUE(MakeOutsideFile(kind, path, QByteArray(name).endsWith("JPG") ? jpeg : Encoded(TestImage(), "BMP")));
+            Surface s = Before();
+            const int64_t before = BytesReadSoFar();
+            EXPECT_FALSE(LoadPicture(s, path)) << name;
+            EXPECT_LT(BytesReadSoFar() - before, 1 << 20) << name;
+            ExpectUnchanged(s);
+        }
+    }
+    const QString bmp = tmp.file("NEOVER.BMP");
+    ASSERT_TRUE(MakeSparseFile(bmp, 54 + 324'000'000, overLimit));
+    Surface s = Before();
+    const int64_t before = BytesReadSoFar();
+    EXPECT_FALSE(LoadPicture(s, bmp));
+    EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
+    ExpectUnchanged(s);
+
+    ASSERT_TRUE(QFile::link(WriteFixture(tmp.file("real.jpg"), jpeg), tmp.file("NELINK.JPG")));
+    EXPECT_TRUE(LoadPicture(s, tmp.file("NELINK.JPG")));
+    EXPECT_EQ(Width(s), TestImage().width());
 }
 
 TEST(SavePicture, WritesWhatLoadsBack) {

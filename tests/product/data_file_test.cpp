@@ -1,9 +1,12 @@
 // Finding and reading "orvane.dat", and the airline names.
 #include "product_fixtures.h"
+#include "common/outside_files.h"
 #include "product/content.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,9 +101,53 @@ TEST_F(DataFileTest, EachRecordLineGivesItsFirstFiveCharacters) {
     });
     LoadFrom(main.folder());
     EXPECT_EQ(FactLines(), QStringList({"Orvane first", "", "Lark late fact line"}));
-    // The three-character line shifts every later record by two.
-    EXPECT_EQ(ProductData.PairCodes, "+1V20ABCAUREU");
-    EXPECT_EQ(ProductData.PairCodes.mid(5, 5), "ABCAU");
+    // The three-character line is skipped: it would shift every later record by two.
+    EXPECT_EQ(ProductData.PairCodes, "+1V20AUREU");
+}
+
+// Lines of one to four characters hold no whole pair: each is skipped, the records behind
+// it keep their own airline and region, and the file's name is said once on stderr.
+TEST_F(DataFileTest, ShortRecordLinesAreSkippedAndTheLaterPairsKeepTheirPlace) {
+    struct Case { QStringList lines; QString pairs; } cases[] = {
+        {{"A", kAur, kSol}, "AUREUSOLSA"},
+        {{kAur, "AB", kSol}, "AUREUSOLSA"},
+        {{kAur, "ABC", "ABCD", kSol}, "AUREUSOLSA"},
+        {{kAur, kSol, "XYZE"}, "AUREUSOLSA"},
+        {{kAur, "ABCDE", kSol}, "AUREUABCDESOLSA"},  // five characters are a whole pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join('|').toStdString());
+        ResetProductState();
+        WriteDataFile(main.folder(), c.lines);
+        LoadFrom(main.folder());
+        EXPECT_EQ(ProductData.PairCodes, c.pairs);
+    }
+    TempFolder once;
+    const QString path = WriteDataFile(once.folder(), {"AB", kAur, "CD"});
+    ::testing::internal::CaptureStderr();
+    LoadFrom(once.folder());
+    LoadFrom(once.folder());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ProductData.PairCodes, "AUREU");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(path.toStdString()), std::string::npos) << said;
+}
+
+// A data file that is no file to read (larger than memory, a named pipe, a link to one)
+// gives the built-in fact lines and no pairs, at once, and the airline lookup finds nothing.
+TEST_F(DataFileTest, ADataFileThatCannotBeReadGivesTheBuiltInFactLines) {
+    const BlockingWatch watch(20);
+    for (OutsideKind kind : kOutsideKinds) {
+        SCOPED_TRACE(OutsideKindName(kind));
+        ResetProductState();
+        ASSERT_TRUE(MakeOutsideFile(kind, main.file("orvane.dat"), ("#Orvane fact\r\n" + kAur + "\r\n").toLatin1()));
+        const int64_t before = BytesReadSoFar();
+        LoadFrom(main.folder());
+        EXPECT_EQ(FactLines(), BuiltIns());
+        EXPECT_TRUE(ProductData.PairCodes.isEmpty());
+        EXPECT_TRUE(AirlineName("AUR").isEmpty());
+        EXPECT_LT(BytesReadSoFar() - before, 1 << 20);
+    }
 }
 
 TEST_F(DataFileTest, FactLinesBeyondTheTwentyFifthAreDropped) {

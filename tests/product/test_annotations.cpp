@@ -101,6 +101,7 @@ protected:
         FirstScene = false;
         ForcedEffect = 0;
         MapFrame = kWorldFrame;
+        MarksOnMap.clear();
         CreateSurface(Pbox[5], 1024, 640);
         SetBackColor(Pbox[5], kSea);
         CreateSurface(Display, 1024, 640);
@@ -199,6 +200,35 @@ TEST_F(Annotations, LaterOperatorMapsShowTheModelsGroup) {
     EXPECT_EQ(GetPixel(Pbox[5], int(west.x()), int(west.y())), kSea);
     EXPECT_EQ(SpriteWidth, 40);
     EXPECT_EQ(SpriteHeight, 37);
+}
+
+// Two operators a little apart would put their pictures over each other: the later one is
+// left out, and so is one that would cover a city's mark.
+TEST_F(Annotations, CrowdedOperatorPicturesAreLeftOut) {
+    QStringList lines = SampleData();
+    UseData(lines);
+    AnnotationState.OperatorMapCount = 1;
+    QString model = "V20", caption;
+    DrawOperatorMap(Pbox[5], model, caption);
+    const Surface alone = Copy(Pbox[5]);
+
+    lines << Record("GGG", "EA", "11.00", "41.00", ' ', ' ', "1000000", "Near East Air");
+    UseData(lines);
+    SetBackColor(Pbox[5], kSea);
+    AnnotationState.OperatorMapCount = 1;
+    DrawOperatorMap(Pbox[5], model, caption);
+    EXPECT_TRUE(SameImage(alone, Pbox[5]));
+
+    // A city's mark on the base at 20 N 60 W keeps that base's picture off it.
+    SetBackColor(Pbox[5], kSea);
+    const QPointF west = BaseOnMap(Pbox[5], 20, -60);
+    DrawLocationMark(Pbox[5], west.x(), west.y(), RGB(255, 0, 0));
+    const Surface marked = Copy(Pbox[5]);
+    AnnotationState.OperatorMapCount = 1;
+    DrawOperatorMap(Pbox[5], model, caption);
+    EXPECT_FALSE(ShowsPicture(&marked, Pbox[5], SmallLogo[7], west));
+    EXPECT_EQ(GetPixel(Pbox[5], int(west.x()), int(west.y())), RGB(255, 0, 0));
+    EXPECT_TRUE(ShowsPicture(&marked, Pbox[5], SmallLogo[7], BaseOnMap(Pbox[5], 10, 40)));
 }
 
 TEST_F(Annotations, EveryFourthOperatorMapShowsAllOperatorsAgain) {
@@ -450,6 +480,20 @@ TEST_F(Annotations, CompassOfASingleRecordSitsOnItsBase) {
     EXPECT_EQ(ForcedEffect, 99);
     EXPECT_TRUE(ShowsPicture(&before, Display, PWindrose[1], base));
     EXPECT_TRUE(PictureBox(PWindrose[1], base).contains(ChangedArea(before, Display)));
+}
+
+// After a map on a large screen the rose is as much larger as the map's marks were.
+TEST_F(Annotations, CompassGrowsWithTheMapsScale) {
+    UseData();
+    MapFrame.Scale = 3;
+    int32_t cx = 0, cy = 0;
+    DrawRegionCompass("LO", cx, cy);
+    const Surface& rose = PWindrose[AnnotationState.WindRoseIndex];
+    EXPECT_NEAR(SpriteWidth, 3 * Width(rose) + 6, 3);
+    EXPECT_NEAR(SpriteHeight, 3 * Height(rose) + 6, 3);
+    const QPointF base = BaseOnMap(Pbox[5], 50.30f, 5.30f);
+    EXPECT_EQ(cx, RoundHalfEven(base.x()));
+    EXPECT_NE(GetPixel(Display, cx, cy), RGB(90, 90, 90));
 }
 
 TEST_F(Annotations, CompassMarksTheMiddleOfTheRegionsBases) {

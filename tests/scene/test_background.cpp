@@ -1,14 +1,7 @@
 // Background composition: the staggered tile pattern, the logo painter, the placements of
 // a picture, the random walk with the hold key, and the logo screen.
-#include "scene/background.h"
-
-#include "common/fixtures.h"
-#include "media/catalogue.h"
-#include "platform/show_surfaces.h"
-#include "resources/builtin_pictures.h"
-#include "scene/scene_counters.h"
+#include "scene/background_fixture.h"
 #include "scene/test_sprites_helpers.h"
-#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,34 +52,6 @@ TEST(TileFill, AnEmptyTileOnlyClearsTheTarget) {
     EXPECT_EQ(PixelsOf(target), std::vector<Colour>(20, RGB(255, 255, 255)));
 }
 
-class SceneGlobals : public ::testing::Test {
-protected:
-    void SetUp() override {
-        settings = Settings;
-        lists = MediaLists;
-        counters = SceneCounters;
-        width = DisplayWidth;
-        height = DisplayHeight;
-        first = FirstScene;
-        LoadBuiltInPictures();
-    }
-    void TearDown() override {
-        Settings = settings;
-        MediaLists = lists;
-        SceneCounters = counters;
-        DisplayWidth = width;
-        DisplayHeight = height;
-        FirstScene = first;
-        HoldBackground = false;
-        LoadBuiltInPictures();
-    }
-    SettingsRecord settings;
-    MediaListsRecord lists;
-    SceneCountersRecord counters;
-    int16_t width = 0, height = 0;
-    bool first = true;
-};
-
 using PaintLogoTest = SceneGlobals;
 
 TEST_F(PaintLogoTest, DrawsThreeRightAndTwoBelowAndLeavesTheLastColumnsAndRowsOut) {
@@ -128,33 +93,21 @@ TEST_F(PaintLogoTest, ScaledLogoKeepsItsPlaceRule) {
     EXPECT_EQ(Height(Pbox[3]), 21 + 6);
 }
 
-class ComposeBackgroundTest : public SceneGlobals {
+class ComposeBackgroundTest : public BackgroundFolderTest {
 protected:
     void SetUp() override {
-        SceneGlobals::SetUp();
-        Settings.BackFolder = folder.folder();
-        Settings.SecondBgPath.clear();
-        Settings.Associate = 0;
-        MediaLists = MediaListsRecord();
-        SceneCounters = SceneCountersRecord();
-        FirstScene = false;
+        BackgroundFolderTest::SetUp();
+        // The placements of the stretching mode, drawn with the raster operation's pixels.
+        Settings.KeepProportions = 0;
+        Settings.SmoothPictures = false;
         tile = Numbered(16, 10, 33);
         UseDisplay(1024, 768);
     }
-    void UseDisplay(int w, int h) {
-        Display = Filled(w, h, RGB(0, 0, 0));
-        DisplayWidth = int16_t(w);
-        DisplayHeight = int16_t(h);
-    }
-    // Writes a picture into the background folder and lists it under its name (as the
-    // catalogue would have normalised it); returns its entry.
+    // Writes a picture into the background folder and lists it under its name; returns its
+    // entry.
     QString AddPicture(const QString& name, const Surface& picture) {
         EXPECT_TRUE(SavePicture(picture, folder.file(name)));
-        if (MediaLists.BackgroundList.isEmpty()) MediaLists.BackgroundList << QString();
-        MediaLists.BackgroundList << name + "A";
-        MediaLists.BackgroundShown.assign(size_t(MediaLists.BackgroundList.size()), 0);
-        MediaLists.BackgroundCount = int16_t(MediaLists.BackgroundList.size() - 1);
-        return MediaLists.BackgroundList.last();
+        return List(name);
     }
     Surface LogoScreen() {
         Surface expected = Filled(Width(Display), Height(Display), 0);
@@ -163,10 +116,6 @@ protected:
         PaintLogo(expected, 0, q, 1);
         return expected;
     }
-    bool Compose(QString& entry) { return ComposeBackground(entry, Display, code, x, y); }
-    TempFolder folder;
-    QString code;
-    int32_t x = -1, y = -1;
 };
 
 TEST_F(ComposeBackgroundTest, PlacesPicturesByStretchRatioAndSize) {
@@ -271,6 +220,7 @@ TEST_F(ComposeBackgroundTest, AJpegOfSeveralTimesTheDisplayIsDecodedSmallerAndPl
 
 TEST_F(ComposeBackgroundTest, JpegTitleAndCodeComeFromTheName) {
     Settings.BackMode = 1;
+    ProductData.PairCodes = "QHXEUZNRME";  // "EU" is a region of the product data
     QString entry = AddPicture("EUMy Place.jpg", Numbered(64, 48, 1));
     ASSERT_TRUE(Compose(entry));
     EXPECT_EQ(code, "EU");

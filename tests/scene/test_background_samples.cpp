@@ -49,6 +49,8 @@ TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
     Settings.SecondBgPath.clear();
     Settings.BackMode = 1;
     Settings.StretchToFit = true;
+    Settings.KeepProportions = 0;  // the stretching placements, with the raster operation's pixels
+    Settings.SmoothPictures = false;
     DisplayWidth = 1024;
     DisplayHeight = 768;
     Display = Filled(1024, 768, 0);

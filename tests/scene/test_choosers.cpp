@@ -72,6 +72,20 @@ TEST_F(ChooserTest, RegionGroupsAndCharactersThreeToFiveInBackgroundMode) {
     }
 }
 
+TEST_F(ChooserTest, BackgroundsInSubFoldersAreChosenByTheirFileNames) {
+    // Entries of a library keep their folders and their names' letter case.
+    const QStringList list = {QString(), "EU/Lake.jpgA", "2023/July/ASHarbour.jpgA", "euRome.jpgA", "Trip/NE.pngA"};
+    struct Case { QString codes; int16_t expected; };
+    const Case cases[] = {{"AS ", 2}, {"EU ", 3}, {"NE ", 4}, {"ke.", 1}};
+    for (const Case& c : cases) {
+        std::vector<int16_t> shown(list.size(), 0);
+        QString codes = c.codes;
+        int16_t chosen = -1;
+        ChooseByAssociation(2, codes, chosen, int16_t(list.size() - 1), list, shown);
+        EXPECT_EQ(chosen, c.expected) << c.codes.toStdString();
+    }
+}
+
 TEST_F(ChooserTest, AircraftModeMatchesAirlineOrModelAndLeavesTheCounters) {
     const QStringList list = {QString(), "ABCV20UR.AXBA", "QHXV20.AXBA", "QHXV30TR.AXBA",
                               "V20QHX.AXBA", "ZZZV40.AXBB"};

@@ -160,8 +160,8 @@ TEST_F(SettingsStore, StoredTextsAreConvertedAndLimited) {
         {"ShowEMap", "", [](auto& s) { EXPECT_FALSE(s.ShowEMap); }},
         {"EMapDayNight", "False", [](auto& s) { EXPECT_FALSE(s.EMapDayNight); }},
         {"EveryScreen", "0", [](auto& s) { EXPECT_FALSE(s.EveryScreen); }},
-        {"BackImageFilter", "", [](auto& s) { EXPECT_EQ(s.BackImageFilter, "*.bm*;*.jpg"); }},
-        {"2ndBGFilter", "", [](auto& s) { EXPECT_EQ(s.SecondBgFilter, "*.bm*;*.jpg"); }},
+        {"BackImageFilter", "", [](auto& s) { EXPECT_EQ(s.BackImageFilter, "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"); }},
+        {"2ndBGFilter", "", [](auto& s) { EXPECT_EQ(s.SecondBgFilter, "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"); }},
         {"AircraftFilter", "", [](auto& s) { EXPECT_EQ(s.AircraftFilter, ""); }},
         {"2ndAcFilter", "", [](auto& s) { EXPECT_EQ(s.SecondAcFilter, ""); }},
         {"2ndBGPath", "/more/bg/", [](auto& s) { EXPECT_EQ(s.SecondBgPath, "/more/bg/"); }},
@@ -180,10 +180,19 @@ TEST_F(SettingsStore, StoredTextsAreConvertedAndLimited) {
         {"CPFrequency", "-3", [](auto& s) { EXPECT_EQ(s.CPFrequency, 1); }},
         {"CPFrequency", "400", [](auto& s) { EXPECT_EQ(s.CPFrequency, 21); }},
         {"ShowBackName", "32767", [](auto& s) { EXPECT_EQ(s.ShowBackName, 5); }},
-        {"BackMode", "2.5", [](auto& s) { EXPECT_EQ(s.BackMode, 2); }},  // half to even
+        {"BackMode", "2.5", [](auto& s) { EXPECT_EQ(s.BackMode, 3); }},  // half to even: 2, no mode
+        {"BackMode", "2", [](auto& s) { EXPECT_EQ(s.BackMode, 3); }},
+        {"BackMode", "-4", [](auto& s) { EXPECT_EQ(s.BackMode, 0); }},
+        {"BackMode", "9", [](auto& s) { EXPECT_EQ(s.BackMode, 3); }},
         {"Livery", "1.5", [](auto& s) { EXPECT_EQ(s.Livery, 2); }},
+        {"Livery", "7", [](auto& s) { EXPECT_EQ(s.Livery, 2); }},
+        {"Livery", "0", [](auto& s) { EXPECT_EQ(s.Livery, 1); }},
         {"UseTimer", "1", [](auto& s) { EXPECT_EQ(s.UseTimer, 1); }},
+        {"UseTimer", "-1", [](auto& s) { EXPECT_EQ(s.UseTimer, 0); }},
+        {"UseTimer", "3", [](auto& s) { EXPECT_EQ(s.UseTimer, 2); }},
         {"Associate", "x", [](auto& s) { EXPECT_EQ(s.Associate, 0); }},
+        {"Associate", "5", [](auto& s) { EXPECT_EQ(s.Associate, 2); }},
+        {"Associate", "-1", [](auto& s) { EXPECT_EQ(s.Associate, 0); }},
         {"Cockpit", "", [](auto& s) { EXPECT_EQ(s.Cockpit, ""); }},
         {"TitleFont", "Courier New", [](auto& s) { EXPECT_EQ(s.TitleFont, "Courier New"); }},
     };
@@ -521,4 +530,108 @@ TEST_F(SettingsStore, EveryWriteLeavesTheStorePrivate) {
         ASSERT_EQ(::stat(QFile::encodeName(r.file).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
     }
+}
+
+namespace {
+
+mode_t ModeOf(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+// A folder or file the user made read-only stays so: the save fails, says why, and the
+// store is left byte for byte and mode for mode.
+TEST_F(SettingsStore, AReadOnlyStoreIsNotChmoddedBackAndTheSaveSaysItFailed) {
+    struct Row { const char* what; bool folder; mode_t mode; const char* said; };
+    for (const Row& r : {Row{"file 0400", false, 0400, "read-only"}, Row{"folder 0500", true, 0500, "read-only"}}) {
+        SCOPED_TRACE(r.what);
+        LoadFrom({{"Speed", "33"}});
+        const QString file = SettingsStoreFile(kSettingsApplication);
+        const QString folder = QFileInfo(file).path();
+        const QString target = r.folder ? folder : file;
+        ::chmod(QFile::encodeName(target).constData(), r.mode);
+        const QByteArray before = FileBytes(file);
+        Settings.Speed = 4;
+        QString reason;
+        EXPECT_FALSE(SaveSettings(&reason));
+        EXPECT_TRUE(reason.contains(r.said)) << reason.toStdString();
+        EXPECT_FALSE(SaveOption("Speed", "5"));
+        EXPECT_EQ(ModeOf(target), r.mode);
+        EXPECT_EQ(FileBytes(file), before);
+        ::chmod(QFile::encodeName(target).constData(), r.folder ? 0700 : 0600);
+    }
+}
+
+// An options folder that is a link, belongs to someone else or that others can write to is
+// never read, written or chmodded: the options are the defaults and a save fails.
+TEST_F(SettingsStore, AForeignOrOpenOptionsFolderOrALinkInItsPlaceIsRefusedAndLeftAlone) {
+    TempFolder elsewhere;
+    const QString aside = elsewhere.folder() + "home";
+    struct Row { const char* what; std::function<void(const QString&)> make; };
+    const Row rows[] = {
+        {"world-writable", [](const QString& f) { ::chmod(QFile::encodeName(f).constData(), 0777); }},
+        {"group-writable", [](const QString& f) { ::chmod(QFile::encodeName(f).constData(), 0770); }},
+        {"another user's", [](const QString& f) {
+             if (::chown(QFile::encodeName(f).constData(), 65534, 65534) != 0) GTEST_SKIP() << "cannot chown";
+         }},
+        {"a link", [&aside](const QString& f) {
+             QDir().mkpath(aside);
+             ::chmod(QFile::encodeName(aside).constData(), 0755);
+             WriteFixture(aside + "/VesperOrvane32.ini", "[Options]\nSpeed=33\n");
+             QDir(f).removeRecursively();
+             ASSERT_EQ(::symlink(QFile::encodeName(aside).constData(), QFile::encodeName(f).constData()), 0);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        LoadFrom({{"Speed", "33"}});
+        const QString file = SettingsStoreFile(kSettingsApplication);
+        const QString folder = QFileInfo(file).path();
+        r.make(folder);
+        struct stat was;
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &was), 0);
+        const QByteArray before = FileBytes(file);
+        Settings = SettingsRecord{};
+        LoadSettings();
+        EXPECT_EQ(Settings.Speed, 20);
+        EXPECT_FALSE(Settings.FromStore);
+        EXPECT_FALSE(Settings.StoreProblem.isEmpty());
+        EXPECT_EQ(Opt("Speed"), "<absent>");
+        Settings.Speed = 4;
+        EXPECT_FALSE(SaveSettings());
+        EXPECT_FALSE(SaveOption("Speed", "5"));
+        EXPECT_FALSE(SaveSetting("Desktop", "ScreenSaver", "ScreenSaveUsePassword", "0"));
+        struct stat now;
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &now), 0);
+        EXPECT_EQ(now.st_mode, was.st_mode);
+        EXPECT_EQ(now.st_uid, was.st_uid);
+        EXPECT_EQ(FileBytes(file), before);
+        EXPECT_FALSE(QFile::exists(folder + "/Desktop.ini"));
+        if (QFileInfo(aside).isDir()) {
+            EXPECT_EQ(ModeOf(aside), 0755u);
+        }
+    }
+}
+
+// A value that is not UTF-8 in the file (Windows-1252 from an older tool) goes back byte for
+// byte while nobody changes it; a changed value is written as it now is.
+TEST_F(SettingsStore, AnUntouchedValueInAnotherEncodingIsWrittenBackByteForByte) {
+    UseFreshSettingsFolder();
+    const QString file = SettingsStoreFile(kSettingsApplication);
+    QDir().mkpath(QFileInfo(file).path());
+    WriteFixture(file, "[Options]\nCockpit=Flugh\xe4" "fen\nTitleFont=Fl\xfc" "gel\nSpeed=9\n");
+    LoadSettings();
+    Settings.Speed = 12;
+    Settings.TitleFont = QStringLiteral("Serif");
+    ASSERT_TRUE(SaveSettings());
+    const QByteArray after = FileBytes(file);
+    EXPECT_TRUE(after.contains("\nCockpit=Flugh\xe4" "fen\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains("\nTitleFont=Serif\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains("\nSpeed=12\n"));
+    // A second save of the same record keeps the bytes again.
+    LoadSettings();
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_TRUE(FileBytes(file).contains("\nCockpit=Flugh\xe4" "fen\n"));
 }

@@ -72,7 +72,9 @@ TEST_F(SetupDialogTest, LoadFillsTheControlsFromTheOptions) {
     EXPECT_EQ(Find<QLineEdit>("TActBG2")->text(), "*.jpg");
     EXPECT_EQ(Find<QLineEdit>("TACSpec")->text(), "QHXA01.AXB");
     EXPECT_EQ(Find<QLineEdit>("TBgSpec")->text(), "AAsky.bmp");
-    EXPECT_FALSE(Find<QLineEdit>("TActAC1")->isEnabled());
+    // The main folder reads at full contrast and Tab reaches it, but it is not typed into.
+    EXPECT_TRUE(Find<QLineEdit>("TActAC1")->isEnabled());
+    EXPECT_TRUE(Find<QLineEdit>("TActAC1")->isReadOnly());
     EXPECT_FALSE(Find<QLineEdit>("TBgSpec")->isEnabled());
     EXPECT_EQ(Find<QScrollBar>("HSFreq")->value(), 4);
     EXPECT_EQ(Find<QScrollBar>("HSCp")->value(), 9);

@@ -227,7 +227,7 @@ TEST_F(KeyboardTest, EnterInThePickerAppliesTheFilterOrAcceptsAndEscapeClosesOnl
     Key(Qt::Key_Escape);
     EXPECT_FALSE(f.PickerOpen);
     EXPECT_FALSE(f.Closed);
-    EXPECT_EQ(f.BgFilter[1], "*.bm*;*.jpg");
+    EXPECT_EQ(f.BgFilter[1], "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
 
     // Elsewhere in the picker Enter accepts its choice, not the dialog.
     ClickDefine(f, 1, 1);

@@ -20,51 +20,51 @@ struct Caption {
     const char* french;
 };
 
-// Texts of labels, buttons, option buttons and check boxes.
+// Texts of labels, buttons, option buttons and check boxes; "&" marks the Alt+letter.
 const Caption kCaptions[] = {
-    {"RBbackmode1", " Specific Image", " Bestimmtes Bild", " Image fixe"},
-    {"RBbackmode0", " Logo Only", " Nur Logo", " Logo seulement"},
-    {"RBbackmode3", " Random Change", " Zufallswahl", " Choix aléatoire"},
-    {"CHStretch", " Stretch to Fit Screen", " Bildgröße anpassen", " Adapter taille d'image"},
-    {"LBName", " Show Background Names", " Hintergrundtitel zeigen", " Afficher nom/titre de fond"},
-    {"BTimage1", "Define ... ", "Definieren ... ", "Définir ... "},
+    {"RBbackmode1", " S&pecific Image", " &Bestimmtes Bild", " &Image fixe"},
+    {"RBbackmode0", " &Logo Only", " Nur &Logo", " &Logo seulement"},
+    {"RBbackmode3", " &Random Change", " &Zufallswahl", " &Choix aléatoire"},
+    {"CHStretch", " S&tretch to Fit Screen", " Bildgröße &anpassen", " Adapter &taille d'image"},
+    {"LBName", " &Show Background Names", " Hintergrundtitel &zeigen", " Affic&her nom/titre de fond"},
+    {"BTimage1", "&Define ... ", "&Definieren ... ", "&Définir ... "},
     {"BTimage2", "Define ... ", "Definieren ... ", "Définir ... "},
-    {"BTpaircraft1", "Define ... ", "Definieren ... ", "Définir ... "},
+    {"BTpaircraft1", "&Define ... ", "&Definieren ... ", "&Définir ... "},
     {"BTpaircraft2", "Define ... ", "Definieren ... ", "Définir ... "},
     {"BTcontinue", "OK", "OK", "OK"},
     {"Label2", "Associate Aircraft and Background Images", "Zuordnung Flugzeug/Hintergrund", " Assortiment avion/fond "},
-    {"RBlivery1", " Specific Aircraft", " Bestimmtes Flugzeug", " Avion spécifique"},
-    {"RBlivery2", " Random Change", " Zufallswahl", " Choix aléatoire"},
-    {"Label1", "Speed:  Slow", "Langsam", "Vitesse: Lente"},
+    {"RBlivery1", " S&pecific Aircraft", " &Bestimmtes Flugzeug", " Avion &spécifique"},
+    {"RBlivery2", " &Random Change", " &Zufallswahl", " &Choix aléatoire"},
+    {"Label1", "Sp&eed:  Slow", "&Langsam", "&Vitesse: Lente"},
     {"Label5", "Fast", "Schnell", "Rapide"},
-    {"LSpeedReduce", "(additional reduction)", "(zusätzl. Reduktion)", "(reduction addit.)"},
-    {"RBAssociate0", " No Association", " Keine Zuordnung", " Aucun assortiment"},
-    {"RBAssociate1", " Background selects Aircraft", " Hintergrund wählt Flugzeug", " Le fond selectionne l' avion"},
-    {"RBAssociate2", " Aircraft selects Background", " Flugzeug wählt Hintergrund", " Le avion selectionne le fond"},
-    {"RBSound0", " On", " An", " Oui"},
-    {"RBSound1", " Off", " Aus", " Non"},
-    {"LCp1", "Never", "Niemals", "Jamais"},
+    {"LSpeedReduce", "(add&itional reduction)", "(zusätzl. &Reduktion)", "(&réduction addit.)"},
+    {"RBAssociate0", " &No Association", " &Keine Zuordnung", " &Aucun assortiment"},
+    {"RBAssociate1", " &Background selects Aircraft", " &Hintergrund wählt Flugzeug", " Le &fond sélectionne l'avion"},
+    {"RBAssociate2", " &Aircraft selects Background", " &Flugzeug wählt Hintergrund", " L'a&vion sélectionne le fond"},
+    {"RBSound0", " &On", " &An", " &Oui"},
+    {"RBSound1", " O&ff", " A&us", " &Non"},
+    {"LCp1", "&Never", "&Niemals", "&Jamais"},
     {"LCp2", "Always", "Immer", "Toujours"},
-    {"BtFonts", "Load Fonts ...", "Fonts laden ...", "Charger polices ..."},
-    {"CHScaleAc", " Scale Aircraft", " Flugzeuggrösse anpassen", " Avions à l'échelle"},
-    {"Lab0", "Reference Location ", "Bezugsort ", "Lieu de reference "},
-    {"Lab7", "Show World Time ", "Anzeige der Weltzeit ", "Frequence d'affichage "},
-    {"Lab1", "Latitude, (N+/S-)", "Breitengrad, (N+/S-)", "Latitude, (N+/S-)"},
-    {"Lab2", "Longitude, (E+/W-)", "Längengrad, (E+/W-)", "Longitude, (E+/W-)"},
-    {"Lab3", "Standard time (+/- GMT)", "Zeitverschiebung (+/- GMT)", "Fuseau horaire (+/- GMT)"},
-    {"Lab4", "Daylight saving time, if exists", "Sommerzeit, wenn angewandt", "Heure d'ete, si valable"},
-    {"Lab5", "From (dd.mm)", "Von (tt.mm)", "De (jj.mm)"},
-    {"Lab6", "To (dd.mm, last day)", "Bis (tt.mm, letzter Tag)", "Au (jj.mm, dernier jour)"},
-    {"CHEMap0", "Detailed Europe map", "Spezielle Europa-Karte", "Carte d'Europe detaillée"},
+    {"BtFonts", "&Load Fonts ...", "Fonts &laden ...", "&Charger polices ..."},
+    {"CHScaleAc", " &Scale Aircraft", " Flugzeuggröße &anpassen", " &Avions à l'échelle"},
+    {"Lab0", "&Reference Location ", "Be&zugsort ", "&Lieu de référence "},
+    {"Lab7", "Show World Time ", "Anzeige der Weltzeit ", "Fréquence d'affichage "},
+    {"Lab1", "L&atitude, (N+/S-)", "&Breitengrad, (N+/S-)", "L&atitude, (N+/S-)"},
+    {"Lab2", "L&ongitude, (E+/W-)", "&Längengrad, (E+/W-)", "L&ongitude, (E+/W-)"},
+    {"Lab3", "&Standard time (+/- GMT)", "Zeit&verschiebung (+/- GMT)", "&Fuseau horaire (+/- GMT)"},
+    {"Lab4", "&Daylight saving time, if exists", "&Sommerzeit, wenn angewandt", "&Heure d'été, si valable"},
+    {"Lab5", "&From (dd.mm)", "V&on (tt.mm)", "&De (jj.mm)"},
+    {"Lab6", "&To (dd.mm, last day)", "B&is (tt.mm, letzter Tag)", "A&u (jj.mm, dernier jour)"},
+    {"CHEMap0", "Detailed &Europe map", "Spezielle &Europa-Karte", "&Carte d'Europe détaillée"},
     {"Lab8", "for European airlines", "für europäische Fluggesell.", "pour compagnies européennes"},
-    {"CHEMap1", "With day/night", "Mit Tag/Nacht", "Avec limites"},
+    {"CHEMap1", "With day/ni&ght", "Mit &Tag/Nacht", "Avec li&mites"},
     {"Lab9", "borders", "Grenzen", "jour/nuit"},
-    {"Lfreq1", "Never", "Niemals", "Jamais"},
+    {"Lfreq1", "&Never", "&Niemals", "&Jamais"},
     {"LFreq2", "Always", "Immer", "Toujours"},
 };
 
 const Caption kTabs[] = {
-    {"PTab0", "About", "Über", "A propos"},
+    {"PTab0", "About", "Über", "À propos"},
     {"PTab1", "General", "Allgemein", "Général"},
     {"PTab2", "Aircraft", "Flugzeug", "Avion"},
     {"PTab3", "Fond", "Fond", "Fond"},
@@ -75,7 +75,7 @@ const Caption kTitleModes[] = {
     {"0", "No background title", "Kein Hintergrundtitel", "Aucun titre de fond"},
     {"1", "Background related", "Folgt Hintergrund", "Suit l'image de fond"},
     {"2", "Airline related", "Folgt Fluggesellschaft", "Suit avion/airline"},
-    {"3", "Aircraft type related - metric", "Folgt Flugzeugtyp - metrisch", "Suit type d'avion - metric"},
+    {"3", "Aircraft type related - metric", "Folgt Flugzeugtyp - metrisch", "Suit type d'avion - métrique"},
     {"4", "Aircraft type related - US", "Folgt Flugzeugtyp - US", "Suit type d'avion - US"},
     {"5", "Random", "Wechselnd", "Aléatoire"},
 };
@@ -114,7 +114,7 @@ TEST_F(SetupDialogTest, EveryCaptionFollowsTheLanguageButtons) {
         EXPECT_EQ(Find<QComboBox>("CBCockpit")->itemText(0), In(cockpit, language));
         const Caption tip = {"TSpeedReduce", "(0.01 - 10000): reduces speed further for very fast PCs",
                              "(0.01 - 10000): setzt für sehr schnelle PCs die Geschwindigkeit zusätzlich herab",
-                             "(0.01 - 10000): permet une reduction additionelle pour PC très rapide"};
+                             "(0.01 - 10000): permet une réduction additionnelle pour PC très rapide"};
         EXPECT_EQ(Find<QLineEdit>("TSpeedReduce")->toolTip(), In(tip, language));
         const Caption about = {"LAbout0", "Screensaver Version ", "Bildschirmschoner Version ",
                                "Économiseur d'écran Version "};
@@ -172,10 +172,10 @@ TEST_F(SetupDialogTest, StoredLanguageIsShownAtLoad) {
 TEST_F(SetupDialogTest, PickerTitlesInEachLanguage) {
     EXPECT_EQ(PickerTitle(1, 1, 1), "Select 1. Background Path/Image");
     EXPECT_EQ(PickerTitle(2, 2, 1), "Select 2. Aircraft Image/Path");
-    EXPECT_EQ(PickerTitle(1, 2, 2), "Auswahl  2. Hintergrund Verzeichnis/Bild");
-    EXPECT_EQ(PickerTitle(2, 1, 2), "Auswahl  1. Flugzeug Verzeichnis/Bild");
-    EXPECT_EQ(PickerTitle(1, 1, 3), "Sélection  1. Chemin/Image de Fond");
-    EXPECT_EQ(PickerTitle(2, 2, 3), "Sélection  2. Chemin/Image d'Avion");
+    EXPECT_EQ(PickerTitle(1, 2, 2), "Auswahl 2. Hintergrund Verzeichnis/Bild");
+    EXPECT_EQ(PickerTitle(2, 1, 2), "Auswahl 1. Flugzeug Verzeichnis/Bild");
+    EXPECT_EQ(PickerTitle(1, 1, 3), "Sélection 1. Chemin/Image de Fond");
+    EXPECT_EQ(PickerTitle(2, 2, 3), "Sélection 2. Chemin/Image d'Avion");
 }
 
 namespace {
@@ -204,8 +204,8 @@ TEST_F(SetupDialogTest, NoTextStaysEnglishInGermanOrFrench) {
     const std::map<QString, QString> english = VisibleTexts(f);
     ASSERT_GT(english.size(), 60u);
     // Words the languages share, and texts that are not words.
-    const QStringList shared = {"OK", "English", "Deutsch", "Français", "System   /", "Latitude, (N+/S-)",
-                                "Longitude, (E+/W-)", " 30/"};
+    const QStringList shared = {"OK", "&English", "&Deutsch", "&Français", "System   /", "L&atitude, (N+/S-)",
+                                "L&ongitude, (E+/W-)", " 30/"};
     for (int language : {2, 3}) {
         Click(Find<QRadioButton>(QString("RBlang%1").arg(language - 1)));
         for (const auto& [name, text] : VisibleTexts(f)) {

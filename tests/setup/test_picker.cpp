@@ -39,9 +39,9 @@ TEST_F(PickerTest, ListsTheFilesOfTheChosenFolderThatMatchTheFilter) {
     QDir().mkpath(Backgrounds() + "sub.bmp");
     SetupForm& f = Load({{"Language", "D"}});
     Click(Find<QPushButton>("BTimage1"));
-    EXPECT_EQ(Find<QLabel>("LFold")->text(), "Auswahl  1. Hintergrund Verzeichnis/Bild");
+    EXPECT_EQ(Find<QLabel>("LFold")->text(), "Auswahl 1. Hintergrund Verzeichnis/Bild");
     EXPECT_EQ(f.Dir1Path, Backgrounds());
-    EXPECT_EQ(Find<QLineEdit>("TXfile")->text(), "*.bm*;*.jpg");
+    EXPECT_EQ(Find<QLineEdit>("TXfile")->text(), "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
     EXPECT_EQ(Listed(f.File1), (QStringList{"AAone.bmp", "BBTWO.JPG"}));
     EXPECT_EQ(Find<QLabel>("LNrFiles")->text(), " 2 Dateien");
     SetFilter("*.gif");
@@ -61,7 +61,7 @@ TEST_F(PickerTest, BlankOrStarFilterBecomesTheDefaultOfItsKind) {
         const char* typed;
         const char* shown;
     };
-    for (const Case& c : {Case{1, "*", "*.bm*;*.jpg"}, Case{1, "   ", "*.bm*;*.jpg"}, Case{2, " * ", "*.ax*"},
+    for (const Case& c : {Case{1, "*", "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"}, Case{1, "   ", "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"}, Case{2, " * ", "*.ax*"},
                           Case{2, "", "*.ax*"}, Case{1, "*.x", "*.x"}}) {
         ClickDefine(f, int16_t(c.kind), 1);
         SetFilter(c.typed);
@@ -135,7 +135,7 @@ TEST_F(PickerTest, CancelKeepsTheValues) {
     SetFilter("*.q");
     Click(Find<QPushButton>("BtComm1"));
     EXPECT_EQ(f.BgPath[1], Backgrounds());
-    EXPECT_EQ(f.BgFilter[1], "*.bm*;*.jpg");
+    EXPECT_EQ(f.BgFilter[1], "*.bm*;*.jpg;*.jpeg;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
     EXPECT_FALSE(f.PCard[5]->isVisible());
 }
 
@@ -162,15 +162,18 @@ TEST_F(PickerTest, CockpitListFollowsTheBackgroundFolders) {
     auto* cockpits = Find<QComboBox>("CBCockpit");
     EXPECT_TRUE(cockpits->isEnabled());
     ASSERT_EQ(cockpits->count(), 2);
-    EXPECT_EQ(cockpits->currentText(), "ABCD#ONE.CPAA");
+    // Shown without the letter that marks the folder; the entry itself is what is stored.
+    EXPECT_EQ(cockpits->currentText(), "ABCD#ONE.CPA");
+    EXPECT_EQ(cockpits->currentData().toString(), "ABCD#ONE.CPAA");
     ClickDefine(f, 1, 2);
     ChangeFolder(f, Media.folder() + "bg2/");
     AcceptPicker(f);
     EXPECT_EQ(cockpits->count(), 3);
     EXPECT_EQ(cockpits->itemText(0), " Random");
-    EXPECT_NE(cockpits->findText("EFGH#Two.jcpB"), -1);
-    EXPECT_EQ(cockpits->currentText(), "ABCD#ONE.CPAA");
+    EXPECT_NE(cockpits->findText("EFGH#Two.jcp"), -1);
+    EXPECT_EQ(cockpits->currentData().toString(), "ABCD#ONE.CPAA");
     // Without cockpit pictures the list is greyed.
+    AddFile(Aircraft() + "QHXA01.AXB");
     ClickDefine(f, 1, 1);
     ChangeFolder(f, Aircraft());
     AcceptPicker(f);

@@ -33,6 +33,14 @@
 namespace {
 
 const QString kDialogTitle = QStringLiteral("Vesper Orvane - Setup");
+// The dialog's title in the language stored as "E", "D" or "F".
+QString DialogTitle(const char* language) {
+    switch (language[0]) {
+        case 'D': return QStringLiteral("Vesper Orvane - Einstellungen");
+        case 'F': return QStringLiteral("Vesper Orvane - Configuration");
+        default: return kDialogTitle;
+    }
+}
 
 void Pause(int ms) { QThread::msleep(ulong(ms)); }
 
@@ -239,7 +247,7 @@ TEST_F(CardPictures, EveryCardAndThePickerInEachLanguageAtEachScale) {
             const QString name = QStringLiteral("%2-x%1").arg(scale, language);
             WriteFixture(desktop.StoreFile(), QByteArray("[Options]\nLanguage=") + language + "\n");
             desktop.Run({""}, scale);  // an empty command line opens the dialog too
-            const qulonglong dialog = desktop.WaitForWindow(kDialogTitle);
+            const qulonglong dialog = desktop.WaitForWindow(DialogTitle(language));
             ASSERT_NE(dialog, 0u);
             const QRect r = desktop.Geometry(dialog);
             QImage shown = desktop.WaitForStill(r);
@@ -417,6 +425,42 @@ TEST_F(UserPath, KeyboardOnly) {
     desktop.Key("Return");
     // Back on the card, the focus on the button; past the second folder's field and button
     // to the background mode's option button, and Enter there is OK.
+    for (int i = 0; i < 3; ++i) desktop.Key("Tab");
+    desktop.Key("Return");
+    ExpectTheShowUsesTheChosenFolder();
+}
+
+// In German, keyboard only: the folder typed into the picker's path field ("~" for home),
+// Enter goes there, Enter again takes it, and OK stores it.
+TEST_F(UserPath, KeyboardOnlyTypedPathInGerman) {
+    Shots = "typed";
+    QDir().mkpath(QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/"));
+    MakeUserFolders(desktop.Home(), desktop.StoreFile());
+    WriteFixture(desktop.StoreFile(), ("[Options]\nLanguage=D\nBackImage=" + desktop.Home() + "start/\n").toUtf8());
+    desktop.Run({"/c"});
+    const qulonglong dialog = desktop.WaitForWindow(DialogTitle("D"));
+    ASSERT_NE(dialog, 0u);
+    const QRect r = desktop.Geometry(dialog);
+    desktop.Tool("xdotool", {"windowfocus", "--sync", QString::number(dialog)});
+    QImage before = Step(r, "0-about");
+    for (int i = 0; i < 3; ++i) desktop.Key("ctrl+Tab");
+    ASSERT_TRUE(desktop.WaitForChange(r, before));
+    before = Step(r, "1-fond");
+    desktop.Key("space");
+    ASSERT_TRUE(desktop.WaitForChange(r, before));
+    before = Step(r, "2-picker");
+    // Alt+V: the path field ("&Verzeichnis:").
+    desktop.Key("alt+v");
+    desktop.Key("ctrl+a");
+    desktop.Tool("xdotool", {"type", "--delay", "20", "~/pics/planes/jets"});
+    desktop.Key("Return");
+    ASSERT_TRUE(desktop.WaitForChange(r, before));
+    desktop.WaitForStill(r);
+    before = Step(r, "3-typed");
+    desktop.Key("Return");
+    ASSERT_TRUE(desktop.WaitForChange(r, before));
+    desktop.WaitForStill(r);
+    Step(r, "4-taken");
     for (int i = 0; i < 3; ++i) desktop.Key("Tab");
     desktop.Key("Return");
     ExpectTheShowUsesTheChosenFolder();

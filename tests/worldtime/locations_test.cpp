@@ -1,6 +1,7 @@
 #include "worldtime/locations.h"
 
 #include "common/fixtures.h"
+#include "platform/files.h"
 #include "platform/store.h"
 #include "scene/map_render.h"
 #include "settings/location_store.h"
@@ -141,6 +142,71 @@ TEST(ParseLocationFile, FieldsAcrossLinesAndEmptyLines) {
     EXPECT_EQ(r[1].StandardOffset, 3.0f);
     EXPECT_TRUE(ParseLocationFile("").empty());
     EXPECT_EQ(ParseLocationFile("Z\xfcrich,47.22,8.33,1,31.03,2,27.10")[0].Name, QStringLiteral("Zürich"));
+}
+
+QByteArray Utf16(const QString& text, bool littleEndian) {
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
+struct EncodingCase {
+    const char* what;
+    QByteArray bytes;
+};
+
+// The same cities written as Linux editors, Windows editors and old tools write them.
+TEST(ParseLocationFile, EveryEncodingGivesTheSameRecords) {
+    const QString text = QString::fromUtf8("S\u00e3o Paulo, -23.33, -46.38, -3, , -3, America/Sao_Paulo\r\n"
+                                           "*Z\u00fcrich, 47.22, 8.33, 1, 31.03, 2, 27.10 Europe/Zurich\r\n"
+                                           "Tokyo, 35.41, 139.41, 9, , 9, \r\n");
+    const EncodingCase cases[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16 little-endian", Utf16(text, true)},
+        {"UTF-16 big-endian", Utf16(text, false)},
+        {"Windows-1252", EncodeWindows1252(text)},
+    };
+    for (const EncodingCase& c : cases) {
+        const auto r = ParseLocationFile(c.bytes);
+        ASSERT_EQ(r.size(), 3u) << c.what;
+        EXPECT_EQ(r[0].Name, QString::fromUtf8("S\u00e3o Paulo")) << c.what;
+        EXPECT_EQ(r[0].Latitude, -23.33f) << c.what;
+        EXPECT_EQ(r[0].Zone, QByteArray("America/Sao_Paulo")) << c.what;
+        EXPECT_EQ(r[1].Name, QString::fromUtf8("*Z\u00fcrich")) << c.what;
+        EXPECT_EQ(r[1].DaylightTo, QStringLiteral("27.10")) << c.what;
+        EXPECT_EQ(r[2].Name, QStringLiteral("Tokyo")) << c.what;
+        EXPECT_EQ(r[2].Longitude, 139.41f) << c.what;
+    }
+}
+
+// A comment line and a line missing a comma cost nothing but themselves: the records after
+// them keep their names and numbers, and the damaged lines are named.
+TEST(ParseLocationFile, DamagedAndCommentLinesLeaveTheLaterRecordsRight) {
+    std::vector<int> skipped;
+    const auto r = ParseLocationFile("# my cities\n"
+                                     "Lima, -12.03, -77.03, -5, , -5, \n"
+                                     "Madrid 40.25, -3.42, 1, 31.03, 2, 27.10\n"
+                                     "Oslo, 59.55, 10.45, 1, 31.03, 2, 27.10\n"
+                                     "  # Oslo was the old reference\n"
+                                     "Too, many, 1, 2, 3, 4, 5, 6\n"
+                                     "Cairo, 30.03, 31.15, 2, 24.04, 3, 30.10 Africa/Cairo\n"
+                                     "Perth, -31.57, 115.51, 8, , 8, \n",
+                                     &skipped);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].Name, QStringLiteral("Lima"));
+    EXPECT_EQ(r[1].Name, QStringLiteral("Oslo"));
+    EXPECT_EQ(r[1].Latitude, 59.55f);
+    EXPECT_EQ(r[1].StandardOffset, 1.0f);
+    EXPECT_EQ(r[2].Name, QStringLiteral("Cairo"));
+    EXPECT_EQ(r[2].DaylightTo, QStringLiteral("30.10"));
+    EXPECT_EQ(r[3].Name, QStringLiteral("Perth"));
+    EXPECT_EQ(r[3].StandardOffset, 8.0f);
+    EXPECT_EQ(skipped, (std::vector<int>{3, 6}));
 }
 
 TEST(SplitCommaFields, MissingFieldsAreOneSpace) {

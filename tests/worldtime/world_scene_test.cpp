@@ -1,6 +1,8 @@
 #include "scene/world_scene.h"
 
 #include "common/fixtures.h"
+#include "core/numbers.h"
+#include "host/show.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
 #include "night_pattern.h"
@@ -159,6 +161,10 @@ struct SceneTest : ::testing::Test {
         MediaLists.AircraftList = QStringList{QString(), QStringLiteral("ORV01AXB.AXBA")};
         MediaLists.AircraftCount = 1;
         ProductData.Path.clear();
+        // The annotation counters decide what the map carries (a route, an operator map):
+        // a scene run by an earlier test must not choose this test's annotation.
+        AnnotationState = AnnotationStateRecord();
+        WorldTimeInstant = QDateTime();
         MapRotation = 0;
         RunMode = 0;
         UseDisplay(1024, 768);
@@ -247,7 +253,10 @@ TEST_F(SceneTest, SampleWorldMapAndTheEuropeMapOverTheFullHeight) {
     EXPECT_EQ(MapFrame.TopPixel, 0);
     EXPECT_EQ(MapFrame.HeightPixels, 800.0f);
     EXPECT_FALSE(AnyPixel(Pbox[5], RGB(102, 51, 0)));  // no shadow
-    EXPECT_FALSE(AnyPixel(Pbox[5], RGB(255, 128, 0)));  // no clock block
+    // The time still shows: the caption and the clocks in dimmed bands over the map.
+    EXPECT_TRUE(AnyPixel(Pbox[5], RGB(255, 128, 0)));
+    EXPECT_TRUE(AnyPixel(Pbox[5], RGB(255, 220, 63)));
+    EXPECT_GT(WorldLayout.ClockTop, 0.7 * 800);
     EXPECT_FALSE(AnyPixel(Pbox[5], RGB(240, 200, 40)));  // no logo
     // 1-degree border cells: 1280 / 70 pixels each, the first one filled.
     EXPECT_NE(GetPixel(Pbox[5], 8, 2), RGB(200, 200, 200));   // 25 W to 24 W open
@@ -294,6 +303,95 @@ TEST_F(SceneTest, JpegMapsTakeTheirBoundsFromTheNameAndFallBackWhenBroken) {
     EXPECT_EQ(MapFrame.Top, 92);  // the built-in map instead
     EXPECT_EQ(MapFrame.Projection, 2);
     EXPECT_TRUE(AnyPixel(Pbox[5], kMapLand));
+}
+
+struct ScreenCase { int width, height; };
+
+// On every screen every clock's name and time lies whole inside the picture and under the
+// map, no two clocks touch, and the map keeps its proportions within a quarter.
+TEST_F(SceneTest, EveryClockFitsOnEveryScreen) {
+    const ScreenCase screens[] = {{800, 600},   {1024, 768},  {1920, 1080}, {3840, 1080}, {5120, 1440},
+                                  {7680, 2160}, {3840, 2160}, {1080, 1920}, {768, 1366}};
+    WorldTimeInstant = QDateTime(QDate(2027, 9, 26), QTime(0, 0), Qt::UTC);
+    ReadWorldClock(WorldTimeNow());
+    for (const ScreenCase& c : screens) {
+        UseDisplay(c.width, c.height);
+        TitleFontSize = TitleFontSizeFor(c.width, 15, false);
+        const WorldLayoutRecord l = PlanWorldLayout(display, 2.0, false, WorldTimeCaption());
+        const std::string at = std::to_string(c.width) + "x" + std::to_string(c.height);
+        ASSERT_EQ(int(l.ClockBoxes.size()), int(LocationCount)) << at;
+        const QRectF picture(0, 0, c.width, c.height);
+        for (size_t i = 0; i < l.ClockBoxes.size(); ++i) {
+            const QRectF& box = l.ClockBoxes[i];
+            EXPECT_TRUE(picture.contains(box)) << at << " clock " << i + 1;
+            EXPECT_GE(box.top(), l.MapTop + l.MapHeight) << at << " clock " << i + 1;
+            EXPECT_LE(box.bottom(), c.height - l.TitleRoom) << at << " clock " << i + 1;  // over the title
+            for (size_t j = i + 1; j < l.ClockBoxes.size(); ++j)
+                EXPECT_FALSE(box.intersects(l.ClockBoxes[j])) << at << " clocks " << i + 1 << " and " << j + 1;
+        }
+        EXPECT_GE(l.ClockSize, 7.0) << at;
+        EXPECT_GE(l.MapTop, l.CaptionBottom) << at;
+        const double aspect = double(l.MapWidth) / l.MapHeight;
+        EXPECT_GE(aspect, 2.0 / 1.26) << at;
+        EXPECT_LE(aspect, 2.0 * 1.26) << at;
+        EXPECT_GE(l.MapLeft, 0) << at;
+        EXPECT_LE(l.MapLeft + l.MapWidth, c.width) << at;
+        EXPECT_GE(l.Scale, 1.0f) << at;
+        if (c.width * c.height >= 1920 * 1080 && c.width != 1920 && c.width != 7680) {
+            QString caption;
+            int32_t bottom = 0;
+            ASSERT_TRUE(Run(caption, bottom));
+            Shoot(QStringLiteral("worldtime-builtin-%1.png").arg(QString::fromStdString(at)));
+        }
+    }
+}
+
+// What a user sees on a wide, low screen: the second row of clocks (orange) ends above the
+// bottom edge, with the title's room below it, instead of being cut off by it.
+TEST_F(SceneTest, OnWideLowScreensTheSecondClockRowIsWhole) {
+    for (const ScreenCase& c : {ScreenCase{3840, 1080}, ScreenCase{5120, 1440}}) {
+        UseDisplay(c.width, c.height);
+        TitleFontSize = TitleFontSizeFor(c.width, 15, false);
+        QString caption;
+        int32_t bottom = 0;
+        ASSERT_TRUE(Run(caption, bottom));
+        const int free = c.height / 12;
+        bool orangeAtTheBottom = false, orangeAbove = false;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; x += 2)
+                if (GetPixel(Pbox[5], x, y) == RGB(255, 128, 0)) (y >= c.height - free ? orangeAtTheBottom : orangeAbove) = true;
+        EXPECT_TRUE(orangeAbove) << c.width;
+        EXPECT_FALSE(orangeAtTheBottom) << c.width;
+    }
+}
+
+// Marks of cities off the map stay off the caption and the clock block, and the cross-hair
+// on the reference location lies over everything drawn on the map.
+TEST_F(SceneTest, MarksOnlyOnTheMapAndTheCrossHairOnTop) {
+    SetName(LocationTable[1], QStringLiteral("Longyearbyen"));
+    LocationTable[1].Latitude = 78.13f;
+    LocationTable[1].Longitude = 15.33f;
+    LocationTable[1].Zone = "Arctic/Longyearbyen";
+    SetName(LocationTable[2], QStringLiteral("McMurdo"));
+    LocationTable[2].Latitude = -77.51f;
+    LocationTable[2].Longitude = 166.4f;
+    LocationTable[2].Zone = "Antarctica/McMurdo";
+    QString caption;
+    int32_t bottom = -1;
+    ASSERT_TRUE(Run(caption, bottom));
+    const QRect view = WorldLayout.MapView;
+    for (const QRect& mark : MarksOnMap) EXPECT_TRUE(view.contains(mark.center())) << mark.x() << "," << mark.y();
+    double x = 0, y = 0;
+    ProjectToMap(Pbox[5], 78.22, 15.55, y, x);  // Longyearbyen lies above the built-in map
+    EXPECT_LT(y, view.top());
+    EXPECT_EQ(int(MarksOnMap.size()), LocationCount - 2);
+
+    // A mark right on the reference location: the cross-hair's arm still crosses it.
+    float lat = LocationTable[0].Latitude, lon = LocationTable[0].Longitude;
+    DegreesMinutesToDegrees(lat, lon);
+    ProjectToMap(Pbox[5], lat, lon, y, x);
+    const int arm = RoundHalfEven(15 * MapFrame.Scale);
+    EXPECT_EQ(GetPixel(Pbox[5], RoundHalfEven(x) + arm - 1, RoundHalfEven(y)), RGB(255, 0, 0));
 }
 
 TEST_F(SceneTest, SmallDisplaysHaveNoLogoAndASmallerClockFont) {
