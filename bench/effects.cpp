@@ -1,5 +1,7 @@
-// Transitions at full HD: what a step costs in copies and presentation with the delay work set
-// to zero, and how long each transition lasts with the default speed settings.
+// Transitions at full HD: what a step costs with the delay work set to zero, in wall time up
+// to the display server's having put it on the screen (a round trip after each step) with
+// the program's own processor time beside it, and how long each transition lasts with the
+// default speed settings.
 //
 //   bench_effects                          both tables, offscreen unless DISPLAY is set
 //   VO_EFFECTS_SNAPSHOTS=dir bench_effects  also saves the picture a third and two thirds of
@@ -14,6 +16,7 @@
 #include "effects/pacing.h"
 
 #include "platform/events.h"
+#include "platform/shared_put_x11.h"
 #include "platform/show_surfaces.h"
 #include "settings/settings.h"
 
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -92,15 +96,33 @@ int64_t RunOne(int16_t effect) {
     return PaceStepCalls - before;
 }
 
+// The program's processor time so far, in seconds (this thread).
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// After each step, a round trip to the display server: it answers once it has handled the
+// step's puts, so a step's wall time holds the server's share of the work too.
+void AwaitServer() { WaitForSharedPuts(); }
+
+// Wall time of a step, the server's work included (per_step), and the program's processor
+// time beside it (cpu_per_step), both in seconds.
 void StepCost(benchmark::State& state, int16_t effect) {
     PaceNoDelay = true;
     int64_t steps = 0;
     // Copying the next picture over itself costs what copying it over the previous one does.
     ShowPreviousPicture();
+    TransitionStepObserver = AwaitServer;
+    const double cpu0 = ThreadCpuSeconds();
     for (auto _ : state) steps += RunOne(effect);
+    const double cpu = ThreadCpuSeconds() - cpu0;
+    TransitionStepObserver = nullptr;
     state.counters["steps"] = double(steps) / double(state.iterations());
     state.counters["per_step"] =
         benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_per_step"] = steps > 0 ? cpu / double(steps) : 0.0;
 }
 
 void PacedDuration(benchmark::State& state, int16_t effect) {
@@ -175,6 +197,7 @@ int main(int argc, char** argv) {
     for (const Effect& e : kEffects) {
         const std::string suffix = std::to_string(e.number) + "_" + e.name;
         benchmark::RegisterBenchmark(("StepCost/" + suffix).c_str(), StepCost, e.number)
+            ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
     for (const Effect& e : kEffects) {

@@ -6,6 +6,8 @@
 // the share of refreshes in which nothing moved, the share of steps more than 1 px from the
 // median step, the new pictures a second, and how long the motion took.
 //   bench_pacing [WIDTH HEIGHT]      the window's size (default 1920 1080)
+//   VO_PACING_UNWATCHED=1 bench_pacing   the same motions with nobody watching (to profile
+//                                    the program alone)
 // Qt's X11 interface names a type Display; ours is the visible picture. The type is only
 // named in a declaration there, so it can go by another name in this file.
 #define Display X11Display
@@ -29,6 +31,7 @@
 #include <xcb/xcb.h>
 
 #include <sys/ipc.h>
+#include <sys/resource.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -101,6 +104,7 @@ struct Watcher {
     }
     template <typename Find>
     void Run(Find find) {
+        if (qEnvironmentVariableIsSet("VO_PACING_UNWATCHED")) return;
         double next = NowMs();
         while (!stop.load()) {
             auto ck = xcb_shm_get_image(c, window, 0, int16_t(y), uint16_t(width), 1, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
@@ -172,10 +176,25 @@ void Fill(Surface& s, int w, int h, uint32_t colour) {
     s.Pixels.fill(0xFF000000u | colour);
 }
 
-void Print(const char* what, const Figures& f, double tookMs, double expectedMs) {
+// The program's own thread: processor time and the times it went to sleep (wake-ups).
+struct ThreadUse {
+    double cpuMs = 0;
+    long sleeps = 0;
+};
+ThreadUse Use() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return {(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3,
+            u.ru_nvcsw};
+}
+
+void Print(const char* what, const Figures& f, double tookMs, double expectedMs, ThreadUse a, ThreadUse b) {
     std::printf("%-28s still %5.2f %%  uneven %5.2f %%  %6.1f pictures/s  median step %3.0f px  %d refreshes  "
-                "took %7.1f ms (its pace: %.1f ms)\n",
-                what, f.stillShare, f.unevenShare, f.picturesPerSecond, f.medianStep, f.refreshes, tookMs, expectedMs);
+                "took %7.1f ms",
+                what, f.stillShare, f.unevenShare, f.picturesPerSecond, f.medianStep, f.refreshes, tookMs);
+    if (expectedMs > 0) std::printf(" (its pace: %.1f ms)", expectedMs);
+    std::printf("\n%-28s program's thread: %.2f %% of a core, %.1f wake-ups/s\n", "", 100 * (b.cpuMs - a.cpuMs) / tookMs,
+                1000.0 * double(b.sleeps - a.sleeps) / tookMs);
 }
 
 }  // namespace
@@ -198,7 +217,7 @@ int main(int argc, char** argv) {
     Display.View = &view;
     AllowDirectRepaints(Display);
     const double start = NowMs();
-    while (NowMs() < start + 500) ProcessPendingEvents();  // the window on the screen
+    while (NowMs() < start + 500) WaitFor(10);  // the window on the screen
     PresentIntervalMs = RefreshIntervalMs(view.screen());
     const double refreshMs = PresentIntervalMs;
     BeginCycle();
@@ -248,12 +267,14 @@ int main(int argc, char** argv) {
             return -1;
         });
     });
+    ThreadUse u0 = Use();
     double t0 = NowMs();
     FlyAircraft(delay);
     const double flightMs = NowMs() - t0;
+    ThreadUse u1 = Use();
     watch.stop = true;
     flightWatch.join();
-    Print("level flight (T5, speed 20)", Measure(watch.samples, refreshMs), flightMs, double(frames) * stepMs);
+    Print("level flight (T5, speed 20)", Measure(watch.samples, refreshMs), flightMs, double(frames) * stepMs, u0, u1);
 
     // A transition: the left-to-right wipe from the plain picture to another.
     Fill(Pbox[5], w, h, kNext);
@@ -270,12 +291,14 @@ int main(int argc, char** argv) {
     });
     ForcedEffect = 2;
     int32_t cx = 0, cy = 0;
+    u0 = Use();
     t0 = NowMs();
     RunTransition(cx, cy);
     const double wipeMs = NowMs() - t0;
+    u1 = Use();
     watch.stop = true;
     wipeWatch.join();
-    Print("transition (wipe to right)", Measure(watch.samples, refreshMs), wipeMs, 0);
+    Print("transition (wipe to right)", Measure(watch.samples, refreshMs), wipeMs, 0, u0, u1);
     watch.Close();
     Display.View = nullptr;
     return 0;

@@ -36,6 +36,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
 #include "common/offscreen_main.h"
 #include "common/photo.h"
 
@@ -201,6 +206,45 @@ void BM_ComposeSceneFrom4000x3000Jpeg(benchmark::State& state) {
     state.SetLabel("load, fit on 1920 x 1080, aircraft, title; budget 3 s");
 }
 BENCHMARK(BM_ComposeSceneFrom4000x3000Jpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The peer of the composition, in the same process and as warm: libjpeg-turbo decoding the
+// same file (read from the page cache each time, as the composition reads it) at the scale
+// the composition decodes it at, 1/2 (2000 x 1500, at least the 1920 x 1080 it is shown at),
+// into 32-bit pixels. No fitting, no aircraft, no title: the decode alone.
+void BM_DecodeJpegInProcess(benchmark::State& state) {
+    static BigPicture picture;
+    const QByteArray path = QFile::encodeName(picture.folder + "NEBig Harbour.jpg");
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        FILE* f = std::fopen(path.constData(), "rb");
+        if (!f) {
+            state.SkipWithError("the picture cannot be read");
+            return;
+        }
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr error{};
+        info.err = jpeg_std_error(&error);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, f);
+        jpeg_read_header(&info, TRUE);
+        info.scale_num = 1;
+        info.scale_denom = 2;
+        info.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&info);
+        const size_t stride = size_t(info.output_width) * 4;
+        pixels.resize(stride * info.output_height);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = pixels.data() + stride * info.output_scanline;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        std::fclose(f);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetLabel("libjpeg-turbo, scale 1/2, same file");
+}
+BENCHMARK(BM_DecodeJpegInProcess)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Peak resident memory in kB (the high-water mark of this process).
 long PeakResidentKb() {

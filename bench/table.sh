@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 source scripts/show-run.sh
 bash scripts/deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVO_BENCH=ON >/dev/null
-targets=(vesper-orvane samples vo-worldtime-picture bench_raster bench_effects bench_worldtime bench_startup bench_library)
+targets=(vesper-orvane samples vo-worldtime-picture bench_raster bench_effects bench_worldtime bench_startup bench_library bench_pacing)
 [ -f bench/scene.cpp ] && targets+=(bench_scene)
 cmake --build build -j "$(nproc)" --target "${targets[@]}" >/dev/null
 out=$PWD/build/bench-table; rm -rf "$out"; mkdir -p "$out"
@@ -55,7 +55,7 @@ bench library
 # in every row.
 if [ -x build/bench_scene ]; then
   bench scene --benchmark_filter='BM_StepFlight'; mv "$out/scene.csv" "$out/flight.csv"
-  VO_BIG_JPEG=$out/big.jpg bench scene --benchmark_filter='BM_ComposeSceneFrom4000x3000Jpeg'
+  VO_BIG_JPEG=$out/big.jpg bench scene --benchmark_filter='BM_ComposeSceneFrom4000x3000Jpeg|BM_DecodeJpegInProcess'
   mv "$out/scene.csv" "$out/jpeg.csv"
 fi
 
@@ -79,10 +79,46 @@ cpu_sample() (
   vo_alive || { echo "n/a n/a n/a n/a"; exit 0; }
   echo "$(share "$p0" "$p1") $(share "$x0" "$x1") ${r0:-n/a} ${r1:-n/a}"
 )
+# Resident memory over a long show at 1920 x 1080 (ten minutes unless VO_MEMORY_SECONDS
+# says otherwise; a cockpit scene every sixth picture scene at default settings, so dozens of
+# them): sampled every 10 s from the start; prints "largest last".
+memory_seconds=${VO_MEMORY_SECONDS:-600}
+memory_sample() (
+  vo_session 1920x1080
+  export VO_SAMPLES=$samples
+  vo_settings
+  vo_start /s
+  local most=0 now=0 t
+  for ((t = 0; t < memory_seconds; t += 10)); do
+    sleep 10
+    vo_alive || { echo "n/a n/a"; exit 0; }
+    now=$(vo_rss); [ -n "$now" ] && [ "$now" -gt "$most" ] && most=$now
+  done
+  echo "$most $now"
+)
 echo "measuring the program's CPU use over $cpu_seconds s at 1920x1080 ..." >&2
 read -r cpu xcpu rss0 rss < <(cpu_sample 1920x1080)
 echo "measuring the program's CPU use over $cpu_seconds s at 3840x2160 ..." >&2
 read -r cpu4 xcpu4 rss40 rss4 < <(cpu_sample 3840x2160)
+echo "measuring resident memory over $memory_seconds s of show at 1920x1080 ..." >&2
+read -r rss_most rss_last < <(memory_sample)
+
+# The pace of motion as a viewer sees it, watched from a second X client (bench/pacing.cpp),
+# each size on a display of its own; prints the flight's and the wipe's figure lines.
+pacing_sample() (
+  vo_session "$1"
+  build/bench_pacing "${1%x*}" "${1#*x}" 2>/dev/null
+)
+echo "measuring the pace of motion at 1920x1080 and 3840x2160 ..." >&2
+pacing_sample 1920x1080 >"$out/pacing.txt" || true
+pacing_sample 3840x2160 >"$out/pacing4k.txt" || true
+# pace FILE LINE FIELD: a figure of the flight's ("level") or the wipe's ("transition") line:
+# still, uneven, pictures, took.
+pace() {
+  awk -v l="$2" -v f="$3" 'index($0, l) == 1 { for (i = 1; i <= NF; ++i) {
+      if ($i == "still" && f == "still") print $(i + 1); if ($i == "uneven" && f == "uneven") print $(i + 1)
+      if ($i == "pictures/s" && f == "pictures") print $(i - 1); if ($i == "took" && f == "took") print $(i + 1) } }' "$1" 2>/dev/null
+}
 
 # The start of the show to its first frame, on this table's own display (median of seven).
 echo "measuring the start of the show ..." >&2
@@ -94,34 +130,42 @@ first_frame=$(awk '/^median:/ { print $(NF - 1) }' "$out/startup.txt")
 msof() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s%N); echo $(( (t1 - t0) / 1000 )); }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
 echo "timing whole processes ..." >&2
-wtp=(); xpp=(); djp=()
+wtp=(); xpp=(); wtb=(); xpb=(); djp=()
 big=$out/big.jpg  # the 4000 x 3000 picture the composition benchmark loaded
+# The world-time tool and xplanet write the same picture format at the same size: a 24-bit
+# BMP, no compression, so the figures compare drawing the map; PNG (whose compression of a
+# flat-coloured map and of a photo-textured one differ widely) is a row of its own.
 for _ in 1 2 3 4 5; do
+  wtb+=("$(msof env QT_QPA_PLATFORM=offscreen build/tools/vo-worldtime-picture "$out/worldtime.bmp")")
   wtp+=("$(msof env QT_QPA_PLATFORM=offscreen build/tools/vo-worldtime-picture "$out/worldtime.png")")
-  command -v xplanet >/dev/null &&
+  if command -v xplanet >/dev/null; then
+    xpb+=("$(msof xplanet -num_times 1 -projection rectangular -geometry 1920x1080 -output "$out/xplanet.bmp")")
     xpp+=("$(msof xplanet -num_times 1 -projection rectangular -geometry 1920x1080 -output "$out/xplanet.png")")
+  fi
   command -v djpeg >/dev/null && [ -f "$big" ] && djp+=("$(msof djpeg -scale 1/2 -outfile /dev/null "$big")")
 done
 wt_proc=$(printf '%s\n' "${wtp[@]}" | median)
+wt_bmp=$(printf '%s\n' "${wtb[@]}" | median)
 xp_proc=$( ((${#xpp[@]})) && printf '%s\n' "${xpp[@]}" | median || true)
+xp_bmp=$( ((${#xpb[@]})) && printf '%s\n' "${xpb[@]}" | median || true)
 dj_proc=$( ((${#djp[@]})) && printf '%s\n' "${djp[@]}" | median || true)
 
-memcpy=$(col raster BM_Memcpy real_time)
-blt=$(col raster BM_BitBlt/SRCCOPY real_time); band=$(col raster BM_BitBlt/SRCAND real_time)
-bor=$(col raster BM_BitBlt/SRCPAINT real_time); bxor=$(col raster BM_BitBlt/SRCINVERT real_time)
-str1=$(col raster BM_StretchBlt/1920/1080 real_time); str2=$(col raster BM_StretchBlt/1280/720 real_time)
-str4=$(col raster BM_StretchBlt/3840/2160 real_time)
-# Transition steps: the mean and the worst of the eighteen transitions, per step.
+memcpy=$(col raster BM_BitBlt/SRCCOPY memcpy_ms)
+# Transition steps: the mean and the worst of the eighteen transitions, per step, in wall
+# time up to the display server's having handled the step (a round trip after each), and the
+# program's own processor time beside each.
 steps=$(awk -F, '!header { for (i = 1; i <= NF; ++i) { f = $i; gsub(/"/, "", f); h[f] = i } if ($1 == "name") header = 1; next }
-  { n = $1; gsub(/"/, "", n); if (index(n, "StepCost/") == 1 && h["per_step"]) { v = $(h["per_step"]) * 1e3; s += v; c += 1; if (v > m) { m = v; w = n } } }
-  END { if (c) printf "%.4f %.4f %s", s / c, m, w }' "$out/effects.csv" 2>/dev/null || true)
-step_mean=${steps%% *}; rest=${steps#* }; step_max=${rest%% *}; step_worst=${rest#* }
+  { n = $1; gsub(/"/, "", n); if (index(n, "StepCost/") == 1 && h["per_step"]) { v = $(h["per_step"]) * 1e3; p = h["cpu_per_step"] ? $(h["cpu_per_step"]) * 1e3 : 0
+      s += v; q += p; c += 1; if (v > m) { m = v; mc = p; w = n } } }
+  END { if (c) printf "%.4f %.4f %.4f %.4f %s", s / c, q / c, m, mc, w }' "$out/effects.csv" 2>/dev/null || true)
+read -r step_mean step_mean_cpu step_max step_max_cpu step_worst <<<"${steps:-n/a n/a n/a n/a n/a}"
 wt=$(col worldtime WorldTimeScene real_time); xp=$(col worldtime XplanetDayNightMap real_time)
-frame=""; cockpit_frame=""; cold_frame=""; cold_cockpit=""; jpeg=""
+frame=""; cockpit_frame=""; cold_frame=""; cold_cockpit=""; jpeg=""; jpeg_decode=""
 if [ -f "$out/flight.csv" ]; then
   frame=$(col flight BM_StepFlight/0 real_time); cockpit_frame=$(col flight BM_StepFlight/3 real_time)
   cold_frame=$(col flight BM_StepFlightCold/0 real_time); cold_cockpit=$(col flight BM_StepFlightCold/3 real_time)
   jpeg=$(col jpeg BM_ComposeSceneFrom4000x3000Jpeg real_time)
+  jpeg_decode=$(col jpeg BM_DecodeJpegInProcess real_time)
 fi
 
 lib_frame30=$(col library BM_LibraryStart/30000 first_frame_ms); lib_scene30=$(col library BM_LibraryStart/30000 first_scene_ms)
@@ -133,17 +177,21 @@ lib_base=$(col library BM_ComposePhoto/0 real_time); lib_prog=$(col library BM_C
 echo "Performance table ($(date -u +%Y-%m-%d), $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg))"
 echo
 echo "Ratios                                            measured   goal"
-printf '  BitBlt SRCCOPY / memcpy (1920x1080x4 bytes)     %6s x   <= 2\n' "$(ratio "$blt" "$memcpy")"
-printf '  BitBlt SRCAND / memcpy                          %6s x   <= 2\n' "$(ratio "$band" "$memcpy")"
-printf '  BitBlt SRCPAINT / memcpy                        %6s x   <= 2\n' "$(ratio "$bor" "$memcpy")"
-printf '  BitBlt SRCINVERT / memcpy                       %6s x   <= 2\n' "$(ratio "$bxor" "$memcpy")"
-printf '  StretchBlt 1920x1080 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(ratio "$str1" "$memcpy")"
-printf '  StretchBlt 1280x720 -> 1920x1080 / memcpy       %6s x   <= 1.8\n' "$(ratio "$str2" "$memcpy")"
-printf '  StretchBlt 3840x2160 -> 1920x1080 / memcpy      %6s x   <= 2.5\n' "$(ratio "$str4" "$memcpy")"
-printf '  world-time picture tool / xplanet, whole        %6s x   < 1\n' "$(ratio "$wt_proc" "$xp_proc")"
-printf '    processes writing a 1920x1080 PNG\n'
+echo "  (raster rows: each iteration a memcpy and then the operation, both from memory)"
+printf '  BitBlt SRCCOPY / memcpy (1920x1080x4 bytes)     %6s x   <= 2\n' "$(fmt "$(col raster BM_BitBlt/SRCCOPY x_memcpy)" 2)"
+printf '  BitBlt SRCAND / memcpy                          %6s x   <= 2\n' "$(fmt "$(col raster BM_BitBlt/SRCAND x_memcpy)" 2)"
+printf '  BitBlt SRCPAINT / memcpy                        %6s x   <= 2\n' "$(fmt "$(col raster BM_BitBlt/SRCPAINT x_memcpy)" 2)"
+printf '  BitBlt SRCINVERT / memcpy                       %6s x   <= 2\n' "$(fmt "$(col raster BM_BitBlt/SRCINVERT x_memcpy)" 2)"
+printf '  StretchBlt 1920x1080 -> 1920x1080 / memcpy      %6s x   <= 2\n' "$(fmt "$(col raster BM_StretchBlt/1920/1080 x_memcpy)" 2)"
+printf '  StretchBlt 1280x720 -> 1920x1080 / memcpy       %6s x   <= 1.8\n' "$(fmt "$(col raster BM_StretchBlt/1280/720 x_memcpy)" 2)"
+printf '  StretchBlt 3840x2160 -> 1920x1080 / memcpy      %6s x   <= 2.5\n' "$(fmt "$(col raster BM_StretchBlt/3840/2160 x_memcpy)" 2)"
+printf '  world-time picture tool / xplanet, whole        %6s x   < 1\n' "$(ratio "$wt_bmp" "$xp_bmp")"
+printf '    processes writing a 1920x1080 BMP (no compression; n/a without xplanet)\n'
+printf '  the same, both writing PNG                      %6s x\n' "$(ratio "$wt_proc" "$xp_proc")"
 printf '  world-time scene in process / xplanet process   %6s x   (in process, not like with like)\n' "$(ratio "$wt" "$xp")"
-printf '  scene from a 4000x3000 JPEG / djpeg -scale 1/2  %6s x   <= 1\n' "$(ratio "$jpeg" "$dj_proc")"
+printf '  scene from a 4000x3000 JPEG / its decode alone  %6s x   (both in process, warm;\n' "$(ratio "$jpeg" "$jpeg_decode")"
+printf '    libjpeg-turbo at scale 1/2, the size the scene decodes it at)\n'
+printf '  extra: the same scene / a djpeg -scale 1/2 process %4s x\n' "$(ratio "$jpeg" "$dj_proc")"
 printf '  4032x3024 photo for full HD, progressive / baseline %4s x   <= 1.2\n' "$(ratio "$lib_prog" "$lib_base")"
 echo
 echo "Times                                             measured   goal"
@@ -151,17 +199,30 @@ printf '  memcpy of one full-HD frame                     %8s ms\n' "$(fmt "$mem
 printf '  flight frame, ordinary scene (4 copies)         %8s ms  < 0.5 ms (offscreen: presenting\n' "$(fmt "$frame" 4)"
 printf '  flight frame, cockpit scene (6 copies)          %8s ms   its box is part of a step below)\n' "$(fmt "$cockpit_frame" 4)"
 printf '  the same, 368x156 aircraft, caches cold: ordinary %6s ms, cockpit %s ms\n' "$(fmt "$cold_frame" 3)" "$(fmt "$cold_cockpit" 3)"
-printf '  transition step, mean of 18 (copies + present)  %8s ms  <= 0.2 ms\n' "$(fmt "$step_mean" 4)"
+printf '  transition step, mean of 18, wall incl. server %8s ms  <= 0.2 ms\n' "$(fmt "$step_mean" 4)"
+printf '    the program'"'"'s processor time of it              %8s ms\n' "$(fmt "$step_mean_cpu" 4)"
 printf '  transition step, slowest (%s)\n' "${step_worst:-n/a}"
-printf '                                                  %8s ms  <= 0.5 ms\n' "$(fmt "$step_max" 4)"
+printf '    wall incl. server                             %8s ms  <= 0.5 ms\n' "$(fmt "$step_max" 4)"
+printf '    the program'"'"'s processor time of it              %8s ms\n' "$(fmt "$step_max_cpu" 4)"
+printf '  pace, 1920x1080 (watched at 1 ms, 60 Hz refreshes)\n'
+printf '    level flight: still refreshes / uneven steps  %6s / %s %%  <= 1 / 2 %%\n' "$(pace "$out/pacing.txt" level still)" "$(pace "$out/pacing.txt" level uneven)"
+printf '    level flight: pictures a second, crossing     %6s /s, %s ms\n' "$(pace "$out/pacing.txt" level pictures)" "$(pace "$out/pacing.txt" level took)"
+printf '    wipe: still refreshes / uneven steps          %6s / %s %%  (8-px steps, 1.8 a refresh)\n' "$(pace "$out/pacing.txt" transition still)" "$(pace "$out/pacing.txt" transition uneven)"
+printf '  pace, 3840x2160\n'
+printf '    level flight: still refreshes / uneven steps  %6s / %s %%  <= 1 / 2 %%\n' "$(pace "$out/pacing4k.txt" level still)" "$(pace "$out/pacing4k.txt" level uneven)"
+printf '    level flight: pictures a second, crossing     %6s /s, %s ms\n' "$(pace "$out/pacing4k.txt" level pictures)" "$(pace "$out/pacing4k.txt" level took)"
+printf '    wipe: still refreshes / uneven steps          %6s / %s %%\n' "$(pace "$out/pacing4k.txt" transition still)" "$(pace "$out/pacing4k.txt" transition uneven)"
 printf '  start of /s to its first frame on the screen    %8s ms  < 150 ms\n' "$(fmt "$first_frame" 1)"
 printf '  scene composed from a 4000x3000 JPEG            %8s ms  < 1000 ms\n' "$(fmt "$jpeg" 1)"
-printf '  djpeg -scale 1/2 of the same file (process)     %8s ms\n' "$(fmt "$dj_proc" 1)"
+printf '  libjpeg-turbo decode of it, scale 1/2 (in process) %6s ms\n' "$(fmt "$jpeg_decode" 1)"
+printf '  extra: djpeg -scale 1/2 of the same file (process) %5s ms\n' "$(fmt "$dj_proc" 1)"
 printf '  library of 30,000 photos in nested folders: first frame %s ms (< 150), first scene %s ms (< 500)\n' "$(fmt "$lib_frame30" 1)" "$(fmt "$lib_scene30" 1)"
 printf '  library of 100,000 photos: first frame %s ms, first scene %s ms (< 2000)\n' "$(fmt "$lib_frame100" 1)" "$(fmt "$lib_scene100" 1)"
 printf '  name resolution of a scene in that library       %8s ms  < 1 ms\n' "$(fmt "$lib_resolve" 4)"
 printf '  a 400,000-entry folder listed (up to the limit)  %8s ms\n' "$(fmt "$lib_huge" 1)"
 printf '  4032x3024 photo for full HD: baseline %s ms, progressive %s ms\n' "$(fmt "$lib_base" 1)" "$(fmt "$lib_prog" 1)"
+printf '  world-time picture tool, 1920x1080 BMP (process)%8s ms\n' "$(fmt "$wt_bmp" 1)"
+printf '  xplanet, 1920x1080 BMP, its maps (process)      %8s ms\n' "$(fmt "$xp_bmp" 1)"
 printf '  world-time picture tool, 1920x1080 PNG (process)%8s ms\n' "$(fmt "$wt_proc" 1)"
 printf '  xplanet, 1920x1080 PNG, its maps (process)      %8s ms\n' "$(fmt "$xp_proc" 1)"
 printf '  world-time scene 1920x1080 (in process)         %8s ms\n' "$(fmt "$wt" 1)"
@@ -171,6 +232,8 @@ printf '  whole program /s, 3840x2160, CPU over %s s     %6s %% of one core  <= 
 printf '    display server beside it                      %6s %% of one core\n' "$xcpu4"
 printf '  resident memory 1920x1080, start / end of it  %8s / %s kB  < 120000 kB, flat\n' "${rss0:-n/a}" "${rss:-n/a}"
 printf '  resident memory 3840x2160, start / end of it  %8s / %s kB\n' "${rss40:-n/a}" "${rss4:-n/a}"
+printf '  resident memory 1920x1080 over %s s of show, cockpit scenes included:\n' "$memory_seconds"
+printf '    largest / at the end                        %8s / %s kB  < 100000 kB\n' "${rss_most:-n/a}" "${rss_last:-n/a}"
 } | tee "$out/table.txt"
 
 # ---- The saver on one screen and on two ----------------------------------------------------

@@ -13,3 +13,9 @@ void KeepLargeBlocksOutOfTheHeap() {
     mallopt(M_TRIM_THRESHOLD, kLargeBlock);
 #endif
 }
+
+void GiveBackFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

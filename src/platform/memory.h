@@ -10,3 +10,9 @@
 // by tens of megabytes with the sizes of the pictures shown. A fixed threshold keeps it at
 // the working set of the current scene.
 void KeepLargeBlocksOutOfTheHeap();
+
+// Hands the free pages inside the heap back to the system: what the small blocks of a scene
+// (a cockpit's file read in pieces, decoder tables, texts) leave free between the blocks still
+// in use stays resident otherwise, as the heap only shrinks from its top. Cheap next to a
+// scene; call when one ends.
+void GiveBackFreeMemory();

@@ -219,16 +219,29 @@ bool InSharedMemory(const QImage& picture) {
     return SegmentOf(picture) != nullptr;
 }
 
-bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at) {
+namespace {
+// The puts of PutShared: each rectangle of `rects` (inside the picture) sent, then flushed.
+template <typename Rects>
+bool PutRects(uintptr_t window, const QImage& picture, const QRect& bounds, const Rects& rects, QPoint at) {
     Segment* s = SegmentOf(picture);
     const Target* t = s ? TargetOf(window) : nullptr;
     Connection* k = t && t->ready ? Known(t->connection, false) : nullptr;
-    if (!k || !picture.rect().contains(area.boundingRect())) return false;
+    if (!k || !picture.rect().contains(bounds)) return false;
     const uint32_t id = AttachedOn(*s, *k);
     if (!id) return false;
-    for (const QRect& r : area) Put(k->c, uint32_t(window), t->gc, 24, *s, id, r, r.topLeft() + at);
+    for (const QRect& r : rects) Put(k->c, uint32_t(window), t->gc, 24, *s, id, r, r.topLeft() + at);
     xcb_flush(k->c);
     return true;
+}
+}  // namespace
+
+bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at) {
+    return PutRects(window, picture, area.boundingRect(), area, at);
+}
+
+bool PutShared(uintptr_t window, const QImage& picture, const QRect& box) {
+    const QRect one[] = {box};
+    return PutRects(window, picture, box, one, QPoint());
 }
 
 void WaitForSharedPuts() {

@@ -29,6 +29,8 @@ bool InSharedMemory(const QImage& picture);
 // what is written into them meanwhile may show a refresh early; the put that follows that
 // write makes it whole.
 bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at = {});
+// The same for one rectangle at its own place, with no region to build (a flight's frame).
+bool PutShared(uintptr_t window, const QImage& picture, const QRect& box);
 // Returns once the server has handled every put sent on Qt's connection (one round trip),
 // so that the pictures they read may be written again.
 void WaitForSharedPuts();

@@ -525,6 +525,12 @@ bool CreateSurface(Surface& s, int w, int h) {
 
 bool CreateMonochrome(Surface& s, int w, int h) { return NewPixels(s, w, h, true, kBlack); }
 
+void ReleaseSurface(Surface& s) {
+    s.Pixels = QImage();
+    s.Monochrome = false;
+    s.Changed = QRegion();
+}
+
 void SetBackColor(Surface& s, Colour c) {
     s.BackColor = c & kRgbBits;
     FillImage(s, s.BackColor);
@@ -1049,8 +1055,10 @@ void AllowDirectRepaints(Surface& s) {
     DirectView = s.View;
 }
 
+bool MarksHeld = false;
+
 void MarkChanged(Surface& s, const QRect& r) {
-    if (!s.View) return;
+    if (!s.View || MarksHeld) return;
     QRect clipped = r & s.Pixels.rect();
     if (clipped.isEmpty()) return;
     MarkRegionChanged(s, clipped);
@@ -1058,7 +1066,7 @@ void MarkChanged(Surface& s, const QRect& r) {
 
 namespace {
 void MarkRegionChanged(Surface& s, const QRegion& area) {
-    if (!s.View) return;
+    if (!s.View || MarksHeld) return;
     s.Changed += area;
     if (s.Changed.rectCount() > kMaxChangedPieces) s.Changed = s.Changed.boundingRect();
     PendingFor(s.View)->Add(ViewRegion(s, area));
@@ -1079,4 +1087,36 @@ void PresentNow(Surface& s) {
     pending->Painted();
     if (RepaintDirectly(s.View, r)) pending->RepaintedDirectly(r);
     else s.View->repaint(r);
+}
+
+namespace {
+// Whether a visible child widget of `view` (a panel over the show) lies over `box`: Qt
+// paints those, so the box must go through the window's own paint.
+bool UnderChild(const QWidget* view, const QRect& box) {
+    for (const QObject* o : view->children())
+        if (o->isWidgetType()) {
+            const auto* w = static_cast<const QWidget*>(o);
+            if (w->isVisible() && w->geometry().intersects(box)) return true;
+        }
+    return false;
+}
+}  // namespace
+
+void PresentFrame(Surface& s, const QRect& r) {
+    if (!s.View) return;
+    const QRect box = r & s.Pixels.rect();
+    if (box.isEmpty()) return;
+    PendingUpdates* pending = PendingFor(s.View);
+    // The one put, straight from the surface's shared memory: nothing else is marked, the
+    // refresh has had no repaint yet, and the View is the show window that takes such puts.
+    if (s.Changed.isEmpty() && &s == DirectSurface && !pending->TooSoon() && IsDirectView(s.View) &&
+        SharedScreen(s.View) && !UnderChild(s.View, box) && MoveToSharedMemory(s.Pixels) &&
+        PutShared(s.View->internalWinId(), s.Pixels, box)) {
+        pending->Painted();
+        return;
+    }
+    const bool held = std::exchange(MarksHeld, false);
+    MarkRegionChanged(s, box);
+    MarksHeld = held;
+    PresentNow(s);
 }

@@ -70,6 +70,8 @@ bool CreateSurface(Surface& s, int w, int h);
 constexpr int64_t kMaxSurfacePixels = 100'000'000;
 // A monochrome surface of w x h, all 0 (black).
 bool CreateMonochrome(Surface& s, int w, int h);
+// Gives the pixels back (an empty surface, as a size of 0 gives); drawing state is kept.
+void ReleaseSurface(Surface& s);
 // Sets the back colour and clears the whole surface to it, as a picture box does.
 void SetBackColor(Surface& s, Colour c);
 // Clears to the back colour and moves the current position to (0, 0).
@@ -171,6 +173,13 @@ bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; f
 // of a transition come at their own pace, a dissolve's faster than any screen shows them).
 void MarkChanged(Surface& s, const QRect& r);
 void PresentNow(Surface& s);
+// While set, drawing marks nothing: the drawer puts what it drew on the screen itself with
+// PresentFrame (a flight's frame, whose box it knows).
+extern bool MarksHeld;
+// Puts rectangle r (pixels) of s on its View now, as PresentNow would with r marked: where
+// nothing else is marked and the View is the show window that takes puts from shared
+// memory, as one put of the rectangle, with no region, no hand-over and no paint event.
+void PresentFrame(Surface& s, const QRect& r);
 // For the paint event of a View (which must not have a painter open): puts the parts of
 // `picture` (one pixel to one device pixel) under `area` (widget units) on the View,
 // straight into the picture painted on when that is a 32-bit one (the backing store). A

@@ -226,10 +226,3 @@ bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, QString& code
     const QString sky = skyIndex < lists.SkyList.size() ? lists.SkyList[skyIndex] : QString();
     return PaintSkyBand(sky, top, bottom);
 }
-
-void ReleaseSceneSurfaces() {
-    for (Surface* s : {&Pbox[4], &Pbox[6], &Pbox[7]}) {
-        s->Pixels = QImage();
-        s->Monochrome = false;
-    }
-}

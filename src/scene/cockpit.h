@@ -65,8 +65,3 @@ void CockpitCaption(const QString& cockpit, QString& title, QString& codes);
 // composed as an ordinary one. Returns false when an event abandoned the cycle.
 bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, QString& codes, int16_t& baseLine, bool& shown);
 
-// Gives back the surfaces only a scene needs while it is shown: the cockpit frame's sprite
-// and mask (Pbox[6], Pbox[7]) and the load surface (Pbox[4]), each as large as the Display
-// or the picture last loaded. Kept, they would hold tens of megabytes through every later
-// scene for the next cockpit, which builds its own anyway.
-void ReleaseSceneSurfaces();

@@ -13,11 +13,11 @@
 #include "settings/settings.h"
 
 #include <QRect>
-#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 float FlightX = 0;
 float FlightY = 0;
@@ -264,11 +264,23 @@ void DrawFlightFrame() {
     const int h = SpriteHeight;
     // The box's margin covers the last frame only for steps no larger than the margin; at
     // the fastest speeds a step goes down by up to 3 rows past the 2 above the aircraft.
-    // What the new box leaves of the last one gets its picture back.
+    // What the new box leaves of the last one gets its picture back: the strips of the old
+    // box above, below, left and right of the new one.
     const QRect picture = Pbox[5].Pixels.rect();
     const QRect whole(x, y, w, h);
-    for (const QRect& left : QRegion(LastFlightBox & picture).subtracted(QRegion(whole)))
-        BitBlt(Display, left.x(), left.y(), left.width(), left.height(), Pbox[5], left.x(), left.y(), SRCCOPY);
+    const QRect old = LastFlightBox & picture;
+    const bool marked = std::exchange(MarksHeld, true);
+    if (!old.isEmpty()) {
+        const int top = std::max(old.top(), whole.top()), bottom = std::min(old.bottom(), whole.bottom());
+        const QRect strips[] = {
+            QRect(QPoint(old.left(), old.top()), QPoint(old.right(), std::min(old.bottom(), whole.top() - 1))),
+            QRect(QPoint(old.left(), std::max(old.top(), whole.bottom() + 1)), QPoint(old.right(), old.bottom())),
+            QRect(QPoint(old.left(), top), QPoint(std::min(old.right(), whole.left() - 1), bottom)),
+            QRect(QPoint(std::max(old.left(), whole.right() + 1), top), QPoint(old.right(), bottom)),
+        };
+        for (const QRect& r : strips)
+            if (r.isValid()) BitBlt(Display, r.x(), r.y(), r.width(), r.height(), Pbox[5], r.x(), r.y(), SRCCOPY);
+    }
     LastFlightBox = whole;
     // The aircraft over the picture (behind the cockpit frame in a cockpit scene, which
     // shows it only through the windows) straight onto the Display, in one pass a frame;
@@ -292,7 +304,9 @@ void DrawFlightFrame() {
         if (!box.isEmpty())
             BitBlt(Display, box.x(), box.y(), box.width(), box.height(), scratch, box.x() - x, box.y() - y, SRCCOPY);
     }
-    PresentNow(Display);
+    MarksHeld = marked;
+    // The old box and the new one overlap but for a step: one rectangle holds both.
+    PresentFrame(Display, (old | whole) & picture);
 }
 
 int StepTimerPeriodFor(int16_t speed) {

@@ -8,6 +8,7 @@
 #include "media/catalogue.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "platform/memory.h"
 #include "platform/show_surfaces.h"
 #include "product/captions.h"
 #include "product/data_file.h"
@@ -217,6 +218,9 @@ bool RunScene(CycleStateRecord& c, int16_t wtFrequency, int16_t cockpitInterval)
                                 cockpitInterval, Settings.Associate, Settings.BackMode);
     if (!ComposeScene(c) || !CycleCurrent()) return false;
     DrawSceneTitle();
+    // The picture the scene was composed from (as large as the file's picture, or the
+    // Display) is done with: the scene picture holds what it gave.
+    ReleaseSurface(Pbox[4]);
 
     WrapSceneNumber();
     SceneCounters.SceneNumber += 1;
@@ -233,7 +237,12 @@ bool RunScene(CycleStateRecord& c, int16_t wtFrequency, int16_t cockpitInterval)
     FirstScene = false;
     if (RunMode == kRunFramed) SetShowWindowCaption(FramedCaption);
     const bool flown = FlyAircraft(delayCount);
-    ReleaseSceneSurfaces();
+    // A cockpit frame's sprite and mask, each as large as the Display, are only the flight's:
+    // kept, they would hold their memory through every later scene for the next cockpit
+    // scene, which builds its own.
+    ReleaseSurface(Pbox[6]);
+    ReleaseSurface(Pbox[7]);
+    GiveBackFreeMemory();
     return flown;
 }
 

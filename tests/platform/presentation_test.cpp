@@ -502,6 +502,43 @@ TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
     s.View = nullptr;
 }
 
+TEST_F(Pace, OnX11AFlightsFrameIsOnePutOfItsBoxAndLeavesNothingMarked) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return RunOnX11(QStringLiteral("Pace.OnX11AFlightsFrameIsOnePutOfItsBoxAndLeavesNothingMarked"));
+    Surface s = Numbered(160, 100, 1);
+    const Surface sprite = Numbered(30, 20, 7);
+    SurfaceWindow window(&s);
+    ASSERT_TRUE(ShowWithSharedPuts(window, s));
+    window.paints = 0;
+    Surface expected = s;
+    PresentIntervalMs = 0;
+    // Drawn with its marks held, then put up as its box: one put, no paint, nothing left to
+    // hand over later; the screen shows it.
+    for (int i = 0; i < 5; ++i) {
+        const int64_t puts = SharedPuts;
+        MarksHeld = true;
+        BitBlt(s, 10 + 20 * i, 30, 30, 20, sprite, 0, 0, SRCCOPY);
+        MarksHeld = false;
+        BitBlt(expected, 10 + 20 * i, 30, 30, 20, sprite, 0, 0, SRCCOPY);
+        PresentFrame(s, QRect(10 + 20 * i, 30, 30, 20));
+        EXPECT_EQ(SharedPuts - puts, 1);
+        EXPECT_TRUE(s.Changed.isEmpty());
+    }
+    WaitFor(30);
+    ProcessPendingEvents();
+    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_EQ(window.paints, 0);
+    // Something else marked in between goes up with the frame, through the general way.
+    BitBlt(s, 0, 0, 10, 10, sprite, 0, 0, SRCCOPY);
+    BitBlt(expected, 0, 0, 10, 10, sprite, 0, 0, SRCCOPY);
+    PresentFrame(s, QRect(100, 30, 30, 20));
+    WaitFor(30);
+    ProcessPendingEvents();
+    EXPECT_TRUE(s.Changed.isEmpty());
+    EXPECT_TRUE(ScreenShows(window, expected));
+    s.View = nullptr;
+}
+
 TEST_F(Pace, OnX11AStepGoesUpFromTheNextPictureSoTheCopyOfTheStepAfterItCannotReachTheScreen) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return RunOnX11(QStringLiteral(

@@ -173,7 +173,7 @@ TEST_F(SceneCycle, ScenesComeInTheirOrderAndEachFlightLeavesThePicture) {
 
 TEST_F(SceneCycle, TheSurfacesOfAFinishedSceneAreGivenBack) {
     // Every other picture scene a cockpit: after each scene, neither its frame's sprite and
-    // mask nor the picture last loaded is still held.
+    // mask nor the picture it was composed from is still held.
     int cockpits = 0;
     Run(kNoWorldTimeScenes, 2, 0, 6, [&] {
         if (SceneKind == kSceneCockpit) ++cockpits;
