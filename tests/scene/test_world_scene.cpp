@@ -5,7 +5,7 @@
 #include "host/show.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
-#include "night_pattern.h"
+#include "worldtime/night_pattern.h"
 #include "platform/show_surfaces.h"
 #include "product/captions.h"
 #include "product/data_file.h"

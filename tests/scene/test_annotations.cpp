@@ -7,7 +7,7 @@
 #include "platform/events.h"
 #include "platform/show_surfaces.h"
 #include "product/content.h"
-#include "product_fixtures.h"
+#include "product/product_fixtures.h"
 #include "resources/builtin_pictures.h"
 #include "resources/emblems.h"
 #include "scene/annotations.h"

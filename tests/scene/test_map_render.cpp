@@ -1,7 +1,7 @@
 #include "scene/map_render.h"
 
-#include "almanac.h"
-#include "night_pattern.h"
+#include "worldtime/almanac.h"
+#include "worldtime/night_pattern.h"
 #include "platform/show_surfaces.h"
 #include "resources/worldmap.h"
 #include "scene/world_scene.h"
