@@ -17,6 +17,7 @@
 #include "scene/background.h"
 #include "scene/flight.h"
 #include "scene/map_render.h"
+#include "scene/miniature.h"
 #include "scene/sequencer.h"
 #include "scene/sprites.h"
 #include "scene/titles.h"
@@ -50,7 +51,8 @@
     X(AircraftCaption) X(PathCode) X(SpriteWidth) X(SpriteHeight) X(FramedCaption)             \
     X(WorldClock) X(MapRotation) X(WorldTimeInstant) X(WorldLayout) X(MarksOnMap) X(frmSetup) X(CalibrationTimeOfDay)       \
     X(LastMouseX) X(LastMouseY) X(CurrentShowPhase) X(RecordedRestart) X(ShowStartRecorded)    \
-    X(ScreenSetPlace)
+    X(ScreenSetPlace) X(GuardedShow) X(ClockSimulated) X(SimulatedNowMs) X(SimulatedWaitObserver) X(MarksHeld) \
+    X(MiniatureScale) X(ShowFrameRate)
 
 namespace {
 

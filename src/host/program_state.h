@@ -10,13 +10,15 @@
 //   platform/show_surfaces   Display, Pbox[8], P8x8pat[2], PBPreview, tile, PAbout,     the show; the built-in
 //                            SmallLogo[11], PWindrose[2], IMap, DisplayWidth/Height,    pictures from the start
 //                            TitleFontSize, FirstScene, TwipsPerPixelX/Y
-//   platform/surface         PresentIntervalMs                                          the show window
-//   platform/events          CycleGeneration, RunningGeneration, QuitRequested          the program
+//   platform/surface         PresentIntervalMs, MarksHeld                               the show window
+//   platform/events          CycleGeneration, RunningGeneration, QuitRequested,         the program
+//                            ClockSimulated, SimulatedNowMs, SimulatedWaitObserver (a test's own clock)
 //   platform/system          LastSoundRequest, StepTimerTick                            a scene
 //   platform/shared_put_x11  SharedPuts (a counter for the benchmarks)                  the program
 //   settings/settings        Settings, SettingsSaved                                    loaded at every show start
 //   settings/run_mode        RunMode, UsePassword, NoMouseMode, ShowRestartPending,      the program (the command
 //                            MouseMoveCountdown, ShowWindow, EmbedWindowId, EmbedInRoot line)
+//                            ShowFrameRate ("--fps")
 //   worldtime/locations      LocationTable, LocationCount, DefaultReference,             loaded with the settings
 //                            ReferenceStored, ClockLocation
 //   worldtime/map_frame      MapFrame                                                   a world-time scene
@@ -35,11 +37,12 @@
 //                            FlightFramesDrawn
 //   scene/sprites            AircraftCaption, PathCode, SpriteWidth/Height              a picture scene
 //   scene/titles             FramedCaption                                              a scene
+//   scene/miniature          MiniatureScale (a preview's aircraft and marks)             the show window
 //   scene/world_scene        WorldClock, MapRotation, WorldTimeInstant, WorldLayout     a world-time scene
 //   scene/map_render         MarksOnMap (the city marks drawn, for the operator icons)  a world-time scene
 //   setup/setup_form         frmSetup, CalibrationTimeOfDay                             the setup dialog
 //   host/show                LastMouseX/Y, CurrentShowPhase, RecordedRestart,           the show window
-//                            ShowStartRecorded
+//                            ShowStartRecorded, GuardedShow (drawn into a guard's window)
 //   host/desktop             ScreenSetPlace                                             the program
 //
 // Module-private state (file-scope variables in an anonymous namespace) is not listed here:
