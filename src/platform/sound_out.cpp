@@ -60,8 +60,9 @@ int OpenRegularFile(const QString& path, uint64_t& size, WaveVerdict& why) {
         return -1;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = S_ISREG(st.st_mode) ? WaveUnreadable : WaveNotAFile;
+    const bool examined = ::fstat(fd, &st) == 0;
+    if (!examined || !S_ISREG(st.st_mode)) {
+        why = examined ? WaveNotAFile : WaveUnreadable;
         ::close(fd);
         return -1;
     }
