@@ -9,12 +9,14 @@
 // Listing processes pending events (platform/events.h). When an event abandons the running
 // cycle the build stops at once and leaves an empty list; check CycleCurrent() afterwards.
 #pragma once
+#include "platform/files.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
 
-constexpr int kMaxListEntries = 32767;
+constexpr int kMaxListEntries = kMostFolderEntries;  // 32767
 
 struct MediaListsRecord {
     QStringList BackgroundList;             // background pair, Settings.BackImageFilter etc.

@@ -242,6 +242,8 @@ void ReadWaitingFolders(FolderTreeReading& r, int folders) {
                 type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
             }
             if (type == DT_DIR) {
+                if (r.listFolders && MatchesAny(QFile::decodeName(e->d_name), r.items))
+                    r.files.append(prefix + QFile::decodeName(e->d_name));
                 if (r.subfolders) {
                     r.waitingPaths.append(path + '/' + e->d_name);
                     r.waitingPrefixes.append(prefix + QFile::decodeName(e->d_name) + u'/');
@@ -262,11 +264,13 @@ void ReadWaitingFolders(FolderTreeReading& r, int folders) {
 
 }  // namespace
 
-void ReadFolderTop(FolderTreeReading& r, const QString& folder, const QString& patterns, bool subfolders, int limit) {
+void ReadFolderTop(FolderTreeReading& r, const QString& folder, const QString& patterns, bool subfolders, int limit,
+                   bool listFolders) {
     r = FolderTreeReading();
     if (folder.isEmpty() || limit < 1) return;
     r.items = PatternItems(patterns);
     r.subfolders = subfolders;
+    r.listFolders = listFolders;
     r.limit = limit;
     r.rootText = ResolvePath(folder);
     QByteArray root = QFile::encodeName(r.rootText);
@@ -289,16 +293,10 @@ QStringList ListFolderTree(const QString& folder, const QString& patterns, bool 
 }
 
 QStringList ListFolder(const QString& folder, const QString& patterns, bool includeFolders) {
-    QStringList result;
-    if (folder.isEmpty()) return result;
-    QDir dir(ResolvePath(folder));
-    if (!dir.exists()) return result;
-    QDir::Filters filters = QDir::Files | QDir::NoDotAndDotDot;
-    if (includeFolders) filters |= QDir::Dirs;
-    for (const QString& e : dir.entryList(filters, QDir::Unsorted))
-        if (!e.startsWith(QLatin1Char('.')) && WildcardMatch(e, patterns)) result << e;
-    SortIgnoringCase(result);
-    return result;
+    if (folder.isEmpty()) return {};
+    FolderTreeReading r;
+    ReadFolderTop(r, folder, patterns, false, kMostFolderEntries, includeFolders);
+    return std::move(r.files);
 }
 
 void DeleteMatchingFiles(const QString& pathPattern) {

@@ -15,9 +15,13 @@
 QString ResolvePath(const QString& path);
 bool IsFolder(const QString& path);
 bool IsReadableFile(const QString& path);  // a regular file that opens for reading (as below)
-// Names (not paths) of the files in `folder` matching any of the ";"-separated wildcard
-// patterns ("*", "?"), case-insensitively, sorted by name ignoring case; no dot-files.
-// With includeFolders the sub-folders are listed too (matching the same patterns).
+// The most entries one folder is read for (the catalogue's limit of a list): a folder of
+// hundreds of thousands of files is read that far and no further.
+constexpr int kMostFolderEntries = 32767;
+// Names (not paths) of the files in `folder` matching any of the wildcard patterns ("*",
+// "?"; see PatternItems), case-insensitively, sorted by name ignoring case; no dot-files.
+// With includeFolders the sub-folders are listed too (matching the same patterns). At most
+// kMostFolderEntries entries are read.
 QStringList ListFolder(const QString& folder, const QString& patterns, bool includeFolders = false);
 bool WildcardMatch(const QString& name, const QString& patterns);
 // The items of a pattern list: ";", "," and blanks all separate patterns.
@@ -45,6 +49,7 @@ struct FolderTreeReading {
     QStringList files;  // relative paths, sorted ignoring case
     QStringList items;  // the patterns
     bool subfolders = false;
+    bool listFolders = false;  // sub-folders' names among the files (ListFolder)
     int limit = 0;
     int64_t readInAll = 0;
     QString rootText;
@@ -53,7 +58,8 @@ struct FolderTreeReading {
     std::set<std::pair<uint64_t, uint64_t>> seen;  // device and inode of every folder read
     bool Complete() const { return waitingPaths.isEmpty(); }
 };
-void ReadFolderTop(FolderTreeReading& r, const QString& folder, const QString& patterns, bool subfolders, int limit);
+void ReadFolderTop(FolderTreeReading& r, const QString& folder, const QString& patterns, bool subfolders, int limit,
+                   bool listFolders = false);
 void ReadFolderRest(FolderTreeReading& r);
 // Deletes every file matching the wildcard file part of `pathPattern`; ignores failures.
 void DeleteMatchingFiles(const QString& pathPattern);

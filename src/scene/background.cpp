@@ -231,6 +231,8 @@ bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t&
     return CycleCurrent();
 }
 
+QString BackgroundRegion(const QString& entry) { return entry.mid(entry.lastIndexOf(u'/') + 1).left(2); }
+
 void PaintLogo(Surface& target, int32_t x, int32_t& q, float scale) {
     const int w = RoundHalfEven(float(Width(PAbout) - 2) * scale);
     const int h = RoundHalfEven(float(Height(PAbout) - 2) * scale);

@@ -20,6 +20,10 @@ extern QString BackTitle;         // the title text of the scene
 // an event abandoned the cycle part-way.
 bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t& x, int32_t& y);
 
+// The region code of a background list entry, for its sound and compass: the first two
+// characters of its file name (an entry may lie in sub-folders, whose names say nothing).
+QString BackgroundRegion(const QString& entry);
+
 // Draws the built-in logo PAbout transparently on target, scaled by scale. With x = 0 it is
 // centred on DisplayWidth x DisplayHeight; otherwise its left edge is x and its top lies q
 // pixels above the display's bottom. q receives the y of the logo's bottom edge.

@@ -81,7 +81,7 @@ bool LoadSceneAircraft() {
 // region) may choose.
 bool ComposeOrdinaryScene(CycleStateRecord& c) {
     if (!ComposeBackground(c.BackgroundEntry, Display, c.CodeText, c.PictureX, c.PictureY)) return false;
-    const QString region = c.BackgroundEntry.left(2);
+    const QString region = BackgroundRegion(c.BackgroundEntry);
     c.SoundCode = region;
     for (const QString& record : PairRecords())
         if (record.mid(3, 2) == region) c.CodeText.prepend(record.left(3));
@@ -108,7 +108,7 @@ bool ComposeAircraftChoosesScene(CycleStateRecord& c) {
                         MediaLists.BackgroundShown);
     QString unusedCode;
     if (!ComposeBackground(c.CodeText, Display, unusedCode, c.PictureX, c.PictureY)) return false;
-    const QString region = c.CodeText.left(2);
+    const QString region = BackgroundRegion(c.CodeText);
     c.SoundCode = region;
     if (compass) {
         if (!DrawCompassAfterWorldTime(region)) return false;

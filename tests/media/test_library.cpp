@@ -13,6 +13,7 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +146,19 @@ TEST(PictureLibrary, TheReadingOfALargeFolderStopsAtTheLimit) {
         const QStringList listed = ListFolderTree(t.folder(), "*.jpg", true, c.limit);
         EXPECT_EQ(listed.size(), c.listed) << c.folders << " x " << c.filesEach;
     }
+}
+
+TEST(PictureLibrary, AFolderListingReadsNoMoreThanTheListsLimit) {
+    // The aircraft folders and the picker are listed one folder at a time: the same bound.
+    TempFolder t;
+    const QByteArray base = QFile::encodeName(t.path()) + "/";
+    for (int i = 0; i < kMaxListEntries + 5000; ++i) {
+        const QByteArray name = base + "QHX" + QByteArray::number(i) + ".AXB";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    EXPECT_EQ(ListFolder(t.folder(), "*.ax*").size(), kMaxListEntries);
 }
 
 }  // namespace

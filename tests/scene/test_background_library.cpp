@@ -231,6 +231,13 @@ TEST_F(LibraryBackgroundTest, NamesThatAreNotUtf8AreListedShownAndTitled) {
     EXPECT_EQ(titles, expected);
 }
 
+TEST(BackgroundRegion, IsReadFromTheFileNameNotItsFolders) {
+    struct Case { const char* entry; const char* region; };
+    const Case cases[] = {{"NEFJORD.BMPA", "NE"}, {"Camera/2023/NEHarbour.jpgA", "NE"}, {"Trips/x.pngA", "x."},
+                          {"Logo", "Lo"}, {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(BackgroundRegion(c.entry), QString(c.region)) << c.entry;
+}
+
 TEST(DrawTitle, TheNoteMarkCountsCharactersNotCodeUnits) {
     const int16_t mode = RunMode;
     RunMode = kRunFramed;
