@@ -430,7 +430,10 @@ public:
     // repainted in this one already, or this one began too long ago.
     bool TooSoon() const {
         const double now = MonotonicMs();
-        return PresentIntervalMs > 0 && (RefreshIndex(now) == lastRepaint_ || !AtRefreshStart(now));
+        return RepaintedThisRefresh() || (PresentIntervalMs > 0 && !AtRefreshStart(now));
+    }
+    bool RepaintedThisRefresh() const {
+        return PresentIntervalMs > 0 && RefreshIndex(MonotonicMs()) == lastRepaint_;
     }
 
     // After a repaint of everything marked.
@@ -1109,7 +1112,9 @@ void PresentFrame(Surface& s, const QRect& r) {
     PendingUpdates* pending = PendingFor(s.View);
     // The one put, straight from the surface's shared memory: nothing else is marked, the
     // refresh has had no repaint yet, and the View is the show window that takes such puts.
-    if (s.Changed.isEmpty() && &s == DirectSurface && !pending->TooSoon() && IsDirectView(s.View) &&
+    // A frame is drawn for the refresh it wakes in, so one that woke late still goes up in
+    // it rather than a whole refresh later.
+    if (s.Changed.isEmpty() && &s == DirectSurface && !pending->RepaintedThisRefresh() && IsDirectView(s.View) &&
         SharedScreen(s.View) && !UnderChild(s.View, box) && MoveToSharedMemory(s.Pixels) &&
         PutShared(s.View->internalWinId(), s.Pixels, box)) {
         pending->Painted();

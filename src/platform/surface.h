@@ -178,7 +178,9 @@ void PresentNow(Surface& s);
 extern bool MarksHeld;
 // Puts rectangle r (pixels) of s on its View now, as PresentNow would with r marked: where
 // nothing else is marked and the View is the show window that takes puts from shared
-// memory, as one put of the rectangle, with no region, no hand-over and no paint event.
+// memory, as one put of the rectangle, with no region, no hand-over and no paint event,
+// and then also when the refresh began more than PresentNow's margin ago (a frame that woke
+// late for its refresh), as long as the refresh has had no repaint.
 void PresentFrame(Surface& s, const QRect& r);
 // For the paint event of a View (which must not have a painter open): puts the parts of
 // `picture` (one pixel to one device pixel) under `area` (widget units) on the View,
