@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
+    // As in the program: a window that closes never ends the application. Otherwise the last
+    // window a test closes outside an event loop leaves a quit behind, which ends the next
+    // test's dialog the moment it opens.
+    QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProgramState);
     return RUN_ALL_TESTS();

@@ -28,12 +28,16 @@
 namespace {
 
 // F5 and the right button open the setup dialog modally; it is cancelled as soon as it is
-// up, so that the tests of keys and buttons go on.
+// up, so that the tests of keys and buttons go on. Only during the test that asked for it:
+// the test program runs other tests' dialogs later, in one process and in any order.
 void CancelSetupDialogs() {
     static QTimer* canceller = nullptr;
+    static const ::testing::TestInfo* asking = nullptr;
+    asking = ::testing::UnitTest::GetInstance()->current_test_info();
     if (canceller) return;
     canceller = new QTimer;
     QObject::connect(canceller, &QTimer::timeout, [] {
+        if (::testing::UnitTest::GetInstance()->current_test_info() != asking) return;
         if (frmSetup && !frmSetup->Closed) ClickCancel(*frmSetup);
     });
     canceller->start(10);
