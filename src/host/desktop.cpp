@@ -2,6 +2,7 @@
 #include "host/desktop.h"
 
 #include "host/show.h"
+#include "platform/application.h"
 #include "platform/embed_window.h"
 #include "platform/events.h"
 #include "platform/host_window.h"

@@ -3,6 +3,8 @@
 #include "host/startup.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "platform/password_windows.h"
+#include "platform/saver_password.h"
 #include "settings/settings.h"
 #include "setup/setup_dialog.h"
 #include "setup/setup_form.h"

@@ -3,6 +3,8 @@
 #include "host/startup.h"
 #include "platform/files.h"
 #include "platform/host_window.h"
+#include "platform/password_windows.h"
+#include "platform/saver_password.h"
 #include "platform/store.h"
 #include "platform/system.h"
 
