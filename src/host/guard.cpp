@@ -30,26 +30,6 @@ bool MayRestartShow(std::vector<double>& starts, double nowMs) {
     return true;
 }
 
-bool PlanGuardedShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan) {
-    const QStringList words = commandLine.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty() || words.first() != QLatin1String(kGuardedShowSwitch)) return false;
-    const uint32_t window = words.size() > 1 ? ReadHackWindowId(words[1]) : 0;
-    const QString rest = words.mid(2).join(QLatin1Char(' '));
-    plan = StartupPlan{};
-    plan.CommandLine = commandLine.simplified();
-    if (window == 0 || rest.startsWith(QLatin1String(kGuardedShowSwitch))) return true;  // Task End
-    const StartupPlan own = PlanStartup(rest, programFolder, nullptr);
-    if (own.Task != StartupTask::Show || own.Window != frmMain || own.EmbedWindow != 0 || own.EmbedInRoot ||
-        own.ScreenPlace >= 0)
-        return true;
-    plan = own;
-    plan.EmbedWindow = window;
-    plan.SingleInstance = false;  // the guard holds the lock
-    plan.UsePassword = false;     // and asks the password
-    plan.Guarded = true;
-    return true;
-}
-
 bool ShowNeedsGuard(const StartupPlan& plan) {
     return UsePassword && !plan.Guarded && plan.ScreenPlace < 0 && plan.EmbedWindow == 0 && !plan.EmbedInRoot &&
            plan.Window == frmMain && WindowsAreX11() && SaverPasswordSet();

@@ -1,4 +1,5 @@
 // The password prompt over the show: a wrong password keeps the show, the right one ends it.
+#include "host/desktop.h"
 #include "host/show.h"
 #include "host/startup.h"
 #include "platform/events.h"

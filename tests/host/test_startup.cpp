@@ -1,5 +1,6 @@
 // The command line, the run modes, the temporary file name and the password store.
 #include "core/paths.h"
+#include "host/desktop.h"
 #include "host/startup.h"
 #include "platform/files.h"
 #include "platform/host_window.h"
