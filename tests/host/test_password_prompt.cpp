@@ -7,6 +7,7 @@
 #include "platform/password_windows.h"
 #include "platform/saver_password.h"
 #include "settings/settings.h"
+#include "setup/frame.h"
 #include "setup/setup_dialog.h"
 #include "setup/setup_form.h"
 
