@@ -37,7 +37,8 @@
 //   scene/titles             FramedCaption                                              a scene
 //   scene/world_scene        WorldClock, MapRotation, WorldTimeInstant, WorldLayout     a world-time scene
 //   scene/map_render         MarksOnMap (the city marks drawn, for the operator icons)  a world-time scene
-//   setup/setup_form         frmSetup, CalibrationTimeOfDay                             the setup dialog
+//   setup/frame              frmSetup                                                   the setup dialog
+//   setup/controls           CalibrationTimeOfDay (a test's clock for the calibration)  the setup dialog
 //   host/show                LastMouseX/Y, CurrentShowPhase, RecordedRestart,           the show window
 //                            ShowStartRecorded
 //   host/desktop             ScreenSetPlace                                             the program
