@@ -248,19 +248,6 @@ void ClosePreviewWatch() {
 
 }  // namespace
 
-// ---- The application ------------------------------------------------------------------
-
-void EndApplication() {
-    RemoveScreenCovers();
-    EndEmbeddedShowWindow();
-    ReleaseGrab();
-    GrabWanted = false;
-    ClosePreviewWatch();
-    Display.View = nullptr;
-    if (Window) delete Window.data();
-    EndOwnApplication();
-}
-
 // ---- The show window --------------------------------------------------------------------
 
 bool UseShowScreen(int place) {
@@ -472,6 +459,7 @@ void SetSaverInputGrab(bool on) {
     GrabWanted = on;
     ApplyGrab();
 }
+
 // ---- The end of the program -----------------------------------------------------------
 
 void CloseModalWindows() {
@@ -481,4 +469,15 @@ void CloseModalWindows() {
     }
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+}
+
+void EndApplication() {
+    RemoveScreenCovers();
+    EndEmbeddedShowWindow();
+    ReleaseGrab();
+    GrabWanted = false;
+    ClosePreviewWatch();
+    Display.View = nullptr;
+    if (Window) delete Window.data();
+    EndOwnApplication();
 }
