@@ -6,6 +6,8 @@
 #include "media/catalogue.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
+#include "setup/frame.h"
+#include "setup/picker.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"
 

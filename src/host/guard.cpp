@@ -4,10 +4,12 @@
 #include "host/desktop.h"
 #include "host/show.h"
 #include "media/packed.h"
+#include "platform/application.h"
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/guard_link.h"
 #include "platform/host_window.h"
+#include "platform/saver_password.h"
 #include "platform/screen_covers.h"
 #include "platform/surface.h"
 #include "platform/show_surfaces.h"
@@ -25,26 +27,6 @@ bool MayRestartShow(std::vector<double>& starts, double nowMs) {
     std::erase_if(starts, [nowMs](double at) { return nowMs - at >= 60000; });
     if (int(starts.size()) >= kShowRestartsPerMinute) return false;
     starts.push_back(nowMs);
-    return true;
-}
-
-bool PlanGuardedShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan) {
-    const QStringList words = commandLine.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty() || words.first() != QLatin1String(kGuardedShowSwitch)) return false;
-    const uint32_t window = words.size() > 1 ? ReadHackWindowId(words[1]) : 0;
-    const QString rest = words.mid(2).join(QLatin1Char(' '));
-    plan = StartupPlan{};
-    plan.CommandLine = commandLine.simplified();
-    if (window == 0 || rest.startsWith(QLatin1String(kGuardedShowSwitch))) return true;  // Task End
-    const StartupPlan own = PlanStartup(rest, programFolder, nullptr);
-    if (own.Task != StartupTask::Show || own.Window != frmMain || own.EmbedWindow != 0 || own.EmbedInRoot ||
-        own.ScreenPlace >= 0)
-        return true;
-    plan = own;
-    plan.EmbedWindow = window;
-    plan.SingleInstance = false;  // the guard holds the lock
-    plan.UsePassword = false;     // and asks the password
-    plan.Guarded = true;
     return true;
 }
 

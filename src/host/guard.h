@@ -17,14 +17,6 @@
 #include <QString>
 #include <vector>
 
-// The hidden switch of a show that a guard started: "--guarded-show ID" (the X11 window it
-// draws into), then the saver's own command line.
-inline constexpr const char* kGuardedShowSwitch = "--guarded-show";
-// Reads a guarded show's command line into `plan` (a full-screen show drawn into window ID,
-// no lock, no password: the guard holds both). A line with anything but a full-screen show
-// after the window ends the program. False when the line is not a guarded show's.
-bool PlanGuardedShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan);
-
 // Whether the planned saver runs as a guard: a password is asked (UsePassword as settled)
 // and set, on X11, for a full-screen show of its own.
 bool ShowNeedsGuard(const StartupPlan& plan);

@@ -1,5 +1,5 @@
-// vesper-orvane: the program's entry point. Everything happens in Main (host/startup).
-#include "host/startup.h"
+// vesper-orvane: the program's entry point. Everything happens in Main (host/program).
+#include "host/program.h"
 #include "platform/memory.h"
 
 int main(int argc, char** argv) {

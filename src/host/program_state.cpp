@@ -24,6 +24,8 @@
 #include "scene/world_scene.h"
 #include "settings/run_mode.h"
 #include "settings/settings.h"
+#include "setup/controls.h"
+#include "setup/frame.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"
 #include "worldtime/map_frame.h"

@@ -40,7 +40,8 @@
 //   scene/miniature          MiniatureScale (a preview's aircraft and marks)             the show window
 //   scene/world_scene        WorldClock, MapRotation, WorldTimeInstant, WorldLayout     a world-time scene
 //   scene/map_render         MarksOnMap (the city marks drawn, for the operator icons)  a world-time scene
-//   setup/setup_form         frmSetup, CalibrationTimeOfDay                             the setup dialog
+//   setup/frame              frmSetup                                                   the setup dialog
+//   setup/controls           CalibrationTimeOfDay (a test's clock for the calibration)  the setup dialog
 //   host/show                LastMouseX/Y, CurrentShowPhase, RecordedRestart,           the show window
 //                            ShowStartRecorded, GuardedShow (drawn into a guard's window)
 //   host/desktop             ScreenSetPlace                                             the program

@@ -5,7 +5,6 @@
 #include "host/desktop.h"
 #include "host/frame_rate.h"
 #include "host/soak.h"
-#include "host/startup.h"
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "platform/embed_window.h"
@@ -294,7 +293,7 @@ void StartShow() {
     LoadBuiltInLocations();
     LoadSettings();
     StartShowsOnOtherScreens();
-    InstallSoakObserver();  // long test runs only: off unless VO_SOAK_* is set
+    InstallSoakObserver(CloseShowWindow);  // long test runs only: off unless VO_SOAK_* is set
     PickRandomLogo();
     if (!CycleCurrent()) return;
     // The logo screen stays up while the first scene is prepared.

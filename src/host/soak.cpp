@@ -1,7 +1,6 @@
 #include "host/soak.h"
 
 #include "core/numbers.h"
-#include "host/show.h"
 #include "platform/events.h"
 #include "platform/store.h"
 #include "scene/sequencer.h"
@@ -17,6 +16,7 @@ struct SoakRecord {
     double Scenes = 0;     // 0: no end
     double Started = -1;   // ms of the first scene start
     double Count = 0;      // scenes started
+    void (*EndShow)() = nullptr;  // ends the show once Scenes have run
 };
 SoakRecord Soak;
 
@@ -27,7 +27,7 @@ void OnSceneStart() {
                      MonotonicMs() - Soak.Started);
     if (Soak.Scenes > 0 && Soak.Count >= Soak.Scenes) {
         std::fflush(stderr);
-        CloseShowWindow();
+        if (Soak.EndShow) Soak.EndShow();
         return;
     }
     Soak.Count += 1;
@@ -38,7 +38,7 @@ void OnSceneStart() {
 
 }  // namespace
 
-void InstallSoakObserver() {
+void InstallSoakObserver(void (*endShow)()) {
     const QString log = EnvironmentText("VO_SOAK_LOG"), scenes = EnvironmentText("VO_SOAK_SCENES");
     const QString minimum = EnvironmentText("VO_SOAK_MINIMUM_MS"), kinds = EnvironmentText("VO_SOAK_ALL_KINDS");
     if (log.isEmpty() && scenes.isEmpty() && minimum.isEmpty() && kinds.isEmpty()) return;
@@ -46,5 +46,6 @@ void InstallSoakObserver() {
     Soak.AllKinds = !kinds.isEmpty() && kinds != QLatin1String("0");
     Soak.Scenes = ReadNumber(scenes);
     if (!minimum.isEmpty()) SceneMinimumMs = ReadNumber(minimum);
+    Soak.EndShow = endShow;
     SceneStartObserver = OnSceneStart;
 }

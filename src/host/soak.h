@@ -10,4 +10,5 @@
 #pragma once
 
 // Installs the scene observer when one of the variables is set; called at every show start.
-void InstallSoakObserver();
+// `endShow` ends the show when VO_SOAK_SCENES scenes have run (the show's CloseShowWindow).
+void InstallSoakObserver(void (*endShow)());

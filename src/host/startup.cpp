@@ -1,86 +1,138 @@
-// Start-up and run modes: what the command line asks for, and the host operations of a
-// screen saver on this desktop.
+// Start-up plans: the command line read into what the program is to do.
 #include "host/startup.h"
 
-#include "core/paths.h"
-#include "host/desktop.h"
-#include "host/guard.h"
 #include "host/run_switches.h"
-#include "host/show.h"
-#include "host/xscreensaver_file.h"
-#include "media/packed.h"
-#include "platform/display_check.h"
-#include "platform/end_signals.h"
-#include "platform/events.h"
 #include "platform/files.h"
-#include "platform/host_window.h"
-#include "platform/system.h"
-#include "product/data_file.h"
-#include "settings/run_options.h"
-#include "settings/settings.h"
-#include "setup/setup_dialog.h"
-#include "worldtime/locations.h"
+#include "platform/screen_covers.h"
 
-#include <QTime>
-
-#include <cstdio>
+#include <QStringList>
 
 namespace {
 
-// Blocks until the program is asked to end; the show window's handlers and the preview's
-// host watch ask for it.
-void WaitUntilQuit() {
-    while (!QuitRequested) {
-        BeginCycle();
-        WaitUntil(MonotonicMs() + 3.6e6);
+enum class HackSwitch { None, Root, WindowId, Window };
+
+// The switch a word names, with the id when it is written "--window-id=ID".
+HackSwitch SwitchOf(const QString& word, QString& attachedId) {
+    QString w = word.toLower();
+    if (w.startsWith(QLatin1String("--"))) w.remove(0, 1);
+    if (w == QLatin1String("-root")) return HackSwitch::Root;
+    if (w == QLatin1String("-window")) return HackSwitch::Window;
+    if (w == QLatin1String("-window-id")) return HackSwitch::WindowId;
+    if (w.startsWith(QLatin1String("-window-id="))) {
+        attachedId = w.mid(11);
+        return HackSwitch::WindowId;
     }
-}
-
-void RunConfigure() {
-    RunMode = kRunConfigure;
-    UsePassword = false;
-    SetProductDefaults();
-    LoadBuiltInLocations();
-    LoadSettings();
-    // SETUP DIALOG: the setup dialog (setup/), modally; the program ends when it closes.
-    RunSetupDialog(nullptr, false);
-}
-
-void RunPreview(const QString& commandLine) {
-    RunMode = kRunPreview;
-    LoadShowWindow();
-    if (AttachToPreviewParent(commandLine)) WaitUntilQuit();
-}
-
-void RunShow(const StartupPlan& plan) {
-    RunMode = plan.RunMode;
-    ShowWindow = plan.Window;
-    EmbedInRoot = plan.EmbedInRoot;
-    EmbedWindowId = EmbedTargetWindow(plan);
-    UsePassword = SaverMayAskPassword(plan.UsePassword);
-    // A password on X11: the screen is held by a guard, and the show runs apart from it.
-    if (ShowNeedsGuard(plan)) {
-        RunGuard(plan);
-        return;
-    }
-    if (plan.Guarded) ListenToTheGuard();
-    NoMouseMode = plan.NoMouseMode;
-    ScreenSetPlace = plan.ScreenPlace;
-    if (ScreenSetPlace >= 0 && !UseShowScreen(ScreenSetPlace)) return;
-    SettingsSaved = true;
-    MouseMoveCountdown = 2;
-    if (UsePassword) MarkSaverRunning(true);
-    HideCursor();
-    // The time of day, to the millisecond, so that shows started in the same second differ.
-    SeedRandom(uint32_t(QTime::currentTime().msecsSinceStartOfDay()));
-    TempFileName = MakeTempFileName();
-    LoadShowWindow();
-    ShowShowWindow(RunMode == kRunSaver);
-    ActivateShowWindow();
-    RunShowDriver();
+    return HackSwitch::None;
 }
 
 }  // namespace
+
+uint32_t ReadHackWindowId(const QString& text) {
+    const QString t = text.trimmed();
+    const bool hex = t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    const QString digits = hex ? t.mid(2) : t;
+    if (digits.isEmpty() || digits.size() > 10) return 0;
+    for (QChar c : digits) {
+        const char16_t u = c.unicode();
+        const bool digit = (u >= '0' && u <= '9') || (hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')));
+        if (!digit) return 0;
+    }
+    const qulonglong v = digits.toULongLong(nullptr, hex ? 16 : 10);
+    return v > 0xFFFFFFFFu ? 0 : uint32_t(v);
+}
+
+bool PlanHackStartup(const QString& commandLine, StartupPlan& plan) {
+    const QStringList words = commandLine.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty() || !words.first().startsWith(QLatin1Char('-'))) return false;
+    bool any = false, root = false, window = false, badId = false;
+    uint32_t id = 0;
+    QString badText;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QString attached;
+        switch (SwitchOf(words[i], attached)) {
+            case HackSwitch::None: break;
+            case HackSwitch::Root: any = root = true; break;
+            case HackSwitch::Window: any = window = true; break;
+            case HackSwitch::WindowId: {
+                any = true;
+                QString text = attached;
+                if (text.isEmpty() && i + 1 < words.size()) text = words[++i];
+                id = ReadHackWindowId(text);
+                badId = id == 0;
+                if (badId) badText = text;
+                break;
+            }
+        }
+    }
+    if (!any) return false;
+    plan = StartupPlan{};
+    plan.CommandLine = commandLine.simplified();
+    if (badId) {  // there is no window to draw into
+        plan.Task = StartupTask::Mistake;
+        plan.Mistake = QStringLiteral("-window-id takes the id of a window (decimal, or hexadecimal after 0x), not \"%1\"")
+                           .arg(badText);
+        return true;
+    }
+    plan.Task = StartupTask::Show;
+    plan.UsePassword = false;
+    plan.SingleInstance = false;
+    if (id != 0 || root) {
+        // A window given by its id wins over "-root": a settings dialog adds "--window-id"
+        // to the daemon's command, which may carry "-root" already.
+        plan.RunMode = kRunSaver;
+        plan.Window = frmMain;
+        plan.EmbedWindow = id;
+        plan.EmbedInRoot = id == 0;
+    } else if (window) {
+        plan.RunMode = kRunFramed;
+        plan.Window = frmMainFramed;
+    }
+    return true;
+}
+
+bool PlanScreenShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan) {
+    const QStringList words = commandLine.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.first() != QLatin1String(kScreenShowSwitch)) return false;
+    bool placeRead = false;
+    const int place = words.size() > 1 ? words[1].toInt(&placeRead) : -1;
+    const QString rest = words.mid(2).join(QLatin1Char(' '));
+    plan = StartupPlan{};
+    plan.CommandLine = commandLine.simplified();
+    const StartupPlan own = PlanStartup(rest, programFolder, nullptr);
+    if (!placeRead || place < 0 || rest.startsWith(QLatin1String(kScreenShowSwitch)) ||
+        own.Task != StartupTask::Show || own.Window != frmMain || own.EmbedWindow != 0 || own.EmbedInRoot)
+        return true;  // Task End
+    plan = own;
+    plan.SingleInstance = false;  // the saver holds the lock for the whole set
+    plan.UsePassword = false;     // and asks the password for it
+    plan.ScreenPlace = place;
+    return true;
+}
+
+bool DrawsIntoX11Window(const StartupPlan& plan) {
+    return plan.Task == StartupTask::Preview ||
+           (plan.Task == StartupTask::Show && (plan.EmbedWindow != 0 || plan.EmbedInRoot));
+}
+
+bool PlanGuardedShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan) {
+    const QStringList words = commandLine.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.first() != QLatin1String(kGuardedShowSwitch)) return false;
+    const uint32_t window = words.size() > 1 ? ReadHackWindowId(words[1]) : 0;
+    const QString rest = words.mid(2).join(QLatin1Char(' '));
+    plan = StartupPlan{};
+    plan.CommandLine = commandLine.simplified();
+    if (window == 0 || rest.startsWith(QLatin1String(kGuardedShowSwitch))) return true;  // Task End
+    const StartupPlan own = PlanStartup(rest, programFolder, nullptr);
+    if (own.Task != StartupTask::Show || own.Window != frmMain || own.EmbedWindow != 0 || own.EmbedInRoot ||
+        own.ScreenPlace >= 0)
+        return true;
+    plan = own;
+    plan.EmbedWindow = window;
+    plan.SingleInstance = false;  // the guard holds the lock
+    plan.UsePassword = false;     // and asks the password
+    plan.Guarded = true;
+    return true;
+}
 
 QString NormaliseCommandLine(const QString& commandLine) {
     QString line = commandLine.toLower().trimmed();
@@ -136,13 +188,6 @@ StartupPlan MistakePlan(const QString& mistake, bool needsUsage) {
     return plan;
 }
 
-// The option switches set for this run, over the stored options, before the show loads them.
-void UseRunOptions(const StartupPlan& plan) {
-    ClearRunOptions();
-    for (const auto& [key, text] : plan.Options) SetRunOption(key, text);
-    ShowFrameRate = plan.ShowFrameRate;
-}
-
 }  // namespace
 
 StartupPlan PlanStartup(const QStringList& arguments, const QString& programFolder, bool (*readPasswordFlag)()) {
@@ -171,86 +216,4 @@ StartupPlan PlanStartup(const QStringList& arguments, const QString& programFold
 
 StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder, bool (*readPasswordFlag)()) {
     return PlanStartup(commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts), programFolder, readPasswordFlag);
-}
-
-int Main(int argc, char** argv) {
-    ShowWindow = frmMain;
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const StartupPlan plan = PlanStartup(arguments, ProgramFolder(), ReadUsePasswordFlag);
-    ShowRestartPending = true;
-    switch (plan.Task) {
-        case StartupTask::End: return 0;
-        case StartupTask::Help: std::fputs(qPrintable(UsageText()), stdout); return 0;
-        case StartupTask::Version: std::fputs(qPrintable(ProgramVersionText()), stdout); return 0;
-        case StartupTask::AddToXScreenSaver: return AddToXScreenSaver();
-        case StartupTask::Mistake:
-            std::fprintf(stderr, "vesper-orvane: %s\n", qPrintable(plan.Mistake));
-            if (plan.MistakeNeedsUsage) std::fputs(qPrintable(UsageText()), stderr);
-            return 1;
-        default: break;
-    }
-    QuietRuntimeFolderWarnings();
-    if (!ChooseWindowSystem(DrawsIntoX11Window(plan))) return 1;
-    if (!DisplayReachable()) return 1;
-    if (plan.EmbedWindow != 0 && !X11WindowExists(plan.EmbedWindow)) {
-        std::fprintf(stderr, "vesper-orvane: there is no window 0x%x on this display to draw into.\n",
-                     unsigned(plan.EmbedWindow));
-        return 1;
-    }
-    if (plan.SingleInstance && IsAnotherInstanceRunning()) return 0;
-    UseRunOptions(plan);
-    StartApplication(argc, argv, plan.Task == StartupTask::Show || plan.Task == StartupTask::Preview);
-    CatchEndSignals(plan.Task == StartupTask::Show ? EndShowOnSignal : EndTaskOnSignal);
-    switch (plan.Task) {
-        case StartupTask::ChangePassword: ChangeSaverPassword(); break;
-        case StartupTask::Configure: RunConfigure(); break;
-        case StartupTask::Preview: RunPreview(plan.CommandLine); break;
-        case StartupTask::Show: RunShow(plan); break;
-        default: break;
-    }
-    ReleaseEndSignals();
-    EndApplication();
-    return 0;
-}
-
-bool IsAnotherInstanceRunning() { return !AcquireSingleInstance(); }
-
-bool AttachToPreviewParent(const QString& commandLine) {
-    return ParentShowWindowTo(ReadWindowId(commandLine.mid(3)));
-}
-
-bool ReadUsePasswordFlag() { return DesktopAsksForPassword(); }
-
-void ChangeSaverPassword() {
-    // The dialog speaks the language the options choose.
-    LoadSettings();
-    RunPasswordChangeDialog(Settings.Language);
-}
-
-void MarkSaverRunning(bool running) { SetSaverInputGrab(running); }
-
-int16_t VerifyPassword() {
-    if (!UsePassword) return -1;
-    RevealCursor();
-    MouseMoveCountdown = 2;
-    const bool right = PromptForSaverPassword();
-    HideCursor();
-    return right ? -1 : 0;
-}
-
-void HideCursor() {
-    if (RunMode != kRunDemo && RunMode != kRunFramed) ShowCursor(false);
-}
-
-void RevealCursor() {
-    if (RunMode != kRunDemo && RunMode != kRunFramed) ShowCursor(true);
-}
-
-QString MakeTempFileName() {
-    QString name = QStringLiteral("ScrTmp");
-    name += QChar(char16_t(RandomInRange(65, 90)));
-    name += QChar(char16_t(RandomInRange(65, 90)));
-    name += QStringLiteral(".tmp");
-    return name;
 }

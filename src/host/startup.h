@@ -1,6 +1,8 @@
-// Start-up: the command line and the run mode it sets (settings/run_mode.h), and the host
-// operations the show needs from the desktop (single instance, preview parenting, the
-// password, the cursor).
+// Start-up plans: what the command line asks for and the run mode it sets
+// (settings/run_mode.h), read from the Windows switches, XScreenSaver's hack switches, the
+// option switches (host/run_switches.h) and the hidden switches of the processes a saver
+// starts (a member of its set, a guarded show). Nothing here opens a window or touches the
+// desktop: the program (host/program.h) carries the plan out.
 #pragma once
 #include "settings/run_mode.h"
 
@@ -45,20 +47,29 @@ StartupPlan PlanStartup(const QStringList& arguments, const QString& programFold
 StartupPlan PlanStartup(const QString& commandLine, const QString& programFolder,
                         bool (*readPasswordFlag)());
 
-// The program: runs what the command line asks for and returns the exit status.
-int Main(int argc, char** argv);
+// Reads a command line that uses the hack switches ("-root", "--root", "-window-id ID",
+// "--window-id ID", "--window-id=ID", "-window", "--window") into `plan`; the option
+// switches have been taken out of it before (host/run_switches.h), and any other word that
+// starts with "-" never reaches it. False when the line is not such a line (it is then read
+// as a Windows switch). A window id that cannot be read makes the plan a Mistake.
+bool PlanHackStartup(const QString& commandLine, StartupPlan& plan);
+// A window id written in decimal or in hexadecimal after "0x"; 0 for anything else (also
+// trailing characters, or a number beyond 32 bits).
+uint32_t ReadHackWindowId(const QString& text);
 
-bool IsAnotherInstanceRunning();
-// Makes the (already loaded) preview window a child of the host window whose id the
-// command line carries after the switch letter and one separator.
-bool AttachToPreviewParent(const QString& commandLine);
-bool ReadUsePasswordFlag();
-void ChangeSaverPassword();
-void MarkSaverRunning(bool running);
-// Non-zero when the show may end: no password is asked, or the right one was typed.
-int16_t VerifyPassword();
-// Hide and reveal the mouse cursor, counted; nothing in Demo and Framed mode.
-void HideCursor();
-void RevealCursor();
-// "ScrTmp", two random capital letters, ".tmp".
-QString MakeTempFileName();
+// A member of a saver's set: "--screen-show N" and the saver's own command line, which it
+// reads as the saver does, but it takes no lock and asks for no password, and it shows on
+// screen N. A member line with anything but a full-screen show after it ends the program.
+// False when the line is not a member's.
+bool PlanScreenShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan);
+
+// The hidden switch of a show that a guard started: "--guarded-show ID" (the X11 window it
+// draws into), then the saver's own command line.
+inline constexpr const char* kGuardedShowSwitch = "--guarded-show";
+// Reads a guarded show's command line into `plan` (a full-screen show drawn into window ID,
+// no lock, no password: the guard holds both). A line with anything but a full-screen show
+// after the window ends the program. False when the line is not a guarded show's.
+bool PlanGuardedShowStartup(const QString& commandLine, const QString& programFolder, StartupPlan& plan);
+
+// The preview ("/p N") and the hack modes draw into an X11 window given by its id.
+bool DrawsIntoX11Window(const StartupPlan& plan);

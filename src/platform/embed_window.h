@@ -4,7 +4,7 @@
 // window, its size changes resize Display, and its end asks the show to close. The daemon
 // keeps the input, so no key or mouse event ever arrives from it.
 #pragma once
-#include "platform/host_window.h"
+#include "platform/show_window_events.h"
 
 #include <cstdint>
 

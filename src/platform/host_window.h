@@ -1,46 +1,20 @@
-// The show window on the desktop: the application object, the window that shows Display
-// (borderless over the whole screen, an ordinary framed window, or a preview inside another
-// program's window), the file-name panel, the input grab of a running saver, and the
-// screen-saver password (its store, the change dialog and the prompt over the show).
+// The show window on the desktop: the window that shows Display (borderless over the whole
+// screen, an ordinary framed window, or a preview inside another program's window), the
+// file-name panel and the input grab of a running saver. The application object is in
+// platform/application.h, the screen-saver password in platform/saver_password.h and the
+// windows that ask for it in platform/password_windows.h.
 //
 // Everything here is in device pixels unless it says otherwise: Display is drawn one
 // surface pixel to one screen pixel, also on screens that scale their desktop.
 #pragma once
-#include <QByteArray>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
 
+#include "platform/show_window_events.h"
+
 class QWidget;
-
-// ---- The application ----------------------------------------------------------------
-
-// Before StartApplication: the window system to use. A desktop session on Wayland gets
-// native Wayland windows (X11 when Qt cannot reach the compositor); `drawsIntoX11Window`
-// (a preview or a show inside another program's X11 window, given by its id) asks for X11,
-// also through XWayland. False, with the reason on stderr, when X11 is needed and no X
-// server is reachable.
-bool ChooseWindowSystem(bool drawsIntoX11Window);
-// Creates the GUI application once (nothing when one exists, as in the tests). Windows
-// closing never ends the event loop by themselves: the show decides when the program ends.
-// A show (`forShow`) gets Qt's own event dispatcher rather than GLib's main loop, unless
-// QT_NO_GLIB says otherwise.
-void StartApplication(int& argc, char** argv, bool forShow = false);
-// Whether the windows are X11 windows (Qt's xcb platform).
-bool WindowsAreX11();
-// A Wayland session: WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is "wayland".
-bool InWaylandSession();
-// Whether a window of this program can hold the keyboard and the pointer for itself: on
-// X11, outside a Wayland session. In a Wayland session (also on X11 through XWayland) the
-// compositor keeps that to itself and its own locker.
-bool WindowsCanHoldInput();
-// Destroys the show window and the application made by StartApplication.
-void EndApplication();
-// The arguments after the program name, joined by single blanks, as one command line.
-QString CommandLineText(int argc, char** argv);
-// The folder that holds the running program, without a closing "/".
-QString ProgramFolder();
 
 // ---- The show window ----------------------------------------------------------------
 
@@ -48,15 +22,6 @@ enum ShowWindowKind : int {
     kShowFullScreen = 0,  // frmMain: no frame, covers the screen
     kShowFramed = 1,      // frmMainFramed: an ordinary resizable window
     kShowPreview = 2,     // frmMain as a preview: shows only PBPreview, takes no input
-};
-
-// What the show window reports. Any handler may be null.
-struct ShowWindowEvents {
-    void (*KeyDown)(int keyCode) = nullptr;            // Windows virtual-key number
-    void (*MouseDown)(int button) = nullptr;           // 1 left, 2 right, 4 middle
-    void (*MouseMove)(double x, double y) = nullptr;   // device pixels on the window
-    void (*Resized)(int width, int height) = nullptr;  // client area, device pixels
-    void (*CloseRequested)() = nullptr;                // the user or the desktop closes it
 };
 
 // A member of a saver's set (platform/screen_covers.h) opens its full-screen window on the
@@ -119,44 +84,11 @@ bool ParentShowWindowTo(uint32_t hostId);
 // takes input; asked for before the window is up, the grab is taken when it appears.
 void SetSaverInputGrab(bool on);
 
-// ---- The screen-saver password --------------------------------------------------------
-// The desktop's flag and a salted Argon2id hash of the password live in the per-user store,
-// application "Desktop", section "ScreenSaver". The password itself is never stored.
-
-bool DesktopAsksForPassword();               // "ScreenSaveUsePassword" is a non-zero number
-void SetDesktopAsksForPassword(bool ask);
-bool SaverPasswordSet();                     // a hash is stored
-bool CheckSaverPassword(const QByteArray& password);  // true when none is set, too
-bool StoreSaverPassword(const QByteArray& password);  // false when hashing or storing fails
-// The change that the password dialog makes: the current password must be right when one
-// is set, the new one is typed twice (both empty keep the password as it is), and `ask`
-// becomes the desktop's flag. Returns an empty text on success, else the reason, and
-// changes nothing then. The reason is in `language` (1 English, 2 German, 3 French).
-QString ApplyPasswordChange(const QByteArray& current, const QByteArray& newPassword,
-                            const QByteArray& confirmation, bool ask, int language = 1);
-// Wrong passwords make the next try wait, as PAM's fail delay does: 1 s after the first
-// wrong one, twice as long after each further one, at most 30 s; the right one starts the
-// count afresh. `nowMs` is the program's monotonic clock (MonotonicMs), which tests replace
-// with their own.
-int PasswordRetryDelayMs(int wrongTries);
-enum class PasswordTry { Right, Wrong, TooEarly };
-// Checks a typed password unless the last wrong one's delay is still running (TooEarly: the
-// password is not even looked at).
-PasswordTry TrySaverPassword(const QByteArray& password, double nowMs);
-// Milliseconds from nowMs until a password may be tried again (0: at once).
-double PasswordWaitMs(double nowMs);
-void ForgetWrongPasswords();
-// The password dialog, modal, in `language` (1 English, 2 German, 3 French), over `owner`
-// when there is one. Where the saver cannot lock (a Wayland session) it says so at its top.
-void RunPasswordChangeDialog(int language = 1, QWidget* owner = nullptr);
-QString PasswordDialogTitle(int language);
-// The prompt over the show window; true only when the right password was entered (or none
-// is set). Escape, or half a minute without typing, gives false.
-bool PromptForSaverPassword();
-bool PasswordPromptOpen();
-
 // ---- The end of the program ------------------------------------------------------------
 
 // Closes whatever modal window is open (dialogs as by Cancel, the password prompt as by
 // Escape, an open popup), so that the program can end from inside their event loops.
 void CloseModalWindows();
+// Destroys the show window and the application made by StartApplication
+// (platform/application.h).
+void EndApplication();

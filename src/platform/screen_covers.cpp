@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "platform/host_window_x11.h"
+#include "platform/password_windows.h"
 #include "platform/system.h"
 
 #include <csignal>

@@ -10,7 +10,7 @@
 // expand pictures into the same files; when the user ends a member's show it tells the
 // saver, which ends the whole set (asking its password once, where one is asked).
 #pragma once
-#include "platform/host_window.h"
+#include "platform/show_window_events.h"
 
 #include <QString>
 #include <QList>

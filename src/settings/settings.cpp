@@ -2,8 +2,8 @@
 
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "platform/application.h"
 #include "platform/files.h"
-#include "platform/host_window.h"
 #include "platform/store.h"
 #include "settings/location_store.h"
 #include "settings/run_options.h"

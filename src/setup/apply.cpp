@@ -1,8 +1,13 @@
 // Continue: the dialog's controls and working values into Settings, the restart rules, and
 // the options stored.
+#include "setup/apply.h"
+
 #include "core/numbers.h"
 #include "settings/run_mode.h"
 #include "settings/settings.h"
+#include "setup/controls.h"
+#include "setup/frame.h"
+#include "setup/picker.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"
 

@@ -2,7 +2,7 @@
 // background-title mode with its font.
 #include "setup/card_kit.h"
 
-#include "platform/host_window.h"
+#include "platform/password_windows.h"
 #include "settings/settings.h"
 
 #include <QComboBox>

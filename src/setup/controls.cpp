@@ -1,10 +1,14 @@
 // Single controls of the Aircraft, General and World-time cards: the speed bar's readout,
 // the additional speed reduction, the speed calibration, the title-font chooser and the
 // location chooser.
+#include "setup/controls.h"
+
 #include "core/numbers.h"
 #include "effects/pacing.h"
 #include "platform/system.h"
 #include "settings/settings.h"
+#include "setup/frame.h"
+#include "setup/language.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"
 

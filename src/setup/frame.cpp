@@ -2,6 +2,8 @@
 // out under the drawn tabs, the drawn card frames, switching between cards with a click or
 // the keyboard, the rising About picture, loading the options into the controls, Enter and
 // Escape, and closing with Continue or Cancel.
+#include "setup/frame.h"
+
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "platform/store.h"
@@ -9,7 +11,11 @@
 #include "settings/run_mode.h"
 #include "settings/settings.h"
 #include "setup/about_art.h"
+#include "setup/apply.h"
 #include "setup/card_kit.h"
+#include "setup/controls.h"
+#include "setup/language.h"
+#include "setup/picker.h"
 #include "setup/setup_dialog.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"

@@ -1,9 +1,12 @@
 // The dialog's three languages: every caption as an English, German and French triple, and
 // the refresh of the texts that show folders, filters and picture counts.
+#include "setup/language.h"
+
 #include "core/numbers.h"
 #include "media/catalogue.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
+#include "setup/frame.h"
 #include "setup/setup_form.h"
 
 #include <QCheckBox>

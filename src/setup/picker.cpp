@@ -3,6 +3,8 @@
 // folder as the user opens them, and the files of the chosen folder that match the
 // ";"-separated filter. Also the picture counters, the check for the detailed Europe map and
 // the cockpit list, which follow the folders.
+#include "setup/picker.h"
+
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "media/catalogue.h"
@@ -10,6 +12,8 @@
 #include "platform/list_names.h"
 #include "settings/settings.h"
 #include "setup/card_kit.h"
+#include "setup/frame.h"
+#include "setup/language.h"
 #include "setup/setup_form.h"
 
 #include <QCheckBox>

@@ -1,9 +1,13 @@
 // The password prompt over the show: a wrong password keeps the show, the right one ends it.
+#include "host/desktop.h"
 #include "host/show.h"
 #include "host/startup.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "platform/password_windows.h"
+#include "platform/saver_password.h"
 #include "settings/settings.h"
+#include "setup/frame.h"
 #include "setup/setup_dialog.h"
 #include "setup/setup_form.h"
 

@@ -14,6 +14,7 @@
 #include "scene/background.h"
 #include "scene/scene_counters.h"
 #include "settings/settings.h"
+#include "setup/frame.h"
 #include "setup/setup_form.h"
 
 #include "common/fixtures.h"

@@ -1,8 +1,11 @@
 // The command line, the run modes, the temporary file name and the password store.
 #include "core/paths.h"
+#include "host/desktop.h"
 #include "host/startup.h"
 #include "platform/files.h"
 #include "platform/host_window.h"
+#include "platform/password_windows.h"
+#include "platform/saver_password.h"
 #include "platform/store.h"
 #include "platform/system.h"
 

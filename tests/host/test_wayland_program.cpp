@@ -3,7 +3,7 @@
 // pretended lock, and a clear refusal of the modes that need an X11 window.
 #include "common/fixtures.h"
 #include "host/wayland_session.h"
-#include "platform/host_window.h"
+#include "platform/password_windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // questions about windows.
 #include "common/fixtures.h"
 #include "common/xvfb.h"
-#include "platform/host_window.h"
+#include "platform/password_windows.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,6 +4,11 @@
 #include "media/catalogue.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
+#include "setup/apply.h"
+#include "setup/controls.h"
+#include "setup/frame.h"
+#include "setup/language.h"
+#include "setup/picker.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"
 

@@ -18,6 +18,8 @@
 #include "common/xvfb.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
+#include "setup/frame.h"
+#include "setup/picker.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"
 
