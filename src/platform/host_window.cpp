@@ -37,6 +37,7 @@
 #include "platform/events.h"
 #include "platform/host_window_x11.h"
 #include "platform/list_names.h"
+#include "platform/presentation.h"
 #include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
 #include "platform/store.h"
