@@ -30,24 +30,41 @@ double PresentIntervalMs = 0;
 
 namespace {
 
-// The copy of PresentCopy while its repaint runs: the paint of the View makes it on the way
-// (PaintPicture), so each piece is read once and written to the surface and the screen's
-// picture together. `area` is what is still to copy; `painted` tells that a paint took part.
-struct RidingCopy {
-    Surface* dst = nullptr;
-    Surface* src = nullptr;
-    QRegion area;
-    bool painted = false;
+class PendingUpdates;
+
+// How the presentation of the show's surfaces is coordinated: between the calls that draw and
+// present (PresentCopy, PresentNow, PresentFrame), the paint events of a View (PaintPicture)
+// and the direct repaints that skip those events. The show draws on one thread and has one
+// View whose surface may repaint directly, so one record holds it all; a surface takes part
+// by being the one named here (the target of the riding copy, the direct surface).
+struct PresentationState {
+    // The copy of PresentCopy while its repaint runs: the paint of the View makes it on the
+    // way (PaintPicture), so each piece is read once and written to the surface and the
+    // screen's picture together. `area` is what is still to copy; `painted` tells that a
+    // paint took part. Empty (no dst) between copies.
+    struct RidingCopy {
+        Surface* dst = nullptr;
+        Surface* src = nullptr;
+        QRegion area;
+        bool painted = false;
+    } Riding;
+    // Whether a put on the screen came straight from the source of a copy (see SettleCopies).
+    bool SourceLent = false;
+    // The surface whose View paints it whole through PaintPicture, one pixel to one device
+    // pixel, and that View (AllowDirectRepaints; see RepaintDirectly).
+    Surface* DirectSurface = nullptr;
+    QPointer<QWidget> DirectView;
+    // The pending updates of the View last asked for (see PendingFor).
+    QPointer<QWidget> PendingView;
+    QPointer<PendingUpdates> Pending;
 };
-RidingCopy Riding;
+PresentationState Presentation;
 
-// Whether a put on the screen came straight from the source of a copy (see SettleCopies).
-bool SourceLent = false;
+// Whether `s` is the target of the copy that rides on the repaint under way.
+bool RidesOn(const Surface& s) { return Presentation.Riding.dst == &s; }
+// Whether `s` is the surface AllowDirectRepaints named.
+bool IsDirectSurface(const Surface& s) { return Presentation.DirectSurface == &s; }
 
-// The surface whose View paints it whole through PaintPicture, one pixel to one device
-// pixel, and that View (see RepaintDirectly).
-Surface* DirectSurface = nullptr;
-QPointer<QWidget> DirectView;
 bool RepaintDirectly(QWidget* view, const QRegion& area);
 bool CanRepaintDirectly(QWidget* view);
 
@@ -166,16 +183,14 @@ private:
     int64_t lastRepaint_ = std::numeric_limits<int64_t>::min();
 };
 
-// The pending updates of the View last asked for; a show has one View, so the search of
-// the View's children is made once.
+// The pending updates of `view`; a show has one View, so the search of the View's children
+// is made once.
 PendingUpdates* PendingFor(QWidget* view) {
-    static QPointer<QWidget> lastView;
-    static QPointer<PendingUpdates> lastPending;
-    if (lastView != view || !lastPending) {
-        lastView = view;
-        lastPending = PendingUpdates::For(view);
+    if (Presentation.PendingView != view || !Presentation.Pending) {
+        Presentation.PendingView = view;
+        Presentation.Pending = PendingUpdates::For(view);
     }
-    return lastPending;
+    return Presentation.Pending;
 }
 
 }  // namespace
@@ -193,20 +208,20 @@ void PresentCopy(Surface& dst, Surface& src, const QRegion& area) {
     }
     const QRegion inside = area & dst.Pixels.rect() & src.Pixels.rect();
     dst.Pixels.bits();  // detached now, so that the paint finds these very pixels
-    Riding = {&dst, &src, inside, false};
+    Presentation.Riding = {&dst, &src, inside, false};
     MarkRegionChanged(dst, inside);
     PresentNow(dst);
     // What the paint did not reach (under a child widget, or no paint at all) is copied now,
     // and repainted when no paint took the copy on its way.
-    const RidingCopy left = Riding;
-    Riding = {};
+    const PresentationState::RidingCopy left = Presentation.Riding;
+    Presentation.Riding = {};
     if (left.area.isEmpty()) return;
     CopyPieces(dst.Pixels, src.Pixels, left.area);
     if (!left.painted) dst.View->repaint(ViewRegion(dst, left.area));
 }
 
 void SettleCopies() {
-    if (std::exchange(SourceLent, false)) WaitForSharedPuts();
+    if (std::exchange(Presentation.SourceLent, false)) WaitForSharedPuts();
 }
 
 int64_t RefreshIndex(double ms) {
@@ -230,9 +245,9 @@ namespace {
 // The pieces of the riding copy inside `pixels`, which are then no longer still to copy.
 // Mostly the repaint is of just the step's pieces: no region arithmetic then.
 QRegion TakeRidingPieces(const QRegion& pixels) {
-    const bool whole = pixels == Riding.area;
-    const QRegion both = whole ? pixels : pixels & Riding.area;
-    Riding.area = whole ? QRegion() : Riding.area - both;
+    const bool whole = pixels == Presentation.Riding.area;
+    const QRegion both = whole ? pixels : pixels & Presentation.Riding.area;
+    Presentation.Riding.area = whole ? QRegion() : Presentation.Riding.area - both;
     return both;
 }
 
@@ -245,9 +260,10 @@ void PutOnStore(const QImage& out, QPoint at, const QImage& picture, QRegion pix
     const qsizetype os = out.bytesPerLine();
     if (riding) {
         const QRegion both = TakeRidingPieces(pixels);
-        uint8_t* shown = Riding.dst->Pixels.bits();
-        const uint8_t* next = Riding.src->Pixels.constBits();
-        const qsizetype ds = Riding.dst->Pixels.bytesPerLine(), ns = Riding.src->Pixels.bytesPerLine();
+        const PresentationState::RidingCopy& copy = Presentation.Riding;
+        uint8_t* shown = copy.dst->Pixels.bits();
+        const uint8_t* next = copy.src->Pixels.constBits();
+        const qsizetype ds = copy.dst->Pixels.bytesPerLine(), ns = copy.src->Pixels.bytesPerLine();
         ForEachRowPiece(both, [&](int y, int x, int w) {
             auto* d = reinterpret_cast<uint32_t*>(shown + y * ds) + x;
             auto* o = reinterpret_cast<uint32_t*>(store + (y + at.y()) * os) + (x + at.x());
@@ -301,9 +317,10 @@ bool DirectPlatform() {
 // IsDirectView tells whether a repaint of the View can skip the paint event now; DirectStore
 // is the store the second way writes into, or null when there can be none.
 bool IsDirectView(QWidget* view) {
-    if (!DirectSurface || !view || view != DirectView || DirectSurface->View != view || !DirectPlatform())
+    const Surface* direct = Presentation.DirectSurface;
+    if (!direct || !view || view != Presentation.DirectView || direct->View != view || !DirectPlatform())
         return false;
-    const Surface& s = *DirectSurface;
+    const Surface& s = *direct;
     if (!view->isWindow() || !view->isVisible() || view->testAttribute(Qt::WA_PaintOnScreen)) return false;
     if (qGuiApp->devicePixelRatio() != 1.0 || view->devicePixelRatioF() != 1.0 || s.ViewScale != 1.0) return false;
     const QWindow* window = view->windowHandle();
@@ -311,7 +328,7 @@ bool IsDirectView(QWidget* view) {
 }
 
 bool SharedScreen(QWidget* view) {
-    const Surface& s = *DirectSurface;
+    const Surface& s = *Presentation.DirectSurface;
     return !s.Monochrome && s.Pixels.format() == QImage::Format_RGB32 && SharedPutReady(view->internalWinId());
 }
 
@@ -334,7 +351,7 @@ bool CanRepaintDirectly(QWidget* view) {
 // tug of war between two processors cost more than the copy itself.
 bool PutFromSource(uintptr_t window, Surface& src, const QRegion& pieces) {
     if (!MoveToSharedMemory(src.Pixels) || !PutShared(window, src.Pixels, pieces)) return false;
-    SourceLent = true;
+    Presentation.SourceLent = true;
     return true;
 }
 
@@ -343,11 +360,11 @@ bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
     if (!SharedScreen(view) || !MoveToSharedMemory(s.Pixels)) return false;
     const uintptr_t window = view->internalWinId();
     QRegion rest = area;
-    if (Riding.dst == &s) {
-        Riding.painted = true;
+    if (RidesOn(s)) {
+        Presentation.Riding.painted = true;
         const QRegion pieces = TakeRidingPieces(area);
-        CopyPieces(s.Pixels, Riding.src->Pixels, pieces);
-        if (!pieces.isEmpty() && PutFromSource(window, *Riding.src, pieces))
+        CopyPieces(s.Pixels, Presentation.Riding.src->Pixels, pieces);
+        if (!pieces.isEmpty() && PutFromSource(window, *Presentation.Riding.src, pieces))
             rest = pieces == area ? QRegion() : area - pieces;
     }
     if (!rest.isEmpty() && !PutShared(window, s.Pixels, rest)) return false;
@@ -357,14 +374,14 @@ bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
 
 bool RepaintDirectly(QWidget* view, const QRegion& area) {
     if (!IsDirectView(view)) return false;
-    Surface& s = *DirectSurface;
+    Surface& s = *Presentation.DirectSurface;
     if (!s.Pixels.rect().contains(area.boundingRect())) return false;  // the window paints the rest black
     if (area.intersects(view->childrenRegion())) return false;
     if (PutFromSharedMemory(view, s, area)) return true;
     const QImage* out = DirectStore(view);
     if (!out) return false;
-    const bool riding = Riding.dst == &s;
-    if (riding) Riding.painted = true;
+    const bool riding = RidesOn(s);
+    if (riding) Presentation.Riding.painted = true;
     PutOnStore(*out, QPoint(0, 0), s.Pixels, area, riding);
     view->backingStore()->flush(area);
     PaintedOnView(s, area);
@@ -383,11 +400,13 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     const bool direct = out && WritableStore(*out) && picture.format() == QImage::Format_RGB32 &&
                         toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
     const double scale = view.devicePixelRatioF();
-    const bool riding = Riding.dst && picture.constBits() == Riding.dst->Pixels.constBits();
-    if (riding) Riding.painted = true;
+    // The riding copy's target is recognised by its picture itself (the Pixels of the
+    // surface, which every View paints from).
+    const bool riding = Presentation.Riding.dst && &picture == &Presentation.Riding.dst->Pixels;
+    if (riding) Presentation.Riding.painted = true;
     if (riding && !direct) {
-        CopyPieces(Riding.dst->Pixels, Riding.src->Pixels, Riding.area);
-        Riding.area = QRegion();
+        CopyPieces(Presentation.Riding.dst->Pixels, Presentation.Riding.src->Pixels, Presentation.Riding.area);
+        Presentation.Riding.area = QRegion();
     }
     if (!direct) {
         const QRectF pictureArea(0, 0, picture.width() / scale, picture.height() / scale);
@@ -410,8 +429,8 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
 }
 
 void AllowDirectRepaints(Surface& s) {
-    DirectSurface = &s;
-    DirectView = s.View;
+    Presentation.DirectSurface = &s;
+    Presentation.DirectView = s.View;
 }
 
 bool MarksHeld = false;
@@ -468,7 +487,7 @@ void PresentFrame(Surface& s, const QRect& r) {
     // refresh has had no repaint yet, and the View is the show window that takes such puts.
     // A frame is drawn for the refresh it wakes in, so one that woke late still goes up in
     // it rather than a whole refresh later.
-    if (s.Changed.isEmpty() && &s == DirectSurface && !pending->RepaintedThisRefresh() && IsDirectView(s.View) &&
+    if (s.Changed.isEmpty() && IsDirectSurface(s) && !pending->RepaintedThisRefresh() && IsDirectView(s.View) &&
         SharedScreen(s.View) && !UnderChild(s.View, box) && MoveToSharedMemory(s.Pixels) &&
         PutShared(s.View->internalWinId(), s.Pixels, box)) {
         pending->Painted();
