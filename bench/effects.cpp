@@ -16,6 +16,8 @@
 #include "effects/pacing.h"
 
 #include "platform/events.h"
+#include "platform/picture_load.h"
+#include "platform/presentation.h"
 #include "platform/shared_put_x11.h"
 #include "platform/show_surfaces.h"
 #include "settings/settings.h"

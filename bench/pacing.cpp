@@ -17,6 +17,7 @@
 #include "effects/effects.h"
 #include "effects/pacing.h"
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/show_surfaces.h"
 #include "scene/flight.h"
 #include "scene/sequencer.h"

@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "media/packed.h"
+#include "platform/picture_load.h"
 #include "platform/surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,6 +8,7 @@
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "platform/events.h"
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 #include "resources/builtin_pictures.h"
 #include "resources/emblems.h"

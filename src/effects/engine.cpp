@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "media/shuffle.h"
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/show_surfaces.h"
 #include "settings/settings.h"
 

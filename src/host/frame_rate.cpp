@@ -2,6 +2,7 @@
 
 #include "effects/effects.h"
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "scene/flight.h"

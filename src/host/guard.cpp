@@ -10,6 +10,7 @@
 #include "platform/guard_link.h"
 #include "platform/host_window.h"
 #include "platform/saver_password.h"
+#include "platform/presentation.h"
 #include "platform/screen_covers.h"
 #include "platform/surface.h"
 #include "platform/show_surfaces.h"

@@ -8,6 +8,7 @@
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/shared_put_x11.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"

@@ -11,6 +11,7 @@
 #include "platform/events.h"
 #include "platform/guard_link.h"
 #include "platform/host_window.h"
+#include "platform/presentation.h"
 #include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"

@@ -4,6 +4,7 @@
 #include "platform/end_signals.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/picture_load.h"
 #include "platform/surface.h"
 #include "settings/settings.h"
 

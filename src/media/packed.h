@@ -10,6 +10,7 @@
 // offset given by the size field of its file header: byte 0 unused, bytes 1-12 a code field,
 // bytes 13-63 a title, in Windows-1252.
 #pragma once
+#include "platform/picture_load.h"
 #include "platform/surface.h"
 
 #include <QByteArray>

@@ -2,6 +2,7 @@
 // loops so their colours are exact and their edges predictable; outlines go through an
 // aliased QPainter; text may be antialiased on colour surfaces.
 #include "platform/pixel_words.h"
+#include "platform/presentation.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "platform/system.h"

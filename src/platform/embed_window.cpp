@@ -17,6 +17,7 @@
 
 #include "platform/embed_window_x11.h"
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/shared_put_x11.h"
 #include "platform/show_surfaces.h"
 

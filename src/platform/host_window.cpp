@@ -31,6 +31,7 @@
 #include "platform/host_window_x11.h"
 #include "platform/list_names.h"
 #include "platform/password_windows.h"
+#include "platform/presentation.h"
 #include "platform/screen_covers.h"
 #include "platform/show_surfaces.h"
 #include "platform/system.h"

@@ -1,5 +1,6 @@
 #include "platform/picture_scale.h"
 
+#include "platform/presentation.h"
 #include "platform/surface.h"
 
 #include <algorithm>

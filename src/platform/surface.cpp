@@ -4,27 +4,12 @@
 // over the scanlines.
 #include "platform/surface.h"
 
-#include "platform/events.h"
-#include "platform/files.h"
-#include "platform/jpeg_scaled.h"
-#include "platform/picture_formats.h"
-#include "platform/picture_read.h"
 #include "platform/pixel_words.h"
-#include "platform/shared_put_x11.h"
+#include "platform/presentation.h"
+#include "platform/row_pieces.h"
 
-#include <QBackingStore>
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QImageReader>
-#include <QPaintEngine>
+#include <QImage>
 #include <QPainter>
-#include <QPointer>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -38,6 +23,7 @@
 namespace {
 
 using namespace pixel_words;
+using namespace row_pieces;
 
 // How source pixels are turned into target pixels before the raster operation.
 enum class Convert {
@@ -48,10 +34,6 @@ enum class Convert {
 
 void FillImage(Surface& s, Colour c) {
     if (!s.Pixels.isNull()) s.Pixels.fill(WordFor(s, c));
-}
-
-bool SizeAllowed(int w, int h) {
-    return w >= 0 && h >= 0 && int64_t(w) * int64_t(h) <= kMaxSurfacePixels;
 }
 
 // Pixels per scanline of an RGB32 image (bytesPerLine is always a multiple of 4).
@@ -77,17 +59,6 @@ inline uint32_t ConvertPixel(uint32_t v, uint32_t a, uint32_t b) {
     else return v;
 }
 
-template <RasterOp Op>
-inline uint32_t Combine(uint32_t d, uint32_t s) {
-    // A copy also sets the alpha byte. Besides keeping every pixel an opaque word, this
-    // keeps the compiler from turning the row loop into memcpy calls, which slow down
-    // several times over when target rows lie just above source rows modulo 4 KiB (the
-    // large pictures of a show are often laid out so).
-    if constexpr (Op == SRCCOPY) return s | 0xFF000000u;
-    else if constexpr (Op == SRCPAINT) return d | s;
-    else if constexpr (Op == SRCAND) return d & s;
-    else return (d ^ s) | 0xFF000000u;  // SRCINVERT; the alpha byte stays opaque
-}
 
 // A clipped rectangle: w x h pixels from (sx, sy) of the source to (x, y) of the target.
 struct Span {
@@ -129,35 +100,6 @@ void BltConvert(QImage& dst, const QImage& src, const Span& r, const Converter& 
     }
 }
 
-// Calls band(first, last) for every band of `area`: the run of its rectangles, left to
-// right, that share their rows.
-template <typename Band>
-void ForEachBand(const QRegion& area, Band band) {
-    const QRect* it = area.begin();
-    const QRect* const end = area.end();
-    while (it != end) {
-        const QRect* bandEnd = it;
-        while (bandEnd != end && bandEnd->top() == it->top() && bandEnd->bottom() == it->bottom()) ++bandEnd;
-        band(it, bandEnd);
-        it = bandEnd;
-    }
-}
-
-// Calls piece(y, left, width) for every row of the band [first, last), row by row across
-// the band: thin columns far apart (the slats of blinds) then touch each row of the picture
-// once, not once per column.
-template <typename Piece>
-void ForEachBandRowPiece(const QRect* first, const QRect* last, Piece piece) {
-    for (int y = first->top(); y <= first->bottom(); ++y)
-        for (const QRect* r = first; r != last; ++r) piece(y, r->left(), r->width());
-}
-
-// The same for every band of `area`.
-template <typename Piece>
-void ForEachRowPiece(const QRegion& area, Piece piece) {
-    ForEachBand(area, [&](const QRect* first, const QRect* last) { ForEachBandRowPiece(first, last, piece); });
-}
-
 // The rows top..bottom of n columns W pixels wide, starting at the pixels of `lefts`.
 // Thin columns far apart touch a cache line for every few pixels they copy, so the time
 // goes to waiting for memory, and the loop's job is to have as many of those waits under
@@ -193,9 +135,9 @@ void CopyColumns(uint32_t* out, qsizetype ds, const uint32_t* in, qsizetype ss, 
     }
 }
 
-// Copies the pieces of `area` (inside both images) from src to dst, row by row across the
-// pieces that share their rows, without marking them.
-void CopyPieces(QImage& dst, const QImage& src, const QRegion& area) {
+}  // namespace
+
+void row_pieces::CopyPieces(QImage& dst, const QImage& src, const QRegion& area) {
     uint32_t* out = reinterpret_cast<uint32_t*>(dst.bits());
     const uint32_t* in = reinterpret_cast<const uint32_t*>(src.constBits());
     const qsizetype ds = dst.bytesPerLine() / 4, ss = src.bytesPerLine() / 4;
@@ -223,28 +165,7 @@ void CopyPieces(QImage& dst, const QImage& src, const QRegion& area) {
     });
 }
 
-// The copy of PresentCopy while its repaint runs: the paint of the View makes it on the way
-// (PaintPicture), so each piece is read once and written to the surface and the screen's
-// picture together. `area` is what is still to copy; `painted` tells that a paint took part.
-struct RidingCopy {
-    Surface* dst = nullptr;
-    Surface* src = nullptr;
-    QRegion area;
-    bool painted = false;
-};
-RidingCopy Riding;
-
-// Whether a put on the screen came straight from the source of a copy (see SettleCopies).
-bool SourceLent = false;
-
-// The surface whose View paints it whole through PaintPicture, one pixel to one device
-// pixel, and that View (see RepaintDirectly).
-Surface* DirectSurface = nullptr;
-QPointer<QWidget> DirectView;
-bool RepaintDirectly(QWidget* view, const QRegion& area);
-bool CanRepaintDirectly(QWidget* view);
-
-void MarkRegionChanged(Surface& s, const QRegion& area);
+namespace {
 
 bool KnownOp(RasterOp rop) {
     return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT;
@@ -368,146 +289,9 @@ void StretchConvert(QImage& dst, const QImage& src, int x, int y, const AxisMap&
     }
 }
 
-// Every rectangle of r scaled by num / den, each to the whole pixels (or widget units) it
-// touches.
-QRegion ScaledRegion(const QRegion& r, double num, double den) {
-    QRegion out;
-    for (const QRect& p : r)
-        out += QRectF(p.x() * num / den, p.y() * num / den, p.width() * num / den, p.height() * num / den)
-                   .toAlignedRect();
-    return out;
-}
-
-// Surface pixels to the View's widget units, and back: the pixels a widget rectangle touches
-// are those PaintPicture paints for it.
-QRegion ViewRegion(const Surface& s, const QRegion& r) {
-    return s.ViewScale <= 0 || s.ViewScale == 1.0 ? r : ScaledRegion(r, 1, s.ViewScale);
-}
-QRegion PixelRegion(const Surface& s, const QRegion& r) {
-    return s.ViewScale <= 0 || s.ViewScale == 1.0 ? r : ScaledRegion(r, s.ViewScale, 1);
-}
-
-// Whether `now` is at the start of its refresh: late by no more than a wake-up from a wait
-// for that start may be.
-bool AtRefreshStart(double now) {
-    return now - double(RefreshIndex(now)) * PresentIntervalMs < std::min(2.0, PresentIntervalMs / 4);
-}
-
-// A region of more pieces than this costs more to keep up to date than the repaint of its
-// bounding rectangle would save (a flight's boxes along its path, between two transitions).
-constexpr int kMaxChangedPieces = 1024;
-
-// The areas of one View marked since their last hand-over, and the refresh of that
-// hand-over. A child of the View, so it goes with it.
-class PendingUpdates final : public QObject {
-public:
-    explicit PendingUpdates(QWidget* view) : QObject(view), view_(view) {
-        timer_.setSingleShot(true);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { HandOver(); });
-    }
-
-    static PendingUpdates* For(QWidget* view) {
-        for (QObject* child : view->children())
-            if (auto* p = dynamic_cast<PendingUpdates*>(child)) return p;
-        return new PendingUpdates(view);
-    }
-
-    // Marks made at the start of a refresh (a flight's frame, which wakes there) are handed
-    // over at once, the first of the refresh; any others wait for the start of the next
-    // refresh, where the timer hands them over (or the first marks of that refresh take them
-    // along). So every hand-over comes at the same moment of its refresh: marks handed over
-    // wherever they fall would drift against the refresh and leave one refresh with two
-    // pictures and the next with none (a transition's steps, which come at their own pace).
-    void Add(const QRegion& r) {
-        area_ += r;
-        const double now = MonotonicMs();
-        if (!(PresentIntervalMs > 0) || (RefreshIndex(now) != lastHandOver_ && AtRefreshStart(now))) HandOver();
-        else if (!timer_.isActive()) timer_.start(int(std::ceil(NextRefreshMs(now) - now)));
-    }
-
-    // Whether PresentNow must leave what is marked to the start of the next refresh: it has
-    // repainted in this one already, or this one began too long ago.
-    bool TooSoon() const {
-        const double now = MonotonicMs();
-        return RepaintedThisRefresh() || (PresentIntervalMs > 0 && !AtRefreshStart(now));
-    }
-    bool RepaintedThisRefresh() const {
-        return PresentIntervalMs > 0 && RefreshIndex(MonotonicMs()) == lastRepaint_;
-    }
-
-    // After a repaint of everything marked.
-    void Painted() {
-        timer_.stop();
-        area_ = QRegion();  // what was handed over stays on its way: it may predate these marks
-        lastHandOver_ = lastRepaint_ = RefreshIndex(MonotonicMs());
-    }
-
-    // After a direct repaint of `r` by PresentNow: what was handed over inside it has just
-    // gone up with it, from the same pixels, and needs no second put.
-    void RepaintedDirectly(const QRegion& r) {
-        if (!handed_.isEmpty()) handed_ -= r;
-    }
-
-private:
-    // A hand-over is a repaint to come, as Qt's update() makes one: what the program draws
-    // before it next waits (a cockpit over the sky it has just drawn) goes up with it.
-    void HandOver() {
-        timer_.stop();
-        if (!area_.isEmpty()) {
-            if (!CanRepaintDirectly(view_)) {
-                view_->update(area_);
-            } else {
-                handed_ += area_;
-                if (!posted_) QMetaObject::invokeMethod(this, [this] { RepaintHanded(); }, Qt::QueuedConnection);
-                posted_ = true;
-            }
-        }
-        area_ = QRegion();
-        lastHandOver_ = RefreshIndex(MonotonicMs());
-    }
-
-    void RepaintHanded() {
-        posted_ = false;
-        const QRegion r = std::exchange(handed_, QRegion());
-        if (!r.isEmpty() && !RepaintDirectly(view_, r)) view_->update(r);
-    }
-
-    QWidget* view_;
-    QTimer timer_;
-    QRegion area_;
-    QRegion handed_;       // handed over for the direct repaint that is on its way
-    bool posted_ = false;  // that repaint is waiting in the event queue
-    // The refreshes of the last hand-over of either kind, and of the last repaint of PresentNow.
-    int64_t lastHandOver_ = std::numeric_limits<int64_t>::min();
-    int64_t lastRepaint_ = std::numeric_limits<int64_t>::min();
-};
-
-// The pending updates of the View last asked for; a show has one View, so the search of
-// the View's children is made once.
-PendingUpdates* PendingFor(QWidget* view) {
-    static QPointer<QWidget> lastView;
-    static QPointer<PendingUpdates> lastPending;
-    if (lastView != view || !lastPending) {
-        lastView = view;
-        lastPending = PendingUpdates::For(view);
-    }
-    return lastPending;
-}
-
-QImage OnBackColour(const QImage& img, Colour back) {
-    if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
-    QImage out(img.size(), QImage::Format_RGB32);
-    if (out.isNull()) return out;
-    out.fill(PixelFromColour(back));
-    QPainter p(&out);
-    p.drawImage(0, 0, img);
-    return out;
-}
-
 // New pixels of w x h filled with `word`; the surface is untouched when that fails.
 bool NewPixels(Surface& s, int w, int h, bool monochrome, uint32_t word) {
-    if (!SizeAllowed(w, h)) return false;
+    if (!SurfaceSizeAllowed(w, h)) return false;
     QImage img;
     if (w > 0 && h > 0) {
         img = QImage(w, h, QImage::Format_RGB32);
@@ -592,35 +376,6 @@ void CopyRegion(Surface& dst, const Surface& src, const QRegion& area) {
     }
     CopyPieces(dst.Pixels, src.Pixels, inside);
     MarkRegionChanged(dst, inside);
-}
-
-void PresentCopy(Surface& dst, Surface& src, const QRegion& area) {
-    // The copy rides on the repaint only when the repaint comes now and goes through
-    // PaintPicture (a View drawn straight onto a window of another program does not).
-    const bool rides = dst.View && !dst.View->testAttribute(Qt::WA_PaintOnScreen) && dst.View->isVisible() &&
-                       !dst.Pixels.isNull() && !src.Pixels.isNull() && &dst != &src &&
-                       dst.Monochrome == src.Monochrome && !PendingFor(dst.View)->TooSoon();
-    if (!rides) {
-        CopyRegion(dst, src, area);
-        PresentNow(dst);
-        return;
-    }
-    const QRegion inside = area & dst.Pixels.rect() & src.Pixels.rect();
-    dst.Pixels.bits();  // detached now, so that the paint finds these very pixels
-    Riding = {&dst, &src, inside, false};
-    MarkRegionChanged(dst, inside);
-    PresentNow(dst);
-    // What the paint did not reach (under a child widget, or no paint at all) is copied now,
-    // and repainted when no paint took the copy on its way.
-    const RidingCopy left = Riding;
-    Riding = {};
-    if (left.area.isEmpty()) return;
-    CopyPieces(dst.Pixels, src.Pixels, left.area);
-    if (!left.painted) dst.View->repaint(ViewRegion(dst, left.area));
-}
-
-void SettleCopies() {
-    if (std::exchange(SourceLent, false)) WaitForSharedPuts();
 }
 
 namespace {
@@ -779,349 +534,4 @@ void SetPixel(Surface& s, int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= Width(s) || y >= Height(s)) return;
     Row(s.Pixels, y)[x] = WordFor(s, c);
     MarkChanged(s, QRect(x, y, 1, 1));
-}
-
-bool LoadPicture(Surface& s, const QString& path) {
-    QSize full;
-    return LoadPicture(s, path, {}, full);
-}
-
-bool LoadPicture(Surface& s, const QString& path, const ShownSize& shown, QSize& full) {
-    if (path.isEmpty()) return false;
-    QByteArray data;
-    if (!ReadPictureFile(path, kMaxSurfacePixels, data)) return false;
-    // The largest picture we accept fits the reader's memory limit.
-    static const bool limitSet = [] {
-        QImageReader::setAllocationLimit(int(kMaxSurfacePixels * 4 / (1024 * 1024)) + 64);
-        return true;
-    }();
-    (void)limitSet;
-    QImage img;
-    QSize declared;
-    bool scaled = false;
-    if (IsHeif(data)) {
-        // Turned and mirrored by libheif as the file says; always decoded whole.
-        QuietStandardError quiet;
-        if (!DecodeHeif(data, kMaxSurfacePixels, img)) return false;
-        declared = img.size();
-    } else {
-        // A damaged file is skipped with one line of the caller's; the decoders' own
-        // messages ("libpng error: ...", the TIFF reader's) must not reach the log, from
-        // the header's reading on.
-        QuietStandardError quiet;
-        QBuffer buffer(&data);
-        QImageReader reader(&buffer);
-        reader.setDecideFormatFromContent(true);
-        // Phone photos are stored sideways with an EXIF orientation: the whole decode turns
-        // them upright, and so does the scaled one below, before any size is decided on.
-        reader.setAutoTransform(true);
-        const QByteArray format = reader.format().toLower();
-        if (format.isEmpty()) return false;
-        declared = reader.size();
-        if (declared.isValid() && !SizeAllowed(declared.width(), declared.height())) return false;
-        const QImageIOHandler::Transformations turn = reader.transformation();
-        declared = OrientedSize(declared, turn);
-        // Our own decode at a DCT scale, not the reader's scaled size: the reader picks its
-        // scale from a ratio rounded up to eighths, so a side that does not divide exactly
-        // would come one eighth larger and then be resampled to the size asked for.
-        const int denominator =
-            format == "jpeg" && shown && declared.isValid() ? JpegScaleDenominator(declared, shown(declared)) : 1;
-        scaled = denominator > 1 && DecodeScaledJpeg(data, denominator, img);
-        if (scaled) {
-            img = Oriented(std::move(img), turn);
-        } else if (!reader.read(&img) || img.isNull()) {
-            return false;
-        }
-    }
-    if (!scaled && !SizeAllowed(img.width(), img.height())) return false;
-    QImage rgb = OnBackColour(img, s.BackColor);
-    if (rgb.isNull()) return false;
-    full = scaled ? declared : img.size();
-    s.Pixels = std::move(rgb);
-    s.Monochrome = false;
-    MarkChanged(s, s.Pixels.rect());
-    return true;
-}
-
-bool SavePicture(const Surface& s, const QString& path) {
-    if (s.Pixels.isNull() || path.isEmpty()) return false;
-    QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    const bool known = suffix == "png" || suffix == "bmp" || suffix == "jpg" || suffix == "jpeg" ||
-                       suffix == "gif" || suffix == "ppm";
-    return s.Pixels.save(path, known ? suffix.constData() : "PNG");
-}
-
-double PresentIntervalMs = 0;
-
-int64_t RefreshIndex(double ms) {
-    if (!(PresentIntervalMs > 0)) return std::numeric_limits<int64_t>::min();
-    // A wait that ends on a refresh's start belongs to that refresh, whatever the rounding.
-    return int64_t(std::floor(ms / PresentIntervalMs + 1e-9));
-}
-
-double NextRefreshMs(double ms) {
-    if (!(PresentIntervalMs > 0)) return ms;
-    return double(RefreshIndex(ms) + 1) * PresentIntervalMs;
-}
-
-double RefreshIntervalMs(const QScreen* screen) {
-    const double hz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60.0;
-    return 1000.0 / std::clamp(hz, 24.0, 240.0);
-}
-
-namespace {
-
-// The pieces of the riding copy inside `pixels`, which are then no longer still to copy.
-// Mostly the repaint is of just the step's pieces: no region arithmetic then.
-QRegion TakeRidingPieces(const QRegion& pixels) {
-    const bool whole = pixels == Riding.area;
-    const QRegion both = whole ? pixels : pixels & Riding.area;
-    Riding.area = whole ? QRegion() : Riding.area - both;
-    return both;
-}
-
-// Puts `pixels` of `picture` (inside it and inside the store) into the backing store `out`,
-// picture pixel (x, y) at store pixel (x, y) + at; the pieces of a riding copy go from its
-// source to the surface and the store at once. The store's bits are taken without a detach:
-// they are the window system's memory, which a copy of the image would leave behind.
-void PutOnStore(const QImage& out, QPoint at, const QImage& picture, QRegion pixels, bool riding) {
-    auto* store = const_cast<uint8_t*>(out.constBits());
-    const qsizetype os = out.bytesPerLine();
-    if (riding) {
-        const QRegion both = TakeRidingPieces(pixels);
-        uint8_t* shown = Riding.dst->Pixels.bits();
-        const uint8_t* next = Riding.src->Pixels.constBits();
-        const qsizetype ds = Riding.dst->Pixels.bytesPerLine(), ns = Riding.src->Pixels.bytesPerLine();
-        ForEachRowPiece(both, [&](int y, int x, int w) {
-            auto* d = reinterpret_cast<uint32_t*>(shown + y * ds) + x;
-            auto* o = reinterpret_cast<uint32_t*>(store + (y + at.y()) * os) + (x + at.x());
-            const auto* n = reinterpret_cast<const uint32_t*>(next + y * ns) + x;
-            for (int i = 0; i < w; ++i) o[i] = d[i] = Combine<SRCCOPY>(d[i], n[i]);
-        });
-        pixels = both == pixels ? QRegion() : pixels - both;
-    }
-    const uint8_t* in = picture.constBits();
-    const qsizetype is = picture.bytesPerLine();
-    ForEachRowPiece(pixels, [&](int y, int x, int w) {
-        std::memcpy(store + (y + at.y()) * os + size_t(x + at.x()) * 4, in + y * is + size_t(x) * 4, size_t(w) * 4);
-    });
-}
-
-// A store of 32-bit pixels whose low three bytes are ours: what the paints write straight into.
-bool WritableStore(const QImage& out) {
-    return !out.isNull() && (out.format() == QImage::Format_RGB32 || out.format() == QImage::Format_ARGB32 ||
-                             out.format() == QImage::Format_ARGB32_Premultiplied);
-}
-
-bool DirectPlatform() {
-    static const bool allowed = [] {
-        const QString p = QGuiApplication::platformName();
-        return p == QLatin1String("xcb") || p == QLatin1String("offscreen");
-    }();
-    return allowed;
-}
-
-// A repaint of `area` (widget units) of the View of the surface that AllowDirectRepaints
-// named, made without a paint event. Qt's paint of a window that uses X11 shared memory
-// first waits for a round trip to the display server whenever the area overlaps the last
-// one it put up, so that the server never reads pixels while they are written. Every frame
-// of a moving aircraft overlaps the last, and that wait cost the show a fifth to a quarter
-// of its processor time. Written into at worst while the server reads it, the screen shows
-// part of the next frame a refresh early, and the next put makes it whole.
-//
-// Two ways, the first that the window system allows:
-// - On X11, the surface's pixels move into memory the server shares (once; again only if
-//   something made the surface drop that memory) and the area is put from there. The
-//   surface is then the only copy we write: a transition step reads the next picture and
-//   writes the shown one, and nothing else.
-// - Otherwise, where the store is the window system's image of the window itself and
-//   stays valid between paints (X11 without the extension, and the offscreen platform of
-//   the tests), the pixels go into the window's backing store as its paint would put them,
-//   and the store goes to the screen.
-// Both only at one device pixel per unit on every screen (Qt keeps another image over the
-// store otherwise), with all of `area` on the picture and none under a child widget (a
-// panel over the show, which Qt paints); false, with nothing done, otherwise.
-//
-// IsDirectView tells whether a repaint of the View can skip the paint event now; DirectStore
-// is the store the second way writes into, or null when there can be none.
-bool IsDirectView(QWidget* view) {
-    if (!DirectSurface || !view || view != DirectView || DirectSurface->View != view || !DirectPlatform())
-        return false;
-    const Surface& s = *DirectSurface;
-    if (!view->isWindow() || !view->isVisible() || view->testAttribute(Qt::WA_PaintOnScreen)) return false;
-    if (qGuiApp->devicePixelRatio() != 1.0 || view->devicePixelRatioF() != 1.0 || s.ViewScale != 1.0) return false;
-    const QWindow* window = view->windowHandle();
-    return window && window->isExposed() && !s.Pixels.isNull();
-}
-
-bool SharedScreen(QWidget* view) {
-    const Surface& s = *DirectSurface;
-    return !s.Monochrome && s.Pixels.format() == QImage::Format_RGB32 && SharedPutReady(view->internalWinId());
-}
-
-const QImage* DirectStore(QWidget* view) {
-    QBackingStore* backing = view->backingStore();
-    const auto* out = backing ? dynamic_cast<QImage*>(backing->paintDevice()) : nullptr;
-    return out && WritableStore(*out) && out->size() == view->size() ? out : nullptr;
-}
-
-bool CanRepaintDirectly(QWidget* view) {
-    return IsDirectView(view) && (SharedScreen(view) || DirectStore(view));
-}
-
-// Puts `pieces` of a riding copy on the screen from its source, where the copy has just
-// read them, rather than from the surface, where it has just written them. The pixels are
-// the same (a plain copy, and the screen has no alpha byte), but the server's reads then
-// share cache lines that we only read. Read from the surface, each line the server takes
-// is pulled away from the copy of the next step, which writes into the same lines: for
-// thin pieces far apart (the slats of vertical blinds, 8 bytes of every 64-byte line) that
-// tug of war between two processors cost more than the copy itself.
-bool PutFromSource(uintptr_t window, Surface& src, const QRegion& pieces) {
-    if (!MoveToSharedMemory(src.Pixels) || !PutShared(window, src.Pixels, pieces)) return false;
-    SourceLent = true;
-    return true;
-}
-
-// The first way: false when the memory cannot be shared or the put cannot be made.
-bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
-    if (!SharedScreen(view) || !MoveToSharedMemory(s.Pixels)) return false;
-    const uintptr_t window = view->internalWinId();
-    QRegion rest = area;
-    if (Riding.dst == &s) {
-        Riding.painted = true;
-        const QRegion pieces = TakeRidingPieces(area);
-        CopyPieces(s.Pixels, Riding.src->Pixels, pieces);
-        if (!pieces.isEmpty() && PutFromSource(window, *Riding.src, pieces))
-            rest = pieces == area ? QRegion() : area - pieces;
-    }
-    if (!rest.isEmpty() && !PutShared(window, s.Pixels, rest)) return false;
-    PaintedOnView(s, area);
-    return true;
-}
-
-bool RepaintDirectly(QWidget* view, const QRegion& area) {
-    if (!IsDirectView(view)) return false;
-    Surface& s = *DirectSurface;
-    if (!s.Pixels.rect().contains(area.boundingRect())) return false;  // the window paints the rest black
-    if (area.intersects(view->childrenRegion())) return false;
-    if (PutFromSharedMemory(view, s, area)) return true;
-    const QImage* out = DirectStore(view);
-    if (!out) return false;
-    const bool riding = Riding.dst == &s;
-    if (riding) Riding.painted = true;
-    PutOnStore(*out, QPoint(0, 0), s.Pixels, area, riding);
-    view->backingStore()->flush(area);
-    PaintedOnView(s, area);
-    return true;
-}
-
-}  // namespace
-
-void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
-    QPainter p(&view);
-    // Where the paint really goes (the backing store, or the picture of a grab) and how
-    // widget units map onto it (the widget's place in the window, the pixel ratio).
-    QPaintEngine* engine = p.paintEngine();
-    QImage* out = engine ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
-    const QTransform toDevice = p.deviceTransform();
-    const bool direct = out && WritableStore(*out) && picture.format() == QImage::Format_RGB32 &&
-                        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
-    const double scale = view.devicePixelRatioF();
-    const bool riding = Riding.dst && picture.constBits() == Riding.dst->Pixels.constBits();
-    if (riding) Riding.painted = true;
-    if (riding && !direct) {
-        CopyPieces(Riding.dst->Pixels, Riding.src->Pixels, Riding.area);
-        Riding.area = QRegion();
-    }
-    if (!direct) {
-        const QRectF pictureArea(0, 0, picture.width() / scale, picture.height() / scale);
-        for (const QRect& piece : area) {
-            const QRectF target = QRectF(piece).intersected(pictureArea);
-            if (target.isEmpty()) continue;
-            p.drawImage(target, picture,
-                        QRectF(target.x() * scale, target.y() * scale, target.width() * scale, target.height() * scale));
-        }
-        return;
-    }
-    // Picture pixel (x, y) is widget point (x, y) / scale, which lands on device pixel
-    // (x, y) + at.
-    const QPointF origin = toDevice.map(QPointF(0, 0));
-    const QPoint at(int(std::lround(origin.x())), int(std::lround(origin.y())));
-    QRegion pixels;
-    for (const QRect& piece : area) pixels += toDevice.mapRect(QRectF(piece)).toAlignedRect().translated(-at);
-    pixels &= picture.rect() & out->rect().translated(-at);
-    PutOnStore(*out, at, picture, pixels, riding);
-}
-
-void AllowDirectRepaints(Surface& s) {
-    DirectSurface = &s;
-    DirectView = s.View;
-}
-
-bool MarksHeld = false;
-
-void MarkChanged(Surface& s, const QRect& r) {
-    if (!s.View || MarksHeld) return;
-    QRect clipped = r & s.Pixels.rect();
-    if (clipped.isEmpty()) return;
-    MarkRegionChanged(s, clipped);
-}
-
-namespace {
-void MarkRegionChanged(Surface& s, const QRegion& area) {
-    if (!s.View || MarksHeld) return;
-    s.Changed += area;
-    if (s.Changed.rectCount() > kMaxChangedPieces) s.Changed = s.Changed.boundingRect();
-    PendingFor(s.View)->Add(ViewRegion(s, area));
-}
-}  // namespace
-
-void PaintedOnView(Surface& s, const QRegion& area) {
-    if (!s.Changed.isEmpty() && !area.isEmpty()) s.Changed -= PixelRegion(s, area);
-}
-
-void PresentNow(Surface& s) {
-    if (!s.View || s.Changed.isEmpty()) return;
-    PendingUpdates* pending = PendingFor(s.View);
-    const QRegion r = ViewRegion(s, s.Changed);
-    s.Changed = QRegion();
-    // Sooner than the screen can show it: the marks already wait for the next interval.
-    if (pending->TooSoon()) return;
-    pending->Painted();
-    if (RepaintDirectly(s.View, r)) pending->RepaintedDirectly(r);
-    else s.View->repaint(r);
-}
-
-namespace {
-// Whether a visible child widget of `view` (a panel over the show) lies over `box`: Qt
-// paints those, so the box must go through the window's own paint.
-bool UnderChild(const QWidget* view, const QRect& box) {
-    for (const QObject* o : view->children())
-        if (o->isWidgetType()) {
-            const auto* w = static_cast<const QWidget*>(o);
-            if (w->isVisible() && w->geometry().intersects(box)) return true;
-        }
-    return false;
-}
-}  // namespace
-
-void PresentFrame(Surface& s, const QRect& r) {
-    if (!s.View) return;
-    const QRect box = r & s.Pixels.rect();
-    if (box.isEmpty()) return;
-    PendingUpdates* pending = PendingFor(s.View);
-    // The one put, straight from the surface's shared memory: nothing else is marked, the
-    // refresh has had no repaint yet, and the View is the show window that takes such puts.
-    // A frame is drawn for the refresh it wakes in, so one that woke late still goes up in
-    // it rather than a whole refresh later.
-    if (s.Changed.isEmpty() && &s == DirectSurface && !pending->RepaintedThisRefresh() && IsDirectView(s.View) &&
-        SharedScreen(s.View) && !UnderChild(s.View, box) && MoveToSharedMemory(s.Pixels) &&
-        PutShared(s.View->internalWinId(), s.Pixels, box)) {
-        pending->Painted();
-        return;
-    }
-    const bool held = std::exchange(MarksHeld, false);
-    MarkRegionChanged(s, box);
-    MarksHeld = held;
-    PresentNow(s);
 }

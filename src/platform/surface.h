@@ -9,7 +9,8 @@
 // source's back colour become 1; mono to colour: 1 gives the target's back colour, 0 its
 // fore colour).
 //
-// A surface with a View (the visible Display) marks every changed rectangle for repaint.
+// A surface with a View (the visible Display) marks every changed rectangle for repaint
+// (platform/presentation.h). Pictures are loaded and saved by platform/picture_load.h.
 #pragma once
 #include "platform/colour.h"
 
@@ -19,10 +20,8 @@
 #include <QRegion>
 #include <QSize>
 #include <QString>
-#include <functional>
 #include <span>
 
-class QScreen;
 class QWidget;
 
 enum RasterOp : uint32_t {
@@ -68,6 +67,10 @@ inline int Height(const Surface& s) { return s.Pixels.height(); }
 // out, leaves the surface as it was and returns false.
 bool CreateSurface(Surface& s, int w, int h);
 constexpr int64_t kMaxSurfacePixels = 100'000'000;
+// Whether a surface of w x h is allowed: no side negative, no more than kMaxSurfacePixels.
+inline bool SurfaceSizeAllowed(int w, int h) {
+    return w >= 0 && h >= 0 && int64_t(w) * int64_t(h) <= kMaxSurfacePixels;
+}
 // A monochrome surface of w x h, all 0 (black).
 bool CreateMonochrome(Surface& s, int w, int h);
 // Gives the pixels back (an empty surface, as a size of 0 gives); drawing state is kept.
@@ -84,19 +87,6 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
 // BitBlt SRCCOPY of every rectangle of `area` to the same place: the pieces of one
 // transition step, copied row by row across the pieces that share their rows.
 void CopyRegion(Surface& dst, const Surface& src, const QRegion& area);
-// CopyRegion followed by PresentNow, with the copy made inside the repaint when that comes
-// at once: PaintPicture then reads each piece once and writes it to dst and to the screen's
-// picture together, instead of copying it and then reading it back. dst ends as CopyRegion
-// leaves it whatever the View does (no repaint, a paint that reaches only part of it, a
-// paint that does not go through PaintPicture). Where the screen's picture is put from
-// memory shared with the display server, the pieces go up from src, which then moves into
-// such memory too (its pixels stay as they are): call SettleCopies before src is written
-// again.
-void PresentCopy(Surface& dst, Surface& src, const QRegion& area);
-// Returns once the display server has read every piece PresentCopy put up from its source
-// (at once when none was), so that the source may be written again without the screen
-// showing what was written.
-void SettleCopies();
 // One frame of a transparent sprite over a picture, in one pass and without a scratch box:
 // every pixel of the w x h box at (x, y) that lies on dst and on picture becomes
 // (picture | mask) & sprite, mask and sprite read at the pixel's offset in the box, and then,
@@ -136,75 +126,3 @@ int TextWidth(const Surface& s, const QString& text);
 int TextHeight(const Surface& s, const QString& text);
 // Sets font name, size and bold; false (and the font unchanged) when the name is unknown.
 bool SetFont(Surface& s, const QString& name, double size, bool bold);
-
-// Loads a BMP, JPEG or GIF (format read from the content; PNG too) and sizes the surface to
-// it. Transparent parts of a picture show the surface's back colour. On any failure (no
-// such file, not a picture, a damaged or cut-off file, a picture of more than
-// kMaxSurfacePixels) the surface stays exactly as it was and false is returned.
-bool LoadPicture(Surface& s, const QString& path);
-// The size a picture is going to be drawn at, given its own size; an invalid size when it
-// is drawn at its own size.
-using ShownSize = std::function<QSize(QSize full)>;
-// LoadPicture for a picture the caller is going to draw at shown(its own size). A JPEG drawn
-// at no more than half its size in both directions is decoded straight at the smallest DCT
-// scale (1/2, 1/4 or 1/8, each side rounded up) that still has at least the shown size, for
-// a fraction of the work and memory of a whole decode; the surface then holds that smaller
-// picture, which the caller shrinks to the shown size as it would the whole one. Every other
-// picture (any other format, one shown larger, a CMYK JPEG) is decoded whole. full receives
-// the picture's own size either way: the size to base any decision about the picture on.
-bool LoadPicture(Surface& s, const QString& path, const ShownSize& shown, QSize& full);
-bool SavePicture(const Surface& s, const QString& path);  // PNG or by suffix; for tests and tools
-
-// Repaint bookkeeping of a surface with a View: mark a rectangle, or repaint the marked
-// area at once (a transition step must be visible before its delay ends).
-//
-// Marked areas are handed to the View at most once per refresh of the screen, at its
-// start: the refreshes are the intervals [k, k + 1) x PresentIntervalMs of the monotonic
-// clock, and frames the screen cannot show would only cost the program and the display
-// server work. A mark made at the start of a refresh (within 2 ms, a quarter of a refresh
-// at most: the frame of a flight, which wakes there) is handed over at once if it is the
-// refresh's first; later marks wait for the start of the next refresh, where a timer hands
-// them over unless a frame takes them along first. So every hand-over comes at the same
-// moment of its refresh, whatever the pace of what marks: hand-overs wherever the marks
-// fall would drift against the refresh and leave one with two pictures and the next with
-// none. PresentNow repaints at once whatever is marked, as one region, so pieces far apart
-// (the slats of blinds) go up together without the space between them; away from the start
-// of a refresh, or a second time in one, it leaves them to the start of the next (the steps
-// of a transition come at their own pace, a dissolve's faster than any screen shows them).
-void MarkChanged(Surface& s, const QRect& r);
-void PresentNow(Surface& s);
-// While set, drawing marks nothing: the drawer puts what it drew on the screen itself with
-// PresentFrame (a flight's frame, whose box it knows).
-extern bool MarksHeld;
-// Puts rectangle r (pixels) of s on its View now, as PresentNow would with r marked: where
-// nothing else is marked and the View is the show window that takes puts from shared
-// memory, as one put of the rectangle, with no region, no hand-over and no paint event,
-// and then also when the refresh began more than PresentNow's margin ago (a frame that woke
-// late for its refresh), as long as the refresh has had no repaint.
-void PresentFrame(Surface& s, const QRect& r);
-// For the paint event of a View (which must not have a painter open): puts the parts of
-// `picture` (one pixel to one device pixel) under `area` (widget units) on the View,
-// straight into the picture painted on when that is a 32-bit one (the backing store). A
-// painter clipped to a region of many pieces (the slats of blinds) would take each piece
-// scanline by scanline, many times over. What lies outside the picture is left as it was.
-void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area);
-// Names the surface whose View (set before) paints it whole through PaintPicture, one pixel
-// to one device pixel, as the show window paints Display: where the window system allows it,
-// its repaints then go out without a paint event and without the wait for the display
-// server that comes with one: on X11 as puts from memory the server shares, into which the
-// surface moves, else straight through the window's backing store.
-void AllowDirectRepaints(Surface& s);
-// For the paint event of a View that has just put the surface under `area` (widget units)
-// on the screen: that part needs no repaint by the next PresentNow. Without it the marks of
-// a flight, which reach the screen through the View's own updates, would pile up until the
-// next transition, each new mark dearer to add than the last.
-void PaintedOnView(Surface& s, const QRegion& area);
-// The shortest time between two hand-overs of marked areas; 0 hands each over at once.
-// The show sets it from the screen's refresh rate.
-extern double PresentIntervalMs;
-// The refresh `ms` falls in (on the monotonic clock), and the start of the one after; with
-// PresentIntervalMs 0 every moment is the same refresh and the next one is now.
-int64_t RefreshIndex(double ms);
-double NextRefreshMs(double ms);
-// One refresh of `screen` in milliseconds (of 60 Hz when it does not say; 24 to 240 Hz).
-double RefreshIntervalMs(const QScreen* screen);

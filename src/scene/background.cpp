@@ -4,6 +4,7 @@
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "platform/events.h"
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "platform/picture_scale.h"

@@ -6,6 +6,7 @@
 #include "media/packed.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "product/content.h"

@@ -5,6 +5,7 @@
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "platform/events.h"
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 #include "product/data_file.h"
 #include "resources/builtin_pictures.h"

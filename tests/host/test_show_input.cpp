@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/events.h"
 #include "platform/host_window.h"
+#include "platform/presentation.h"
 #include "platform/show_surfaces.h"
 #include "platform/store.h"
 #include "platform/surface.h"

@@ -5,6 +5,7 @@
 #include "media/media_fixtures.h"
 #include "media/packed.h"
 #include "platform/files.h"
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "product/content.h"

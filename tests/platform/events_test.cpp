@@ -1,4 +1,5 @@
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "platform/surface_probes.h"

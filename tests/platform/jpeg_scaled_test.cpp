@@ -2,6 +2,7 @@
 // size and pixels it gives, and LoadPicture taking it only where a picture is shown shrunk
 // to at most half its size.
 #include "platform/jpeg_scaled.h"
+#include "platform/picture_load.h"
 #include "platform/surface.h"
 
 #include "common/fixtures.h"

@@ -1,6 +1,7 @@
 // The pictures of a photo library: phone photos upright through the whole and the scaled
 // decode, WebP, TIFF and HEIC, and decoders that keep quiet about damaged files.
 #include "platform/picture_formats.h"
+#include "platform/picture_load.h"
 #include "platform/surface.h"
 
 #include "common/fixtures.h"

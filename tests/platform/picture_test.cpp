@@ -3,6 +3,7 @@
 
 #include "common/fixtures.h"
 #include "common/outside_files.h"
+#include "platform/picture_load.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -9,6 +9,7 @@
 
 #include "platform/embed_window.h"
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/shared_put_x11.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"

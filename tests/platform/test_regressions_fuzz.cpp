@@ -3,6 +3,7 @@
 #include "platform/surface.h"
 
 #include "common/fixtures.h"
+#include "platform/picture_load.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -3,6 +3,7 @@
 // folder (builtin-pictures/) for a look by eye.
 #include "resources/builtin_pictures.h"
 
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 
 #include <QDir>

@@ -7,6 +7,7 @@
 #include "host/startup.h"
 #include "media/catalogue.h"
 #include "platform/events.h"
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 #include "product/content.h"
 #include "product/product_fixtures.h"

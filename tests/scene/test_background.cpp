@@ -1,5 +1,6 @@
 // Background composition: the staggered tile pattern, the logo painter, the placements of
 // a picture, the random walk with the hold key, and the logo screen.
+#include "platform/picture_load.h"
 #include "scene/background_fixture.h"
 #include "scene/test_sprites_helpers.h"
 

@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "media/catalogue.h"
 #include "platform/files.h"
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 #include "resources/builtin_pictures.h"
 #include "scene/scene_counters.h"

@@ -3,6 +3,7 @@
 #include "scene/cockpit.h"
 
 #include "core/paths.h"
+#include "platform/picture_load.h"
 #include "product/content.h"
 #include "scene/background.h"
 #include "scene/sprites.h"

@@ -7,6 +7,7 @@
 
 #include "core/numbers.h"
 #include "media/catalogue.h"
+#include "platform/picture_load.h"
 #include "scene/background.h"
 #include "scene/flight.h"
 #include "scene/sequencer.h"

@@ -3,6 +3,7 @@
 // and a cockpit that cannot be shown.
 #include "scene/cockpit.h"
 
+#include "platform/picture_load.h"
 #include "scene/background.h"
 #include "scene/choosers.h"
 #include "scene/sprites.h"

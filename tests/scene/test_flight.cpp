@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "effects/pacing.h"
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/show_surfaces.h"
 #include "platform/surface.h"
 #include "platform/system.h"

@@ -4,6 +4,7 @@
 
 #include "common/fixtures.h"
 #include "media/catalogue.h"
+#include "platform/picture_load.h"
 #include "platform/show_surfaces.h"
 #include "product/content.h"
 #include "product/data_file.h"

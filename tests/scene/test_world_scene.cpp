@@ -5,6 +5,7 @@
 #include "host/show.h"
 #include "host/startup.h"
 #include "media/catalogue.h"
+#include "platform/picture_load.h"
 #include "worldtime/night_pattern.h"
 #include "platform/show_surfaces.h"
 #include "product/captions.h"
