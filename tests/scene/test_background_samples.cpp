@@ -70,9 +70,16 @@ TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
         int32_t x = 0, y = 0;
         ASSERT_TRUE(ComposeBackground(entry, Display, code, x, y));
         ASSERT_EQ(entry, name + "A") << "fell back to the logo";
+        // Decoded as the composer decodes it: a 4K JPEG shown at a quarter of its size comes
+        // at a DCT scale, and the placement is taken from its own size.
         Surface picture;
-        ASSERT_TRUE(LoadPicture(picture, Settings.BackFolder + name));
-        const Placement p = StretchedPlacement(Width(picture), Height(picture), 1024, 768);
+        QSize full;
+        ASSERT_TRUE(LoadPicture(picture, Settings.BackFolder + name, [](QSize own) {
+            const Placement p = StretchedPlacement(own.width(), own.height(), 1024, 768);
+            return QSize(p.w, p.h);
+        }, full));
+        EXPECT_EQ(full, QSize(3840, 2160)) << name.toStdString();
+        const Placement p = StretchedPlacement(full.width(), full.height(), 1024, 768);
         Surface expected = Filled(1024, 768, 0);
         if (p.tiled) TileFill(tile, expected);
         StretchBlt(expected, p.left, p.top, p.w, p.h, picture, 0, 0, Width(picture), Height(picture), SRCCOPY);

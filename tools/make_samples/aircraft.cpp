@@ -499,21 +499,39 @@ QImage Framed(const QImage& art, int margin) {
     return out;
 }
 
+// fromAbove: the aircraft drawn from above, turned to the heading of its sloped path (a
+// climb to the left or right), so it crosses the scene and the cockpit's windows as the
+// others do instead of rising straight up past the runway or the skyline.
 struct Sample {
     const char* file;
+    bool fromAbove;
 };
 
 const Sample kAircraft[] = {
-    {"QHXV20R3.AXB"}, {"XAVV12L2.AXB"}, {"QMSV30B2.AXB"}, {"ZNRV20U5.AXB"}, {"ZPVV11R1.AXB"},
-    {"ZNRV50A3.AXB"}, {"ZPVV40B3.AXB"}, {"XKLV50L3.AXB"}, {"QMSV61D4.AXB"}, {"QHXV75L1.AXB"},
-    {"XAVV71A2.AXB"}, {"QHXVBJB4.AXB"}, {"XKLV62R6.AXB"}, {"STRVS7D3.AXB"}, {"PDLV6FA1.AXB"},
+    {"QHXV20R3.AXB", false}, {"XAVV12L2.AXB", false}, {"QMSV30B2.AXB", false}, {"ZNRV20R7.AXB", true},
+    {"ZPVV11R1.AXB", false}, {"ZNRV50A3.AXB", false}, {"ZPVV40B3.AXB", false}, {"XKLV50L3.AXB", false},
+    {"QMSV61L6.AXB", true},  {"QHXV75L1.AXB", false}, {"XAVV71A2.AXB", false}, {"QHXVBJB4.AXB", false},
+    {"XKLV62R6.AXB", false}, {"STRVS7L4.AXB", true}, {"PDLV6FA1.AXB", false},
 };
+
+// The view from above, its nose turned from straight up to the path's heading: a climb of
+// 0.08 x digit rows a column, leftward for L, rightward for R.
+QImage PlanOnSlope(const QString& model, const Livery& livery, const QString& pathCode) {
+    const int digit = pathCode.size() > 1 && pathCode[1].isDigit() ? pathCode[1].digitValue() : 5;
+    const double climb = std::atan(0.08 * digit) * 180 / M_PI;
+    const double turn = 90 - climb;  // clockwise from nose up to the heading
+    const QImage plan = PlanImage(ShapeOf(model), livery);
+    return CutOut(Framed(Rotated(plan, pathCode.startsWith('L') ? -turn : turn), 4), kKey);
+}
 
 void WriteAircraft(const QString&, const QString& aircraft) {
     for (const Sample& a : kAircraft) {
         const QString name = a.file, base = name.left(name.indexOf('.'));
         const QString path = base.size() > 7 ? base.mid(6, 2) : QStringLiteral("XX");
-        WriteSample(aircraft + name, BitmapBytes(PaintAircraft(base.mid(3, 3), LiveryOf(base.left(3)), path)));
+        const Livery& livery = LiveryOf(base.left(3));
+        const QString model = base.mid(3, 3);
+        WriteSample(aircraft + name, BitmapBytes(a.fromAbove ? PlanOnSlope(model, livery, path)
+                                                             : PaintAircraft(model, livery, path)));
     }
 }
 

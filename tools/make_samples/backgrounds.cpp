@@ -1,5 +1,8 @@
-// Background pictures of the sample pack: landscapes and airfields at several sizes, all of
-// 4:3 or 16:9, so that with stretching on every one fills a screen of either shape. JPEG pictures carry region code and title in their names; bitmaps carry
+// Background pictures of the sample pack: landscapes and airfields, every one 3840 x 2160
+// (16:9), so that the show only ever shrinks them on screens up to 4K; on a 4:3 screen the
+// show fits them whole with bands (or crops or stretches them, as the viewer chose). JPEG
+// pictures carry region code and title in their names; bitmaps (8-bit, a third of a 24-bit
+// one's size) carry
 // them in their 64-byte trailer (code field: airline codes for the association of
 // background and aircraft).
 //
@@ -105,9 +108,10 @@ QImage PaintCoast(int w, int h) {
         for (int i = 0; i < 7; ++i) {
             const double bx = w * (0.56 + i * 0.016) + r.Range(-3, 3), by = horizon + h * (0.016 + (i % 2) * 0.03);
             p.setBrush(i % 3 == 0 ? QColor(40, 90, 150) : QColor(248, 248, 244));
-            p.drawPolygon(QPolygonF({QPointF(bx - 9, by), QPointF(bx + 9, by), QPointF(bx + 6, by + 4), QPointF(bx - 6, by + 4)}));
-            p.setPen(QPen(QColor(220, 220, 220), 1));
-            if (i % 2 == 0) p.drawLine(QPointF(bx, by), QPointF(bx, by - 18));
+            const double k = w / 1024.0;
+            p.drawPolygon(QPolygonF({QPointF(bx - 9 * k, by), QPointF(bx + 9 * k, by), QPointF(bx + 6 * k, by + 4 * k), QPointF(bx - 6 * k, by + 4 * k)}));
+            p.setPen(QPen(QColor(220, 220, 220), k));
+            if (i % 2 == 0) p.drawLine(QPointF(bx, by), QPointF(bx, by - 18 * k));
             p.setPen(Qt::NoPen);
         }
         p.save();
@@ -202,7 +206,7 @@ QImage PaintRunwayDusk(int w, int h) {
         p.drawRect(QRectF(w * 0.735, horizon - h * 0.085, w * 0.028, h * 0.014));
         for (int i = 0; i < 30; ++i) {
             p.setBrush(QColor(255, 220, 150));
-            p.drawRect(QRectF(w * 0.685 + i * w * 0.0064, horizon - h * 0.018, 2, 2));
+            p.drawRect(QRectF(w * 0.685 + i * w * 0.0064, horizon - h * 0.018, w / 400.0, w / 400.0));
         }
         DrawRunway(p, QRectF(0, 0, w, h), horizon, w * 0.45, true);
     });
@@ -494,16 +498,17 @@ QImage PaintAboveClouds(int w, int h) {
 }
 
 void WriteBackgrounds(const QString& back, const QString&) {
-    WriteSample(back + "MECoastal Approach.jpg", JpegBytes(PaintCoast(1024, 768)));      // 4:3
-    WriteSample(back + "ALAlpine Morning.jpg", JpegBytes(PaintAlps(1280, 720)));         // 16:9
-    WriteSample(back + "NAHarbour City Lights.jpg", JpegBytes(PaintHarbourCity(1600, 900)));
-    WriteSample(back + "NE Runway at Dusk.jpg", JpegBytes(PaintRunwayDusk(800, 600)));  // no title shown
-    WriteSample(back + "DSDesert Dunes.jpg", JpegBytes(PaintDunes(1280, 720)));
-    WriteSample(back + "PAIsland Lagoon.jpg", JpegBytes(PaintLagoon(1280, 720)));
-    WriteSample(back + "ASApron at Dusk.jpg", JpegBytes(PaintApronDusk(1600, 900)));
-    WriteSample(back + "NAAbove the Clouds.jpg", JpegBytes(PaintAboveClouds(1280, 720)));
-    WriteSample(back + "NEFJORD.BMP", BitmapBytes(PaintFjord(800, 600)) + MediaTrailer("ZNR XKL", "Fjord Crossing"));
-    WriteSample(back + "DSCANYON.BMP", BitmapBytes(PaintCanyon(640, 480)) + MediaTrailer("QMS", "Canyon Country"));
+    const int w = kPackWidth, h = kPackHeight;
+    WriteSample(back + "MECoastal Approach.jpg", JpegBytes(PaintCoast(w, h), kPackJpegQuality));
+    WriteSample(back + "ALAlpine Morning.jpg", JpegBytes(PaintAlps(w, h), kPackJpegQuality));
+    WriteSample(back + "NAHarbour City Lights.jpg", JpegBytes(PaintHarbourCity(w, h), kPackJpegQuality));
+    WriteSample(back + "NE Runway at Dusk.jpg", JpegBytes(PaintRunwayDusk(w, h), kPackJpegQuality));  // no title shown
+    WriteSample(back + "DSDesert Dunes.jpg", JpegBytes(PaintDunes(w, h), kPackJpegQuality));
+    WriteSample(back + "PAIsland Lagoon.jpg", JpegBytes(PaintLagoon(w, h), kPackJpegQuality));
+    WriteSample(back + "ASApron at Dusk.jpg", JpegBytes(PaintApronDusk(w, h), kPackJpegQuality));
+    WriteSample(back + "NAAbove the Clouds.jpg", JpegBytes(PaintAboveClouds(w, h), kPackJpegQuality));
+    WriteSample(back + "NEFJORD.BMP", Bitmap8Bytes(PaintFjord(w, h)) + MediaTrailer("ZNR XKL", "Fjord Crossing"));
+    WriteSample(back + "DSCANYON.BMP", Bitmap8Bytes(PaintCanyon(w, h)) + MediaTrailer("QMS", "Canyon Country"));
 }
 
 }  // namespace
