@@ -11,9 +11,11 @@
 #include "settings/settings.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,8 +238,46 @@ TEST_F(SamplePack, EuropeMapIsAShadedMapThatClocksReadOver) {
     const int samples = 700 * 400;
     EXPECT_GT(tones.size(), 5000);
     EXPECT_GT(sum / samples, 40);
-    EXPECT_LT(sum / samples, 110);
+    EXPECT_LT(sum / samples, 130);
     EXPECT_LT(bright, samples / 200);
+    // At night the show's dot pattern blacks out part of the map: the land between the dots
+    // must be bright enough to read (the lowland of central and northern Europe).
+    double land = 0;
+    int landSamples = 0;
+    for (double lat = 46; lat <= 62; lat += 0.5)
+        for (double lon = 5; lon <= 35; lon += 0.5) {
+            const Colour c = at(lat, lon);
+            if (GreenOf(c) <= BlueOf(c)) continue;  // sea and lakes
+            land += 0.3 * RedOf(c) + 0.59 * GreenOf(c) + 0.11 * BlueOf(c);
+            ++landSamples;
+        }
+    ASSERT_GT(landSamples, 1000);
+    EXPECT_GT(land / landSamples, 105);
+}
+
+// The whole-world maps are three looks, not one picture in three formats: brought to one
+// size, any two differ clearly in more than a third of their pixels.
+TEST_F(SamplePack, WholeWorldMapsDifferFromEachOther) {
+    std::vector<QImage> maps;
+    QStringList names;
+    for (const char* name : {"WORLD.MAPA", "WORLDPK.MA_A", "Stretched world#*90,180,-180,360,0.JMPA"}) {
+        Surface map;
+        QString path;
+        ASSERT_TRUE(Load(1, name, map, path)) << name;
+        maps.push_back(map.Pixels.convertToFormat(QImage::Format_RGB32).scaled(480, 240, Qt::IgnoreAspectRatio,
+                                                                                Qt::SmoothTransformation));
+        names << name;
+    }
+    for (size_t a = 0; a < maps.size(); ++a)
+        for (size_t b = a + 1; b < maps.size(); ++b) {
+            int differ = 0;
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 480; ++x) {
+                    const QRgb p = maps[a].pixel(x, y), q = maps[b].pixel(x, y);
+                    differ += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 60;
+                }
+            EXPECT_GT(differ, 480 * 240 / 3) << names[int(a)].toStdString() << " and " << names[int(b)].toStdString();
+        }
 }
 
 // The build tree's pack (what the run script shows and the install copies) holds what the

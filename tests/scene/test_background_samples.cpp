@@ -10,6 +10,7 @@
 #include "platform/show_surfaces.h"
 #include "resources/builtin_pictures.h"
 #include "scene/annotations.h"
+#include "scene/world_scene.h"
 #include "scene/scene_counters.h"
 #include "scene/test_sprites_helpers.h"
 #include "settings/settings.h"
@@ -98,6 +99,23 @@ TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
     SceneCounters = counters;
     DisplayWidth = width;
     DisplayHeight = height;
+}
+
+// A world-time scene shows the Europe map for an aircraft whose airline is based in Europe
+// and a whole-world map for the others: the pack's aircraft fly for airlines of several
+// continents, so that the Europe map is one map among several, not every other one.
+TEST(SampleBackgrounds, AircraftFlyForAirlinesOfSeveralContinents) {
+    TempFolder pack;
+    const QString made = MakeSamplePack(pack.path());
+    if (made == "not built") GTEST_SKIP() << "vo-make-samples is not built";
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    const QString air = pack.folder() + "aircraft/";
+    const QStringList names = ListFolder(air, "*.axb");
+    ASSERT_GE(names.size(), 12);
+    int european = 0;
+    for (const QString& name : names) european += AirlineBasedInEurope(air + "orvane.dat", name + "A");
+    EXPECT_GE(european, 2);                    // the Europe map still comes up
+    EXPECT_LE(european * 5, names.size() * 2);  // for at most two aircraft in five
 }
 
 // The logo screen: the pack's tiles in their brick pattern, the logo, the title and the
