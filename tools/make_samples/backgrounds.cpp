@@ -419,6 +419,19 @@ void CanyonSide(QPainter& p, SampleRandom& r, int w, int h, bool right, double e
     }
     // The wall's foot runs on under the river to the middle, so no gap opens below it.
     profile << QPointF(mx(w * 0.5), floorY + h * 0.01) << QPointF(mx(w * 0.5), h) << QPointF(mx(-w * 0.02), h);
+    // Weathered edges: every cliff and ledge broken up into small steps and notches.
+    QPolygonF worn;
+    const int ends = int(profile.size()) - 3;  // the last three points close the wall off-screen
+    for (int i = 0; i < int(profile.size()); ++i) {
+        worn << profile[i];
+        if (i >= ends) continue;
+        const QPointF a = profile[i], b = profile[i + 1];
+        for (int k = 1; k < 14; ++k) {
+            const double t = k / 14.0;
+            worn << a + (b - a) * t + QPointF(r.Range(-1, 1) * w * 0.0025, r.Range(-0.4, 1) * h * 0.004);
+        }
+    }
+    profile = worn;
     QPainterPath rock;
     rock.addPolygon(profile);
     rock.closeSubpath();
@@ -441,6 +454,11 @@ void CanyonSide(QPainter& p, SampleRandom& r, int w, int h, bool right, double e
         p.setPen(QPen(QColor(60, 30, 20, int(40 * (1 - haze))), r.Range(1, 4) * w / 1920));
         p.drawLine(QPointF(sx, sy), QPointF(sx + r.Range(-2, 2), sy + r.Range(h * 0.01, h * 0.05)));
     }
+    // The wall darkens toward the depths, in sun on the lit side and in blue shade on the other.
+    QLinearGradient depth(QPointF(0, edgeY), QPointF(0, floorY));
+    depth.setColorAt(0, lit ? QColor(255, 220, 170, 40) : QColor(40, 50, 90, 30));
+    depth.setColorAt(1, lit ? QColor(60, 30, 30, 90) : QColor(30, 30, 60, 120));
+    p.fillRect(QRectF(0, edgeY - h * 0.05, w, h), depth);
     p.restore();
     // The ledges: talus and scrub, lighter than the cliffs.
     p.setPen(Qt::NoPen);
@@ -464,6 +482,7 @@ QImage PaintCanyon(int w, int h) {
         const double horizon = h * 0.36;
         FillGradient(p, QRectF(0, 0, w, horizon + h * 0.02),
                      {{0, QColor(36, 82, 160)}, {0.6, QColor(120, 160, 206)}, {1, QColor(236, 206, 170)}});
+        DrawSun(p, QPointF(w * 0.12, h * 0.2), h * 0.03, QColor(255, 248, 224), QColor(255, 214, 160));
         DrawClouds(p, r, QRectF(0, h * 0.04, w, h * 0.16), 6, QColor(255, 246, 236), QColor(200, 170, 170), 0.18);
         p.setPen(Qt::NoPen);
         // The plateau's far rims: flat, banded, blue with distance.
@@ -516,11 +535,15 @@ QImage PaintCanyon(int w, int h) {
         near.setColorAt(0, QColor(96, 140, 144));
         near.setColorAt(1, QColor(40, 80, 90));
         p.setBrush(near);
-        p.drawRect(QRectF(w * 0.43, h * 0.935, w * 0.14, h * 0.07));
-        for (int k = 0; k < 50; ++k) {
-            p.setBrush(QColor(236, 244, 244, 120));
-            p.drawEllipse(QPointF(r.Range(w * 0.44, w * 0.56), r.Range(h * 0.94, h)), w * r.Range(0.004, 0.012), h * 0.0012);
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(QPolygonF({QPointF(w * 0.46, h * 0.935), QPointF(w * 0.54, h * 0.935), QPointF(w * 0.6, h), QPointF(w * 0.4, h)}));
+        for (int k = 0; k < 70; ++k) {  // white water over the rapids
+            const double y = r.Range(h * 0.94, h), half = w * (0.04 + (y - h * 0.935) / h * 0.9);
+            const double x = r.Range(w * 0.5 - half, w * 0.5 + half);
+            p.setPen(QPen(QColor(236, 244, 244, 110), h * 0.0015, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(x, y), QPointF(x + w * r.Range(0.004, 0.012), y + h * r.Range(-0.001, 0.001)));
         }
+        p.setPen(Qt::NoPen);
         // The near rim: rock slabs and a juniper in the lower left corner.
         QPolygonF slab({QPointF(0, h * 0.88), QPointF(w * 0.2, h * 0.9), QPointF(w * 0.3, h), QPointF(0, h)});
         p.setPen(Qt::NoPen);

@@ -323,11 +323,12 @@ QImage CutOut(const QImage& argb, const QColor& key) {
     return out;
 }
 
-QByteArray BitmapBytes(const QImage& image) {
-    const QImage src = image.convertToFormat(QImage::Format_RGB32);
-    const int w = src.width(), h = src.height();
-    const int stride = (w * 3 + 3) & ~3;
-    const uint32_t dataSize = uint32_t(stride) * uint32_t(h), fileSize = 54 + dataSize;
+namespace {
+
+// A bottom-up Windows bitmap's file and info headers, with room reserved for its palette of
+// colours entries (4 bytes each) and its rows of stride bytes; the size field is exact.
+QByteArray BitmapHeader(int w, int h, int bits, int stride, uint32_t colours) {
+    const uint32_t offset = 54 + 4 * colours, dataSize = uint32_t(stride) * uint32_t(h), fileSize = offset + dataSize;
     QByteArray out;
     out.reserve(qsizetype(fileSize));
     auto le16 = [&](uint32_t v) { out.append(char(v & 255)).append(char((v >> 8) & 255)); };
@@ -335,18 +336,28 @@ QByteArray BitmapBytes(const QImage& image) {
     out.append("BM", 2);
     le32(fileSize);
     le32(0);
-    le32(54);
+    le32(offset);
     le32(40);
     le32(uint32_t(w));
     le32(uint32_t(h));
     le16(1);
-    le16(24);
+    le16(uint32_t(bits));
     le32(0);
     le32(dataSize);
     le32(2835);
     le32(2835);
+    le32(colours);
     le32(0);
-    le32(0);
+    return out;
+}
+
+}  // namespace
+
+QByteArray BitmapBytes(const QImage& image) {
+    const QImage src = image.convertToFormat(QImage::Format_RGB32);
+    const int w = src.width(), h = src.height();
+    const int stride = (w * 3 + 3) & ~3;
+    QByteArray out = BitmapHeader(w, h, 24, stride, 0);
     for (int y = h - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -442,26 +453,7 @@ QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key) {
         nearest[size_t(c)] = uint8_t(best);
     }
     const int stride = (w + 3) & ~3;
-    const uint32_t offset = 54 + 1024, dataSize = uint32_t(stride) * uint32_t(h), fileSize = offset + dataSize;
-    QByteArray out;
-    out.reserve(qsizetype(fileSize));
-    auto le16 = [&](uint32_t v) { out.append(char(v & 255)).append(char((v >> 8) & 255)); };
-    auto le32 = [&](uint32_t v) { le16(v & 0xFFFF); le16(v >> 16); };
-    out.append("BM", 2);
-    le32(fileSize);
-    le32(0);
-    le32(offset);
-    le32(40);
-    le32(uint32_t(w));
-    le32(uint32_t(h));
-    le16(1);
-    le16(8);
-    le32(0);
-    le32(dataSize);
-    le32(2835);
-    le32(2835);
-    le32(256);
-    le32(0);
+    QByteArray out = BitmapHeader(w, h, 8, stride, 256);
     for (QRgb c : palette) out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
     std::vector<uint8_t> rows(size_t(stride) * size_t(h), 0);
     std::vector<std::array<int, 3>> err(size_t(w) + 2, {0, 0, 0}), next(size_t(w) + 2, {0, 0, 0});
