@@ -128,6 +128,8 @@ QString IntroLine(int16_t language) {
     }
 }
 
+constexpr Colour kHelpPlate = RGB(14, 18, 40);
+
 QString KeyHelpLine(int16_t language) {
     switch (language) {
     case 2: return QStringLiteral("F5 - Konfigurieren, F1 - Weltzeituhr");
@@ -368,5 +370,12 @@ void DrawIntroTitle(Surface& target, int32_t y) {
 
     ApplyFont(target, QStringLiteral("MS Sans Serif"), false, status);
     target.FontSize = TwipsPerPixelX < 15 ? 8.25 : 9.75;
-    PrintCentred(target, KeyHelpLine(Settings.Language), main, shadow);
+    // The key help sits on a dark plate in gold: wherever the tiled logo screen puts a
+    // tile's lettering or emblem under it, and whatever the tile's colour, it stays readable.
+    const QString help = KeyHelpLine(Settings.Language);
+    const int helpWidth = TextWidth(target, help), helpHeight = TextHeight(target, help);
+    const int left = int((Width(target) - helpWidth) / 2.0), row = int(target.CurrentY);
+    const int pad = std::max(3, helpHeight / 4);
+    DrawBox(target, left - 2 * pad, row - 1, left + helpWidth + 2 * pad, row + helpHeight + 1, kHelpPlate, true);
+    PrintCentred(target, help, kTitleGold, kTitleNavy);
 }

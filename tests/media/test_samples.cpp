@@ -12,9 +12,11 @@
 #include "settings/settings.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <cmath>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,22 +56,18 @@ struct SamplePack : ::testing::Test {
     }
 };
 
-// With stretching on, a picture of about 4:3 fills any screen and one of 16:9 fills a wide
-// screen; every other shape stands between bands of tiles on one of them.
-TEST_F(SamplePack, BackgroundsFillTheScreenAndCarryTitles) {
+// Every background is drawn at a 4K screen's size in 16:9, so the show only ever shrinks
+// it on screens up to 4K (a 4:3 screen shows it whole between bands, or cropped).
+TEST_F(SamplePack, BackgroundsAre4KAndCarryTitles) {
     ASSERT_TRUE(BuildMediaLists());
     ASSERT_GE(MediaLists.BackgroundCount, 12);
-    QSet<QString> shapes;
     int titled = 0, untitledJpeg = 0, trailers = 0, packed = 0;
     for (int i = 1; i <= MediaLists.BackgroundCount; ++i) {
         const QString entry = MediaLists.BackgroundList[i];
         Surface s;
         QString path, code, title;
         ASSERT_TRUE(Load(1, entry, s, path)) << entry.toStdString();
-        const double ratio = double(Width(s)) / Height(s);
-        if (ratio >= 1.25 && ratio <= 1.42) shapes << "4:3";
-        else if (std::fabs(ratio - 16.0 / 9) < 0.01) shapes << "16:9";
-        else ADD_FAILURE() << entry.toStdString() << " is " << Width(s) << " x " << Height(s);
+        EXPECT_EQ(QSize(Width(s), Height(s)), QSize(3840, 2160)) << entry.toStdString();
         ReadMediaTitle(path, code, title);
         EXPECT_TRUE(entry.at(0).isUpper() && entry.at(1).isUpper()) << entry.toStdString();  // region code
         const bool jpeg = entry.toUpper().contains(".JPG");
@@ -83,7 +81,6 @@ TEST_F(SamplePack, BackgroundsFillTheScreenAndCarryTitles) {
         if (!title.isEmpty()) ++titled;
         if (entry.chopped(1).endsWith('_')) ++packed;
     }
-    EXPECT_EQ(shapes, QSet<QString>({"4:3", "16:9"}));
     EXPECT_GE(titled, 10);
     EXPECT_EQ(untitledJpeg, 1);
     EXPECT_GE(trailers, 2);
@@ -138,7 +135,7 @@ TEST_F(SamplePack, AircraftOnAKeyColourWithEveryWindowPath) {
         EXPECT_GT(body, w * h / 12) << entry.toStdString();  // an aircraft, not an empty frame
         EXPECT_EQ(pinkish, 0) << entry.toStdString();
     }
-    EXPECT_EQ(letters, QSet<QChar>({'U', 'D', 'A', 'B', 'L', 'R'}));
+    EXPECT_EQ(letters, QSet<QChar>({'A', 'B', 'L', 'R'}));
     EXPECT_GE(airlines.size(), 6);
     EXPECT_GE(packed, 1);
 }
@@ -162,6 +159,26 @@ TEST_F(SamplePack, EveryAircraftFliesAPathAcrossTheWindows) {
         families += familyModels.contains(base.mid(3, 3));
     }
     EXPECT_GE(families, 10);  // the cockpits' own families fly, for the associating setting
+}
+
+// An aircraft seen from above spreads its wings about as wide as it is long, so its picture
+// is nearly as high as wide whichever way it points; a side view, even pitched up, is long
+// and low. Those seen from above fly sloped paths across the scene (L, R, A, B) like the
+// others: straight up or down they would rise past the runway and the skyline.
+TEST_F(SamplePack, AircraftSeenFromAboveFlySlopedPaths) {
+    const QStringList names = ListFolder(air, "*.axb");
+    ASSERT_GE(names.size(), 12);
+    int fromAbove = 0;
+    for (const QString& name : names) {
+        Surface s;
+        ASSERT_TRUE(LoadPicture(s, air + name)) << name.toStdString();
+        const QString base = name.section('.', 0, 0);
+        if (Height(s) * 10 < Width(s) * 6) continue;
+        ++fromAbove;
+        ASSERT_EQ(base.size(), 8) << name.toStdString();
+        EXPECT_TRUE(QStringLiteral("LRAB").contains(base.at(6))) << name.toStdString() << " is seen from above";
+    }
+    EXPECT_GE(fromAbove, 2);
 }
 
 TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
@@ -222,8 +239,46 @@ TEST_F(SamplePack, EuropeMapIsAShadedMapThatClocksReadOver) {
     const int samples = 700 * 400;
     EXPECT_GT(tones.size(), 5000);
     EXPECT_GT(sum / samples, 40);
-    EXPECT_LT(sum / samples, 110);
+    EXPECT_LT(sum / samples, 130);
     EXPECT_LT(bright, samples / 200);
+    // At night the show's dot pattern blacks out part of the map: the land between the dots
+    // must be bright enough to read (the lowland of central and northern Europe).
+    double land = 0;
+    int landSamples = 0;
+    for (double lat = 46; lat <= 62; lat += 0.5)
+        for (double lon = 5; lon <= 35; lon += 0.5) {
+            const Colour c = at(lat, lon);
+            if (GreenOf(c) <= BlueOf(c)) continue;  // sea and lakes
+            land += 0.3 * RedOf(c) + 0.59 * GreenOf(c) + 0.11 * BlueOf(c);
+            ++landSamples;
+        }
+    ASSERT_GT(landSamples, 1000);
+    EXPECT_GT(land / landSamples, 105);
+}
+
+// The whole-world maps are three looks, not one picture in three formats: brought to one
+// size, any two differ clearly in more than a third of their pixels.
+TEST_F(SamplePack, WholeWorldMapsDifferFromEachOther) {
+    std::vector<QImage> maps;
+    QStringList names;
+    for (const char* name : {"WORLD.MAPA", "WORLDPK.MA_A", "Stretched world#*90,180,-180,360,0.JMPA"}) {
+        Surface map;
+        QString path;
+        ASSERT_TRUE(Load(1, name, map, path)) << name;
+        maps.push_back(map.Pixels.convertToFormat(QImage::Format_RGB32).scaled(480, 240, Qt::IgnoreAspectRatio,
+                                                                                Qt::SmoothTransformation));
+        names << name;
+    }
+    for (size_t a = 0; a < maps.size(); ++a)
+        for (size_t b = a + 1; b < maps.size(); ++b) {
+            int differ = 0;
+            for (int y = 0; y < 240; ++y)
+                for (int x = 0; x < 480; ++x) {
+                    const QRgb p = maps[a].pixel(x, y), q = maps[b].pixel(x, y);
+                    differ += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 60;
+                }
+            EXPECT_GT(differ, 480 * 240 / 3) << names[int(a)].toStdString() << " and " << names[int(b)].toStdString();
+        }
 }
 
 // The build tree's pack (what the run script shows and the install copies) holds what the

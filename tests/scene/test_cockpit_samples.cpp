@@ -14,6 +14,7 @@
 #include "scene/scene_counters.h"
 #include "scene/sprites.h"
 #include "scene/test_cockpit_fixtures.h"
+#include "platform/surface.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,8 +47,21 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
     cockpits.sort();
     skies.sort();
     EXPECT_EQ(cockpits, QStringList({"Ibis 700 ready for departure##.JCPA", "LK20LARK.CPTA",
-                                     "Tern 500 flight deck#116-480.JCPA"}));
+                                     "Tern 500 flight deck#261-1079.JCPA"}));
     EXPECT_EQ(skies, QStringList({"CLOUDTOPS.SKYA", "DAWN.SKYA", "XXSKYNIGHT.BMPA", "XXSKYSUNSET.BMPA"}));
+    // Drawn for screens up to 4K: every deck 3840 x 2160 (16:9, so its round gauges stay
+    // round on a wide screen), every sky at least as wide as a deck.
+    for (const QString& c : cockpits) {
+        Surface picture;
+        ASSERT_TRUE(LoadPicture(picture, Settings.BackFolder + c.chopped(1))) << c.toStdString();
+        EXPECT_EQ(QSize(Width(picture), Height(picture)), QSize(3840, 2160)) << c.toStdString();
+    }
+    for (const QString& sky : skies) {
+        Surface picture;
+        ASSERT_TRUE(LoadPicture(picture, Settings.BackFolder + sky.chopped(1))) << sky.toStdString();
+        EXPECT_GE(Width(picture), 3840) << sky.toStdString();
+        EXPECT_GE(Width(picture), 3 * Height(picture) / 2) << sky.toStdString();  // a sky's band or a 16:9 picture
+    }
 
     const QString out = QStringLiteral(VO_BINARY_DIR "/scene-samples/");
     QDir().mkpath(out);
@@ -56,7 +70,7 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
         const char* title;
     } expected[] = {
         {"LK20LARK.CPTA", "Lark 200 flight deck"},
-        {"Tern 500 flight deck#116-480.JCPA", "Tern 500 flight deck"},
+        {"Tern 500 flight deck#261-1079.JCPA", "Tern 500 flight deck"},
         {"Ibis 700 ready for departure##.JCPA", "Ibis 700 ready for departure"},
     };
     std::vector<QImage> windows;  // each cockpit's mask: black in its windows
@@ -87,7 +101,8 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
                         outside += y < top || y >= bottom;
                     }
             EXPECT_LE(outside, 1) << e.cockpit;
-            EXPECT_GT(window, 1024 * 768 / 6) << e.cockpit;  // a wide windscreen
+            // A wide windscreen: a sixth of the 1024 x 576 the 16:9 deck fills on this screen.
+            EXPECT_GT(window, 1024 * 576 / 6) << e.cockpit;
             if (sky == 0) windows.push_back(Pbox[7].Pixels.copy());
         }
     // Every family has a deck of its own: no two cockpits share their window shape.
@@ -98,6 +113,30 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
                 for (int x = 0; x < windows[a].width(); x += 2) differ += windows[a].pixel(x, y) != windows[b].pixel(x, y);
             EXPECT_GT(differ, 1024 * 768 / 4 / 50) << expected[a].cockpit << " and " << expected[b].cockpit;
         }
+}
+
+// The Ibis deck shows its own view through the windows: the runway ahead, its horizon where
+// the flight's horizon lies (42 % of the height), so that the aircraft climbs out over the
+// horizon and not up from the grass in front of the glare shield. Read down a column of a
+// side pane: the first row of grass (green well above blue) below the sky and the hills.
+TEST(SampleCockpits, IbisRunwayHorizonIsTheFlightsHorizon) {
+    CockpitFolders f;
+    const QString made = MakeSamplePack(f.back.path());
+    if (made == "not built") GTEST_SKIP() << "vo-make-samples is not built";
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    Surface deck;
+    ASSERT_TRUE(LoadPicture(deck, f.back.folder() + "backgrounds/Ibis 700 ready for departure##.JCP"));
+    const int h = Height(deck), w = Width(deck);
+    ASSERT_GT(h, 0);
+    for (const double across : {0.2, 0.8}) {  // the second pane on either side
+        const int x = int(w * across);
+        int grass = -1;
+        for (int y = h / 5; y < h * 3 / 5 && grass < 0; ++y) {
+            const Colour c = GetPixel(deck, x, y);
+            if (GreenOf(c) > BlueOf(c) + 25 && GreenOf(c) > RedOf(c)) grass = y;
+        }
+        EXPECT_NEAR(grass, kHorizonShare * h, 0.006 * h) << "column " << x;
+    }
 }
 
 // Of the aircraft's pixels, the largest share that one frame of its flight shows through the

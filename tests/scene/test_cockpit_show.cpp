@@ -198,7 +198,7 @@ TEST_P(CockpitShow, AircraftPassesBehindTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(SampleCockpits, CockpitShow,
                          ::testing::Values(ShowCase{"LK20LARK.CPTA", "QHXV20R3.AXB"},
-                                           ShowCase{"Tern 500 flight deck#116-480.JCPA", "ZNRV50A3.AXB"}),
+                                           ShowCase{"Tern 500 flight deck#261-1079.JCPA", "ZNRV50A3.AXB"}),
                          [](const auto& info) { return std::string(info.param.cockpit).substr(0, 4); });
 
 using CockpitsOnly = CockpitShowBase;

@@ -45,6 +45,10 @@ const Livery kLiveries[] = {
     {"XKL", "KESTREL", QColor(242, 240, 230), QColor(48, 108, 70), QColor(198, 172, 112), QColor(48, 108, 70), QColor(240, 222, 164)},
     {"ZPV", "pavona", QColor(248, 248, 252), QColor(72, 40, 122), QColor(0, 172, 172), QColor(72, 40, 122), QColor(0, 204, 192)},
     {"STR", "STRAITS AIR", QColor(244, 246, 248), QColor(170, 30, 48), QColor(250, 250, 250), QColor(170, 30, 48), QColor(255, 255, 255)},
+    {"CDC", "Cedar Coast", QColor(248, 248, 246), QColor(30, 70, 60), QColor(196, 60, 40), QColor(30, 70, 60), QColor(230, 200, 120)},
+    {"SOL", "SOLARA", QColor(252, 250, 244), QColor(250, 180, 30), QColor(226, 80, 40), QColor(240, 140, 20), QColor(255, 226, 90)},
+    {"HNO", "HINODE", QColor(250, 250, 252), QColor(200, 200, 208), QColor(214, 30, 60), QColor(214, 30, 60), QColor(255, 255, 255)},
+    {"MNS", "monsoon", QColor(240, 246, 250), QColor(20, 110, 150), QColor(120, 200, 90), QColor(20, 110, 150), QColor(150, 220, 120)},
     {"PDL", "Pearl Delta Cargo", QColor(236, 240, 246), QColor(96, 104, 118), QColor(40, 150, 200), QColor(24, 70, 120), QColor(236, 232, 222)},
 };
 
@@ -499,21 +503,41 @@ QImage Framed(const QImage& art, int margin) {
     return out;
 }
 
+// fromAbove: the aircraft drawn from above, turned to the heading of its sloped path (a
+// climb to the left or right), so it crosses the scene and the cockpit's windows as the
+// others do instead of rising straight up past the runway or the skyline.
 struct Sample {
     const char* file;
+    bool fromAbove;
 };
 
+// Their airlines are based on every continent, so that a world-time scene shows the Europe
+// map for only about a third of them and a whole-world map for the others.
 const Sample kAircraft[] = {
-    {"QHXV20R3.AXB"}, {"XAVV12L2.AXB"}, {"QMSV30B2.AXB"}, {"ZNRV20U5.AXB"}, {"ZPVV11R1.AXB"},
-    {"ZNRV50A3.AXB"}, {"ZPVV40B3.AXB"}, {"XKLV50L3.AXB"}, {"QMSV61D4.AXB"}, {"QHXV75L1.AXB"},
-    {"XAVV71A2.AXB"}, {"QHXVBJB4.AXB"}, {"XKLV62R6.AXB"}, {"STRVS7D3.AXB"}, {"PDLV6FA1.AXB"},
+    {"QHXV20R3.AXB", false}, {"XAVV12L2.AXB", false}, {"QMSV30B2.AXB", false}, {"MNSV20R7.AXB", true},
+    {"ZPVV11R1.AXB", false}, {"ZNRV50A3.AXB", false}, {"ZPVV40B3.AXB", false}, {"XKLV50L3.AXB", false},
+    {"QMSV61L6.AXB", true},  {"HNOV75L1.AXB", false}, {"CDCV71A2.AXB", false}, {"QHXVBJB4.AXB", false},
+    {"SOLV62R6.AXB", false}, {"STRVS7L4.AXB", true}, {"PDLV6FA1.AXB", false},
 };
+
+// The view from above, its nose turned from straight up to the path's heading: a climb of
+// 0.08 x digit rows a column, leftward for L, rightward for R.
+QImage PlanOnSlope(const QString& model, const Livery& livery, const QString& pathCode) {
+    const int digit = pathCode.size() > 1 && pathCode[1].isDigit() ? pathCode[1].digitValue() : 5;
+    const double climb = std::atan(0.08 * digit) * 180 / M_PI;
+    const double turn = 90 - climb;  // clockwise from nose up to the heading
+    const QImage plan = PlanImage(ShapeOf(model), livery);
+    return CutOut(Framed(Rotated(plan, pathCode.startsWith('L') ? -turn : turn), 4), kKey);
+}
 
 void WriteAircraft(const QString&, const QString& aircraft) {
     for (const Sample& a : kAircraft) {
         const QString name = a.file, base = name.left(name.indexOf('.'));
         const QString path = base.size() > 7 ? base.mid(6, 2) : QStringLiteral("XX");
-        WriteSample(aircraft + name, BitmapBytes(PaintAircraft(base.mid(3, 3), LiveryOf(base.left(3)), path)));
+        const Livery& livery = LiveryOf(base.left(3));
+        const QString model = base.mid(3, 3);
+        WriteSample(aircraft + name, BitmapBytes(a.fromAbove ? PlanOnSlope(model, livery, path)
+                                                             : PaintAircraft(model, livery, path)));
     }
 }
 

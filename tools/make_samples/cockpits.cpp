@@ -30,8 +30,19 @@
 
 namespace {
 
-// Everything is laid out on a 1280 x 960 canvas and scaled to the picture's size.
+// Everything is laid out on a 1280 x 960 canvas and scaled evenly to the picture's height,
+// so round things stay round; a wider picture (16:9) shows gSide more of the canvas on
+// each side: the deck's side walls, the ends of the shield and of the panel, the consoles.
 constexpr double kW = 1280, kH = 960;
+double gSide = 0;
+double LeftEdge() { return -gSide; }
+double RightEdge() { return kW + gSide; }
+// Scales p from the canvas to a w x h picture, the canvas centred across it.
+void CanvasTransform(QPainter& p, int w, int h) {
+    gSide = std::max(0.0, (kH * w / h - kW) / 2);
+    p.scale(h / kH, h / kH);
+    p.translate(gSide, 0);
+}
 
 // ---- Window geometry ----
 
@@ -413,9 +424,11 @@ void OverheadPanel(QPainter& p, const DeckStyle& st, SampleRandom& r) {
 void GlareShield(QPainter& p, const DeckStyle& st, SampleRandom& r) {
     const DeckShape& d = st.shape;
     QPainterPath shield;
-    shield.moveTo(0, CoamingY(d, 0));
-    for (int i = 0; i <= 64; ++i) shield.lineTo(kW * i / 64, CoamingY(d, kW * i / 64));
-    for (int i = 64; i >= 0; --i) shield.lineTo(kW * i / 64, ShieldFoot(d, kW * i / 64));
+    const double span = RightEdge() - LeftEdge();
+    auto at = [&](int i) { return LeftEdge() + span * i / 64; };
+    shield.moveTo(at(0), CoamingY(d, at(0)));
+    for (int i = 0; i <= 64; ++i) shield.lineTo(at(i), CoamingY(d, at(i)));
+    for (int i = 64; i >= 0; --i) shield.lineTo(at(i), ShieldFoot(d, at(i)));
     shield.closeSubpath();
     QLinearGradient g(QPointF(0, d.coaming + 2), QPointF(0, d.coaming + d.shieldDepth + 16));
     g.setColorAt(0, st.shield.lighter(135));
@@ -426,7 +439,7 @@ void GlareShield(QPainter& p, const DeckStyle& st, SampleRandom& r) {
     p.drawPath(shield);
     p.setPen(QPen(st.shield.lighter(170), 2.5));  // the padded lip of the coaming
     QPolygonF lip;
-    for (int i = 0; i <= 64; ++i) lip << QPointF(kW * i / 64, CoamingY(d, kW * i / 64) + 1.5);
+    for (int i = 0; i <= 64; ++i) lip << QPointF(at(i), CoamingY(d, at(i)) + 1.5);
     p.drawPolyline(lip);
     // The panels on the shield are laid out for a coaming at 468 and move with it.
     p.save();
@@ -485,10 +498,12 @@ void GlareShield(QPainter& p, const DeckStyle& st, SampleRandom& r) {
 void InstrumentPanel(QPainter& p, const DeckStyle& st, SampleRandom& r) {
     const DeckShape& d = st.shape;
     QPainterPath panel;
-    panel.moveTo(0, ShieldFoot(d, 0) - 4);
-    for (int i = 0; i <= 64; ++i) panel.lineTo(kW * i / 64, ShieldFoot(d, kW * i / 64) - 4);
-    panel.lineTo(kW, 836);
-    panel.lineTo(0, 836);
+    const double span = RightEdge() - LeftEdge();
+    auto at = [&](int i) { return LeftEdge() + span * i / 64; };
+    panel.moveTo(at(0), ShieldFoot(d, at(0)) - 4);
+    for (int i = 0; i <= 64; ++i) panel.lineTo(at(i), ShieldFoot(d, at(i)) - 4);
+    panel.lineTo(RightEdge(), 836);
+    panel.lineTo(LeftEdge(), 836);
     panel.closeSubpath();
     QLinearGradient g(QPointF(0, ShieldFoot(d, kW / 2) - 4), QPointF(0, 840));
     g.setColorAt(0, st.panel.darker(150));
@@ -541,11 +556,11 @@ void Pedestal(QPainter& p, const DeckStyle& st, SampleRandom& r) {
     dark.setColorAt(0, QColor(20, 20, 23));
     dark.setColorAt(1, QColor(34, 34, 38));
     p.setBrush(dark);
-    p.drawRect(QRectF(0, 836, kW, kH - 836));
+    p.drawRect(QRectF(LeftEdge(), 836, RightEdge() - LeftEdge(), kH - 836));
     for (bool right : {false, true}) {
         QPolygonF console;
         auto mx = [&](double x) { return right ? kW - x : x; };
-        console << QPointF(mx(0), 880) << QPointF(mx(70), 870) << QPointF(mx(140), kH) << QPointF(mx(0), kH);
+        console << QPointF(mx(-gSide), 880) << QPointF(mx(70), 870) << QPointF(mx(140), kH) << QPointF(mx(-gSide), kH);
         p.setBrush(st.panel.darker(140));
         p.drawPolygon(console);
         if (!st.yokes) {  // a side stick on the console
@@ -650,12 +665,12 @@ QImage PaintDeck(int w, int h, const DeckStyle& st, const std::function<void(QPa
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.scale(w / kW, h / kH);
+    CanvasTransform(p, w, h);
     glass(p);
 
     // Lining of the ceiling and the window posts, with the rubber seals round the glass.
     QPainterPath frame;
-    frame.addRect(QRectF(0, 0, kW, 600));
+    frame.addRect(QRectF(LeftEdge(), 0, RightEdge() - LeftEdge(), 600));
     const DeckShape& g = st.shape;
     frame = frame.subtracted(Windows(g));
     QLinearGradient lining(QPointF(0, 0), QPointF(0, 500));
@@ -716,7 +731,7 @@ QImage GlassCoverage(int w, int h, const DeckShape& g) {
     cover.fill(0);
     QPainter p(&cover);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(w / kW, h / kH);
+    CanvasTransform(p, w, h);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawPath(Windows(g).subtracted(Fittings(g)));
@@ -853,18 +868,22 @@ void TintedGlass(QPainter& p) {
     QLinearGradient g(QPointF(0, 100), QPointF(0, 500));
     g.setColorAt(0, QColor(30, 40, 58));
     g.setColorAt(1, QColor(46, 56, 70));
-    p.fillRect(QRectF(0, 0, kW, kH), g);
+    p.fillRect(QRectF(LeftEdge(), 0, RightEdge() - LeftEdge(), kH), g);
 }
 
-// Lined up on the runway, ready for departure on a bright morning.
+// Lined up on the runway, ready for departure on a bright morning; the horizon lies where
+// the flight's does (42 % of the height), so an aircraft climbing out is seen over it.
 void RunwayAhead(QPainter& p) {
     SampleRandom r(7301);
-    const double horizon = 372;
-    FillGradient(p, QRectF(0, 0, kW, horizon),
+    const double horizon = kH * kHorizonShare, left = LeftEdge(), wide = RightEdge() - LeftEdge();
+    FillGradient(p, QRectF(left, 0, wide, horizon),
                  {{0, QColor(64, 120, 196)}, {0.55, QColor(132, 178, 226)}, {1, QColor(214, 226, 236)}});
-    DrawClouds(p, r, QRectF(0, 150, kW, 170), 9, QColor(255, 255, 255), QColor(150, 162, 186), 0.16);
-    DrawRange(p, r, QRectF(0, 0, kW, kH), horizon - 4, 26, QColor(120, 140, 160), QColor(150, 166, 178), false, 0.4);
-    FillGradient(p, QRectF(0, horizon, kW, kH - horizon), {{0, QColor(120, 146, 92)}, {1, QColor(70, 104, 52)}});
+    DrawClouds(p, r, QRectF(left, 150, wide, 170), 12, QColor(255, 255, 255), QColor(150, 162, 186), 0.12);
+    p.save();
+    p.translate(left, 0);
+    DrawRange(p, r, QRectF(0, 0, wide, kH), horizon - 4, 26, QColor(120, 140, 160), QColor(150, 166, 178), false, 0.4);
+    p.restore();
+    FillGradient(p, QRectF(left, horizon, wide, kH - horizon), {{0, QColor(120, 146, 92)}, {1, QColor(70, 104, 52)}});
     // The terminal and the tower in the distance, then the runway.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(176, 180, 188));
@@ -875,7 +894,7 @@ void RunwayAhead(QPainter& p) {
     p.drawRect(QRectF(1120, horizon - 52, 10, 52));
     p.setBrush(QColor(90, 130, 150));
     p.drawRect(QRectF(1112, horizon - 64, 26, 14));
-    DrawRunway(p, QRectF(-700, 0, 2400, 700), horizon, 500, true);
+    DrawRunway(p, QRectF(-700, 0, 2400, kH * 0.73), horizon, 500, true);
 }
 
 // ---- Skies ----
@@ -1000,7 +1019,7 @@ void WriteCockpits(const QString& back, const QString&) {
     // The bitmap: windows in its key colour, the band in the trailer's title (top in
     // characters 1-4, bottom in 9-12), widened by the show by 2 rows each way.
     {
-        const int w = 1024, h = 768;
+        const int w = kPackWidth, h = kPackHeight;
         const QImage deck = PaintDeck(w, h, LarkDeck(), TintedGlass), cover = GlassCoverage(w, h, LarkDeck().shape);
         QImage out = deck.convertToFormat(QImage::Format_RGB32);
         // The key is the dark colour the ceiling has in the top-left corner, so the one key
@@ -1018,7 +1037,8 @@ void WriteCockpits(const QString& back, const QString&) {
         int top = 0, bottom = 0;
         GlassRows(cover, top, bottom);
         const QString title = QStringLiteral("%1    %2  Lark 200").arg(top, 4, 10, QChar('0')).arg(bottom, 4, 10, QChar('0'));
-        WriteSample(back + "LK20LARK.CPT", BitmapBytes(out) + MediaTrailer(QString(), title));
+        const QRgb keyRgb = key.rgb();
+        WriteSample(back + "LK20LARK.CPT", Bitmap8Bytes(out, &keyRgb) + MediaTrailer(QString(), title));
     }
     // The JPEGs and their companions: white where the JPEG shows, magenta in the windows.
     struct Jpeg {
@@ -1027,7 +1047,7 @@ void WriteCockpits(const QString& back, const QString&) {
         bool ownSky;
     };
     for (const Jpeg& j : {Jpeg{"Tern 500 flight deck", TernDeck(), false}, Jpeg{"Ibis 700 ready for departure", IbisDeck(), true}}) {
-        const int w = 1280, h = 960;
+        const int w = kPackWidth, h = kPackHeight;
         const QImage deck = PaintDeck(w, h, j.style, j.ownSky ? RunwayAhead : TintedGlass),
                      cover = GlassCoverage(w, h, j.style.shape);
         QImage companion(w, h, QImage::Format_RGB32);
@@ -1042,13 +1062,16 @@ void WriteCockpits(const QString& back, const QString&) {
         int top = 0, bottom = 0;
         GlassRows(cover, top, bottom);
         const QString base = QString::fromLatin1(j.name) + (j.ownSky ? QStringLiteral("##") : "#" + Band(top, bottom));
-        WriteSample(back + base + ".JCP", JpegBytes(deck, 90));
+        WriteSample(back + base + ".JCP", JpegBytes(deck, kPackJpegQuality));
         WriteGif(back + base + ".gif", companion);
     }
-    WriteSample(back + "CLOUDTOPS.SKY", JpegBytes(PaintCloudTops(1280, 400), 90));
-    WriteSample(back + "DAWN.SKY", JpegBytes(PaintDawnTops(1280, 400), 90));
-    WriteSample(back + "XXSKYSUNSET.BMP", BitmapBytes(PaintSunsetSky(1024, 576)) + MediaTrailer("XX", "Sunset Sky"));
-    WriteSample(back + "XXSKYNIGHT.BMP", BitmapBytes(PaintNightSky(1024, 576)) + MediaTrailer("XX", "Night Flight"));
+    // Sky files are as wide as the cockpits and a third as high: the band they fill.
+    WriteSample(back + "CLOUDTOPS.SKY", JpegBytes(PaintCloudTops(kPackWidth, kPackWidth * 5 / 16), kPackJpegQuality));
+    WriteSample(back + "DAWN.SKY", JpegBytes(PaintDawnTops(kPackWidth, kPackWidth * 5 / 16), kPackJpegQuality));
+    WriteSample(back + "XXSKYSUNSET.BMP",
+                Bitmap8Bytes(PaintSunsetSky(kPackWidth, kPackHeight)) + MediaTrailer("XX", "Sunset Sky"));
+    WriteSample(back + "XXSKYNIGHT.BMP",
+                Bitmap8Bytes(PaintNightSky(kPackWidth, kPackHeight)) + MediaTrailer("XX", "Night Flight"));
 }
 
 }  // namespace

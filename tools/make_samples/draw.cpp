@@ -1,5 +1,6 @@
 #include "draw.h"
 
+
 #include "registry.h"
 
 #include "platform/files.h"
@@ -11,8 +12,11 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 uint32_t SampleRandom::Next() {
     state ^= state << 13;
@@ -319,11 +323,12 @@ QImage CutOut(const QImage& argb, const QColor& key) {
     return out;
 }
 
-QByteArray BitmapBytes(const QImage& image) {
-    const QImage src = image.convertToFormat(QImage::Format_RGB32);
-    const int w = src.width(), h = src.height();
-    const int stride = (w * 3 + 3) & ~3;
-    const uint32_t dataSize = uint32_t(stride) * uint32_t(h), fileSize = 54 + dataSize;
+namespace {
+
+// A bottom-up Windows bitmap's file and info headers, with room reserved for its palette of
+// colours entries (4 bytes each) and its rows of stride bytes; the size field is exact.
+QByteArray BitmapHeader(int w, int h, int bits, int stride, uint32_t colours) {
+    const uint32_t offset = 54 + 4 * colours, dataSize = uint32_t(stride) * uint32_t(h), fileSize = offset + dataSize;
     QByteArray out;
     out.reserve(qsizetype(fileSize));
     auto le16 = [&](uint32_t v) { out.append(char(v & 255)).append(char((v >> 8) & 255)); };
@@ -331,18 +336,28 @@ QByteArray BitmapBytes(const QImage& image) {
     out.append("BM", 2);
     le32(fileSize);
     le32(0);
-    le32(54);
+    le32(offset);
     le32(40);
     le32(uint32_t(w));
     le32(uint32_t(h));
     le16(1);
-    le16(24);
+    le16(uint32_t(bits));
     le32(0);
     le32(dataSize);
     le32(2835);
     le32(2835);
+    le32(colours);
     le32(0);
-    le32(0);
+    return out;
+}
+
+}  // namespace
+
+QByteArray BitmapBytes(const QImage& image) {
+    const QImage src = image.convertToFormat(QImage::Format_RGB32);
+    const int w = src.width(), h = src.height();
+    const int stride = (w * 3 + 3) & ~3;
+    QByteArray out = BitmapHeader(w, h, 24, stride, 0);
     for (int y = h - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -350,6 +365,121 @@ QByteArray BitmapBytes(const QImage& image) {
         }
         for (int pad = w * 3; pad < stride; ++pad) out.append('\0');
     }
+    return out;
+}
+
+namespace {
+
+// A 256-colour palette for a picture: the 15-bit colour histogram's most frequent cells,
+// refined by a few rounds of k-means over the histogram (cheap: 32768 cells, not every
+// pixel). A key colour, when given, gets entry 0 of its own and no other entry equals it.
+std::vector<QRgb> Palette256(const QImage& src, const QRgb* key) {
+    std::vector<uint32_t> count(32768, 0);
+    auto cell = [](QRgb c) { return ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3); };
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < src.width(); ++x)
+            if (!key || (line[x] & 0xFFFFFFu) != (*key & 0xFFFFFFu)) ++count[size_t(cell(line[x]))];
+    }
+    std::vector<int> cells;
+    for (int i = 0; i < 32768; ++i)
+        if (count[size_t(i)] > 0) cells.push_back(i);
+    const int entries = key ? 255 : 256;
+    std::vector<std::array<double, 3>> centre;
+    {
+        std::vector<int> byCount = cells;
+        std::sort(byCount.begin(), byCount.end(), [&](int a, int b) { return count[size_t(a)] > count[size_t(b)]; });
+        // Spread the starting centres: skip cells too close to one already taken.
+        for (int pass = 0; pass < 2 && int(centre.size()) < entries; ++pass)
+            for (int c : byCount) {
+                if (int(centre.size()) == entries) break;
+                const std::array<double, 3> v{double(c >> 10), double((c >> 5) & 31), double(c & 31)};
+                bool near = false;
+                for (const auto& e : centre)
+                    if (pass == 0 && std::abs(e[0] - v[0]) + std::abs(e[1] - v[1]) + std::abs(e[2] - v[2]) < 2.5) near = true;
+                if (!near && std::find(centre.begin(), centre.end(), v) == centre.end()) centre.push_back(v);
+            }
+    }
+    std::vector<int> owner(cells.size(), 0);
+    for (int round = 0; round < 5 && !centre.empty(); ++round) {
+        std::vector<std::array<double, 4>> sum(centre.size(), {0, 0, 0, 0});
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const int c = cells[i];
+            const double r = c >> 10, g = (c >> 5) & 31, b = c & 31;
+            double best = 1e18;
+            for (size_t k = 0; k < centre.size(); ++k) {
+                const double d = (centre[k][0] - r) * (centre[k][0] - r) * 3 + (centre[k][1] - g) * (centre[k][1] - g) * 4 +
+                                 (centre[k][2] - b) * (centre[k][2] - b) * 2;
+                if (d < best) { best = d; owner[i] = int(k); }
+            }
+            const double n = count[size_t(c)];
+            auto& s = sum[size_t(owner[i])];
+            s[0] += r * n; s[1] += g * n; s[2] += b * n; s[3] += n;
+        }
+        for (size_t k = 0; k < centre.size(); ++k)
+            if (sum[k][3] > 0) centre[k] = {sum[k][0] / sum[k][3], sum[k][1] / sum[k][3], sum[k][2] / sum[k][3]};
+    }
+    std::vector<QRgb> palette;
+    if (key) palette.push_back(*key | 0xFF000000u);
+    for (const auto& e : centre) {
+        QRgb c = qRgb(std::min(255, int(e[0] * 8.2258 + 0.5)), std::min(255, int(e[1] * 8.2258 + 0.5)),
+                      std::min(255, int(e[2] * 8.2258 + 0.5)));
+        if (key && (c & 0xFFFFFFu) == (*key & 0xFFFFFFu)) c ^= 0x010000u;
+        palette.push_back(c);
+    }
+    while (palette.size() < 256) palette.push_back(palette.empty() ? 0xFF000000u : palette.back());
+    return palette;
+}
+
+}  // namespace
+
+QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key) {
+    const QImage src = image.convertToFormat(QImage::Format_RGB32);
+    const int w = src.width(), h = src.height();
+    const std::vector<QRgb> palette = Palette256(src, key);
+    const int first = key ? 1 : 0;
+    // The nearest entry for every 15-bit colour, looked up while error diffusion spreads
+    // each pixel's remainder to its neighbours (so gradients do not band).
+    std::vector<uint8_t> nearest(32768);
+    for (int c = 0; c < 32768; ++c) {
+        const int r = ((c >> 10) << 3) | 4, g = (((c >> 5) & 31) << 3) | 4, b = ((c & 31) << 3) | 4;
+        int best = first, bestD = INT32_MAX;
+        for (int k = first; k < 256; ++k) {
+            const QRgb q = palette[size_t(k)];
+            const int d = (qRed(q) - r) * (qRed(q) - r) * 3 + (qGreen(q) - g) * (qGreen(q) - g) * 4 +
+                          (qBlue(q) - b) * (qBlue(q) - b) * 2;
+            if (d < bestD) { bestD = d; best = k; }
+        }
+        nearest[size_t(c)] = uint8_t(best);
+    }
+    const int stride = (w + 3) & ~3;
+    QByteArray out = BitmapHeader(w, h, 8, stride, 256);
+    for (QRgb c : palette) out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+    std::vector<uint8_t> rows(size_t(stride) * size_t(h), 0);
+    std::vector<std::array<int, 3>> err(size_t(w) + 2, {0, 0, 0}), next(size_t(w) + 2, {0, 0, 0});
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        uint8_t* row = rows.data() + size_t(h - 1 - y) * size_t(stride);
+        std::fill(next.begin(), next.end(), std::array<int, 3>{0, 0, 0});
+        for (int x = 0; x < w; ++x) {
+            if (key && (line[x] & 0xFFFFFFu) == (*key & 0xFFFFFFu)) { row[x] = 0; continue; }
+            const auto& e = err[size_t(x) + 1];
+            const int r = std::clamp(qRed(line[x]) + e[0] / 16, 0, 255), g = std::clamp(qGreen(line[x]) + e[1] / 16, 0, 255),
+                      b = std::clamp(qBlue(line[x]) + e[2] / 16, 0, 255);
+            const uint8_t k = nearest[size_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3))];
+            row[x] = k;
+            const QRgb q = palette[k];
+            const int d[3] = {r - qRed(q), g - qGreen(q), b - qBlue(q)};
+            for (int c = 0; c < 3; ++c) {
+                err[size_t(x) + 2][size_t(c)] += d[c] * 7;
+                next[size_t(x)][size_t(c)] += d[c] * 3;
+                next[size_t(x) + 1][size_t(c)] += d[c] * 5;
+                next[size_t(x) + 2][size_t(c)] += d[c];
+            }
+        }
+        std::swap(err, next);
+    }
+    out.append(reinterpret_cast<const char*>(rows.data()), qsizetype(rows.size()));
     return out;
 }
 

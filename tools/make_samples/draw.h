@@ -12,6 +12,13 @@
 #include <cstdint>
 #include <functional>
 
+// Every background, cockpit and sky of the pack is this wide, backgrounds and cockpits this
+// high: a 4K screen's size, so that the show only ever shrinks them.
+constexpr int kPackWidth = 3840, kPackHeight = 2160;
+// JPEG quality of the pack's 4K pictures: the grain hides the coder's blocks at this
+// quality, and a picture stays near 1-2 MB.
+constexpr int kPackJpegQuality = 84;
+
 // A small deterministic generator (xorshift); every picture seeds its own.
 struct SampleRandom {
     uint32_t state;
@@ -66,6 +73,10 @@ QImage CutOut(const QImage& argb, const QColor& key);
 // A 24-bit Windows bitmap whose size field is exactly its length; trailer bytes follow.
 QByteArray BitmapBytes(const QImage& image);
 // The 64-byte media trailer: byte 0 unused, code field (12), title (51), Windows-1252.
+// The same as an 8-bit bitmap: 256 colours chosen for the picture, error-diffused, a third
+// of the size (a 3840 x 2160 picture is 8 MB, not 25). With key, that colour stays exact in
+// entry 0 and no other pixel takes it.
+QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key = nullptr);
 QByteArray MediaTrailer(const QString& code, const QString& title);
 QByteArray JpegBytes(const QImage& image, int quality = 88);
 // Writes bytes to path, replacing it; reports and returns false on failure.

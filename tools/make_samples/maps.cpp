@@ -25,13 +25,6 @@
 
 namespace {
 
-QImage PaintMap(int w, int h, const MapView& view, int gridStep) {
-    Surface s;
-    if (!CreateSurface(s, w, h)) return QImage();
-    DrawLandMap(s, view, RGB(22, 66, 132), RGB(58, 104, 170), RGB(92, 146, 76), gridStep);
-    return s.Pixels.convertToFormat(QImage::Format_RGB888);
-}
-
 // ---- The Europe map ----
 
 // A mountain range as a chain of (latitude, longitude) points, its half width in degrees
@@ -72,6 +65,23 @@ const Range kRanges[] = {
     {{{42.2, 9.0}, {40.0, 9.2}}, 0.4, 0.45},                                                       // Corsica, Sardinia
     {{{37.7, 14.9}}, 0.5, 0.5},                                                                    // Etna
     {{{35.25, 24.0}, {35.15, 25.8}}, 0.3, 0.5},                                                    // Crete
+    // Beyond Europe, for the whole-world relief map: the great ranges, roughly.
+    {{{35.5, 74.0}, {33.0, 78.0}, {29.5, 82.0}, {27.8, 87.0}, {27.5, 92.0}, {28.5, 96.0}}, 1.6, 1.2},  // Himalaya
+    {{{33.5, 88.0}}, 7.0, 0.75},                                                                   // Tibetan plateau
+    {{{37.0, 71.0}, {41.0, 76.0}, {43.0, 82.0}}, 1.4, 0.8},                                        // Pamir, Tian Shan
+    {{{60.0, -140.0}, {54.0, -128.0}, {49.0, -117.0}, {44.0, -110.0}, {38.0, -106.0}, {33.0, -107.0}}, 2.2, 0.8},  // Rockies
+    {{{40.0, -115.0}}, 4.0, 0.4},                                                                  // Great Basin
+    {{{20.0, -100.0}, {17.0, -97.0}}, 1.2, 0.6},                                                   // Sierra Madre
+    {{{8.0, -73.0}, {0.0, -78.0}, {-10.0, -76.0}, {-18.0, -69.0}, {-28.0, -69.0}, {-38.0, -71.0}, {-48.0, -73.0}}, 1.4, 1.0},  // Andes
+    {{{-17.0, -67.0}}, 3.0, 0.7},                                                                  // Altiplano
+    {{{67.0, 65.0}, {60.0, 59.5}, {52.0, 58.5}}, 0.8, 0.35},                                        // Urals
+    {{{9.0, 38.5}, {0.0, 37.0}, {-8.0, 35.0}}, 2.5, 0.55},                                         // East African highlands
+    {{{-29.0, 29.0}}, 2.0, 0.5},                                                                   // Drakensberg
+    {{{-36.0, 148.5}, {-30.0, 151.5}, {-22.0, 148.0}, {-16.0, 145.5}}, 1.0, 0.4},                   // Great Dividing Range
+    {{{-43.5, 170.5}}, 1.2, 0.7},                                                                  // Southern Alps
+    {{{36.0, 138.0}}, 1.0, 0.55},                                                                  // Japan
+    {{{-75.0, 0.0}, {-80.0, 90.0}, {-80.0, 180.0}, {-80.0, -90.0}}, 8.0, 0.9},                      // Antarctic ice
+    {{{72.0, -40.0}}, 6.0, 0.9},                                                                   // Greenland ice
 };
 
 double SegmentDistance(QPointF p, QPointF a, QPointF b) {
@@ -141,6 +151,20 @@ QColor LowlandColour(double lat) {
     return Mix(boreal, tundra, (lat - 65) / 5);
 }
 
+// Lowland colour of a whole-world map by climate belt: rain forest at the equator, savanna
+// and desert in the trade-wind belts, temperate green, boreal and tundra, ice at the poles.
+QColor WorldLowland(double lat) {
+    const double a = std::fabs(lat);
+    const QColor forest(44, 96, 48), savanna(128, 124, 66), desert(196, 168, 112), green(82, 120, 64),
+        boreal(56, 92, 64), tundra(120, 126, 116), ice(226, 232, 238);
+    if (a < 10) return Mix(forest, savanna, (a - 6) / 4);
+    if (a < 22) return Mix(savanna, desert, (a - 13) / 7);
+    if (a < 36) return Mix(desert, green, (a - 29) / 7);
+    if (a < 56) return Mix(green, boreal, (a - 50) / 6);
+    if (a < 70) return Mix(boreal, tundra, (a - 62) / 8);
+    return Mix(tundra, ice, (a - 70) / 6);
+}
+
 // Hypsometric tint over the lowland colour: uplands brown, mountains rock grey, peaks snow.
 QColor ReliefColour(const QColor& lowland, double height) {
     const QColor upland(116, 96, 66), rock(132, 126, 118), snow(188, 192, 200);
@@ -149,7 +173,10 @@ QColor ReliefColour(const QColor& lowland, double height) {
     return Mix(rock, snow, (height - 0.8) / 0.2);
 }
 
-QImage PaintEuropeMap(int w, int h, const MapView& view) {
+// A shaded relief map of view: sea deepening from the coasts, land tinted by lowland (from
+// latitude) and height, hill shading lit from the north-west, a light coast line and a
+// graticule every gridStep degrees; light scales the land's brightness.
+QImage PaintReliefMap(int w, int h, const MapView& view, QColor (*lowland)(double), double light, int gridStep) {
     // The land at twice the size, so its coasts come out smooth when brought down.
     Surface mask;
     if (!CreateSurface(mask, 2 * w, 2 * h)) return QImage();
@@ -209,10 +236,12 @@ QImage PaintEuropeMap(int w, int h, const MapView& view) {
             // Light from the north-west over the slopes of the height field.
             const double gx = height[i + (x + 1 < w ? 1 : 0)] - height[i - (x > 0 ? 1 : 0)];
             const double gy = height[i + (y + 1 < h ? w : 0)] - height[i - (y > 0 ? w : 0)];
-            const double light = std::clamp(0.9 - 7.0 * (gx + gy), 0.62, 1.22);
-            QColor ground = ReliefColour(LowlandColour(lat + 2.5 * (Fractal(x / 40.0, y / 40.0) - 0.5)), height[i]);
-            ground = QColor::fromRgbF(float(std::min(ground.redF() * light, 1.0)), float(std::min(ground.greenF() * light, 1.0)),
-                                      float(std::min(ground.blueF() * light, 1.0)));
+            const double shade = light * std::clamp(0.9 - 7.0 * (gx + gy), 0.62, 1.22);
+            QColor ground = ReliefColour(lowland(lat + 2.5 * (Fractal(x / 40.0, y / 40.0) - 0.5)), height[i]);
+            // Snow and sunlit slopes stop short of white: gold clocks and white marks go on top.
+            constexpr double kTop = 182 / 255.0;
+            ground = QColor::fromRgbF(float(std::min(ground.redF() * shade, kTop)), float(std::min(ground.greenF() * shade, kTop)),
+                                      float(std::min(ground.blueF() * shade, kTop)));
             QColor c = Mix(sea, ground, cover[i]);
             // The coast line: a light rim where land and sea meet.
             const double rim = std::max(0.0, 1.0 - coast[i] / 1.3);
@@ -221,22 +250,163 @@ QImage PaintEuropeMap(int w, int h, const MapView& view) {
         }
     }
 
-    // The graticule every 5 degrees, faint, with the 0 meridian a little stronger.
+    // The graticule, faint, with the 0 meridian a little stronger.
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const auto px = [&](double lon) { return (lon - view.Left) / view.LonSpan * w; };
     const auto py = [&](double lat) { return (view.Top - lat) / view.LatSpan * h; };
-    for (int lon = -25; lon <= 45; lon += 5) {
+    for (int lon = -180; lon <= 180; lon += gridStep) {
         p.setPen(QPen(QColor(200, 220, 240, lon == 0 ? 90 : 52), 1.2));
         p.drawLine(QPointF(px(lon), 0), QPointF(px(lon), h));
     }
-    for (int lat = 35; lat <= 70; lat += 5) {
+    for (int lat = -90; lat <= 90; lat += gridStep) {
         p.setPen(QPen(QColor(200, 220, 240, 52), 1.2));
         p.drawLine(QPointF(0, py(lat)), QPointF(w, py(lat)));
     }
     p.end();
     SampleRandom grain(7207);
     AddGrain(image, grain, 2);
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+// The land of view as a mask (255 on land), drawn at twice the size and brought down so its
+// coasts are smooth.
+std::vector<uint8_t> LandCover(int w, int h, const MapView& view) {
+    Surface mask;
+    std::vector<uint8_t> cover(size_t(w) * h, 0);
+    if (!CreateSurface(mask, 2 * w, 2 * h)) return cover;
+    DrawLandMap(mask, view, RGB(0, 0, 0), RGB(0, 0, 0), RGB(255, 255, 255), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(mask.Pixels.constScanLine(2 * y));
+        const auto* b = reinterpret_cast<const QRgb*>(mask.Pixels.constScanLine(2 * y + 1));
+        for (int x = 0; x < w; ++x)
+            cover[size_t(y) * w + x] = uint8_t((qRed(a[2 * x]) + qRed(a[2 * x + 1]) + qRed(b[2 * x]) + qRed(b[2 * x + 1])) / 4);
+    }
+    return cover;
+}
+
+// A political wall map: the land cut into invented countries (the cells round scattered
+// capitals, their borders wandering), each in one of six soft colours, dark borders, a pale
+// sea with a graticule. No survey data: a look, not a geography.
+QImage PaintPoliticalMap(int w, int h, const MapView& view, int gridStep) {
+    const std::vector<uint8_t> cover = LandCover(w, h, view);
+    SampleRandom r(6161);
+    std::vector<QPointF> capitals;
+    for (int tries = 0; tries < 20000 && capitals.size() < 170; ++tries) {
+        const QPointF c(r.Range(0, w), r.Range(0, h));
+        if (c.y() < h * 0.8 && cover[size_t(int(c.y())) * w + int(c.x())] > 128) capitals.push_back(c);
+    }
+    const QColor tints[] = {QColor(232, 196, 150), QColor(196, 220, 160), QColor(238, 220, 140),
+                            QColor(210, 180, 210), QColor(170, 206, 214), QColor(240, 170, 150)};
+    // The nearest capital of every pixel, measured through a little noise so borders wander.
+    std::vector<int16_t> owner(size_t(w) * h, -1);
+    const double cell = w / 48.0;
+    std::vector<std::vector<int>> grid(size_t(std::ceil(w / cell) + 1) * size_t(std::ceil(h / cell) + 1));
+    const int gw = int(std::ceil(w / cell)) + 1;
+    for (size_t k = 0; k < capitals.size(); ++k)
+        grid[size_t(int(capitals[k].y() / cell)) * gw + int(capitals[k].x() / cell)].push_back(int(k));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (cover[size_t(y) * w + x] < 100 || y >= h * 0.8) continue;  // no countries on the ice
+            const double jx = x + (Noise(x / 18.0, y / 18.0, 11) - 0.5) * cell * 0.9;
+            const double jy = y + (Noise(x / 18.0, y / 18.0, 12) - 0.5) * cell * 0.9;
+            double best = 1e18;
+            int who = -1;
+            const int cx = int(x / cell), cy = int(y / cell);
+            for (int ring = 0; ring <= 6 && (who < 0 || ring <= 3); ++ring)
+                for (int gy = cy - ring; gy <= cy + ring; ++gy)
+                    for (int gx = cx - ring; gx <= cx + ring; ++gx) {
+                        if (std::max(std::abs(gx - cx), std::abs(gy - cy)) != ring || gx < 0 || gy < 0 || gx >= gw ||
+                            size_t(gy) * gw + gx >= grid.size())
+                            continue;
+                        for (int k : grid[size_t(gy) * gw + gx]) {
+                            const double dx = capitals[size_t(k)].x() - jx, dy = capitals[size_t(k)].y() - jy;
+                            if (dx * dx + dy * dy < best) { best = dx * dx + dy * dy; who = k; }
+                        }
+                    }
+            owner[size_t(y) * w + x] = int16_t(who);
+        }
+    QImage image(w, h, QImage::Format_RGB32);
+    const QColor sea(168, 200, 226), border(70, 60, 64), coastLine(60, 96, 140);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
+            const int who = owner[i];
+            QColor c = sea;
+            if (y >= h * 0.8) c = Mix(sea, QColor(244, 246, 250), cover[i] / 255.0);
+            if (who >= 0) {
+                c = Mix(sea, tints[who % 6], cover[i] / 255.0);
+                const bool edge = (x + 1 < w && owner[i + 1] >= 0 && owner[i + 1] != who) ||
+                                  (y + 1 < h && owner[i + w] >= 0 && owner[i + w] != who);
+                if (edge) c = border;
+            }
+            if (cover[i] > 20 && cover[i] < 235) c = Mix(c, coastLine, 0.6);
+            line[x] = c.rgb();
+        }
+    }
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 130, 170, 90), 1));
+    for (int lon = -180; lon <= 180; lon += gridStep) {
+        const double x = (lon - view.Left) / view.LonSpan * w;
+        p.drawLine(QPointF(x, 0), QPointF(x, h));
+    }
+    for (int k = -6; k <= 6; ++k) {
+        const double y = h / 2.0 + k * h / 12.0;
+        p.drawLine(QPointF(0, y), QPointF(w, y));
+    }
+    p.setPen(Qt::NoPen);
+    for (size_t k = 0; k < capitals.size(); ++k) {  // the capitals, as small dark rings
+        p.setBrush(QColor(60, 40, 40));
+        p.drawEllipse(capitals[k], w / 700.0, w / 700.0);
+    }
+    p.end();
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+// The earth at night as seen from orbit: black sea, a dark blue land, coasts and crowded
+// plains aglow in orange light, scattered towns and a few bright cities. The lights follow the
+// coasts and a noise of their own: a look, not the world's population.
+QImage PaintNightLights(int w, int h, const MapView& view) {
+    const std::vector<uint8_t> cover = LandCover(w, h, view);
+    std::vector<uint8_t> land(cover.size());
+    for (size_t i = 0; i < cover.size(); ++i) land[i] = cover[i] >= 128;
+    const std::vector<float> coast = CoastDistance(land, w, h);
+    QImage image(w, h, QImage::Format_RGB32);
+    const QColor sea(4, 8, 20), ground(18, 24, 40), glow(255, 180, 90);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double polar = std::fabs(y - h / 2.0) / (h / 2.0);  // fewer lights toward the poles
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
+            QColor c = Mix(sea, ground, cover[i] / 255.0);
+            if (land[i]) {
+                const double near = std::exp(-coast[i] / (w / 180.0));
+                const double crowd = std::pow(Fractal(x / 22.0, y / 22.0), 2.2) * 1.9;
+                const double sparkle = Noise(x * 0.9, y * 0.9, 21);
+                double lit = (0.55 * near + crowd) * (1 - polar * polar * 1.6) * (0.4 + sparkle);
+                lit = std::clamp(lit - 0.25, 0.0, 1.0);
+                c = Mix(c, glow, lit);
+            }
+            line[x] = c.rgb();
+        }
+    }
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    SampleRandom r(4242);
+    for (int k = 0; k < 2600; ++k) {  // towns and the bright cores of cities
+        const int x = int(r.Range(0, w)), y = int(r.Range(h * 0.12, h * 0.88));
+        if (!land[size_t(y) * w + x]) continue;
+        const bool city = r.Unit() < 0.06;
+        QRadialGradient g(QPointF(x, y), city ? w / 260.0 : w / 900.0);
+        g.setColorAt(0, city ? QColor(255, 246, 210, 250) : QColor(255, 210, 140, 200));
+        g.setColorAt(1, QColor(255, 170, 80, 0));
+        p.setBrush(g);
+        p.drawEllipse(QPointF(x, y), city ? w / 260.0 : w / 900.0, city ? w / 260.0 : w / 900.0);
+    }
+    p.end();
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
@@ -266,14 +436,17 @@ const char kLocations[] =
     "*Hamburg, 53.38, 9.59, 1, 28.03, 2, 28.10 Europe/Berlin\r\n";
 
 void WriteMaps(const QString& back, const QString&) {
-    const QByteArray world =
-        BitmapBytes(PaintMap(1440, 720, MapView{90, 180, -180, 360, false}, 15)) +
-        MediaTrailer(QString(), QStringLiteral("90, 180, -180, 360, 0"));
-    WriteSample(back + "WORLD.MAP", world);
+    // Three whole-world maps, each a look of its own: the day relief, the political colours
+    // (the packed copy) and the lights at night (the stretched projection).
+    const MapView world{90, 180, -180, 360, false};
+    WriteSample(back + "WORLD.MAP", Bitmap8Bytes(PaintReliefMap(1920, 960, world, WorldLowland, 1.15, 15)) +
+                                        MediaTrailer(QString(), QStringLiteral("90, 180, -180, 360, 0")));
 
-    const QByteArray packed = PackSzdd(world, 'P');
+    const QByteArray political = BitmapBytes(PaintPoliticalMap(1920, 960, world, 15)) +
+                                 MediaTrailer(QString(), QStringLiteral("90, 180, -180, 360, 0"));
+    const QByteArray packed = PackSzdd(political, 'P');
     QByteArray check;
-    if (!ExpandPacked(packed, check) || check != world) {
+    if (!ExpandPacked(packed, check) || check != political) {
         std::fprintf(stderr, "vo-make-samples: packing WORLDPK.MA_ does not expand to its content\n");
         ++SampleWriteFailures;
     } else {
@@ -282,10 +455,12 @@ void WriteMaps(const QString& back, const QString&) {
 
     // Stretched projection: the picture spans 90 to -90 projected units, about 80 N to 80 S.
     WriteSample(back + "Stretched world#*90,180,-180,360,0.JMP",
-                JpegBytes(PaintMap(1600, 800, MapView{90, 180, -180, 360, true}, 15)));
+                JpegBytes(PaintNightLights(1920, 960, MapView{90, 180, -180, 360, true}), 88));
 
+    // Europe, brighter than a wall map would be: the night pattern covers most of it at
+    // night, and its land must read between the pattern's dots.
     WriteSample(back + "EUROMAP.MAP",
-                BitmapBytes(PaintEuropeMap(1400, 800, MapView{72, 40, -25, 70, false})) +
+                BitmapBytes(PaintReliefMap(1400, 800, MapView{72, 40, -25, 70, false}, LowlandColour, 1.45, 5)) +
                     MediaTrailer(QString(), QStringLiteral("72, 40, -25, 70, 1")));
 
     WriteSample(back + "wtloc.txt", QByteArray(kLocations));

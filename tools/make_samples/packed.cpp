@@ -25,7 +25,7 @@ bool WritePacked(const QString& path, const QByteArray& plain, char lastChar) {
 
 void WritePackedSamples(const QString& back, const QString& aircraft) {
     WritePacked(back + "ALGLACIER.BM_",
-                BitmapBytes(PaintGlacier(800, 600)) + MediaTrailer("QHX XAV", "Glacier Pass"), 'P');
+                Bitmap8Bytes(PaintGlacier(kPackWidth, kPackHeight)) + MediaTrailer("QHX XAV", "Glacier Pass"), 'P');
     WritePacked(aircraft + "ZPVVS7R2.AX_", BitmapBytes(PaintAircraft("VS7", LiveryOf("ZPV"), "R2")), 'B');
 }
 
