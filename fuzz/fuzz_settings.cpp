@@ -2,7 +2,11 @@
 // LoadSettings. The first byte picks the form: even, the rest are the values of the keys in
 // the table's order, one per line;
 // odd, the rest is the store file itself, as a hand-edited file may be. The limits the
-// loader applies hold afterwards, and a save and a fresh load give the same record back.
+// loader applies hold afterwards; a save and a fresh load give the same record back, and a
+// save that is refused (a store that cannot be parsed is never written over) leaves the
+// store as it was.
+// The store is the memory store: an odd input is parsed once, from a file, by the rules of
+// a store file; everything after that runs in memory.
 #include "support.h"
 
 #include "platform/store.h"
@@ -11,7 +15,6 @@
 #include "worldtime/locations.h"
 
 #include <QFile>
-#include <QSettings>
 
 namespace {
 
@@ -31,27 +34,36 @@ bool SameRecord(const SettingsRecord& a, const SettingsRecord& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSetUp();
     static const bool ready = [] {
+        // The loader asks for the system's time zone and the sample pack at every load; both
+        // are named, so that a load looks up neither on the disk.
+        qputenv("TZ", "Europe/Paris");
+        // The pack's backgrounds folder exists, so the default folder needs no search of its
+        // spelling for the location file.
+        FuzzWrite(QStringLiteral("pack/backgrounds/README"), QByteArray("a sample pack of nothing\n"));
+        qputenv("VO_SAMPLES", (FuzzFolder() + QStringLiteral("pack")).toLocal8Bit());
         SetDefaultReferenceLocation();
         LoadBuiltInLocations();
+        MemoryStore.On = true;
         return true;
     }();
     (void)ready;
     if (size == 0) return 0;
-    const QString file = SettingsStoreFile(QString::fromLatin1(kSettingsApplication));
-    QFile::remove(file);
+    const QString application = QString::fromLatin1(kSettingsApplication);
     if (data[0] & 1) {
-        FuzzWrite(QStringLiteral("store.ini"), data + 1, size - 1);
+        // A new name for every input: Qt keeps the parse of a file it has read while the
+        // file's size and time look the same.
+        static uint64_t count = 0;
+        const QString file = FuzzWrite(QStringLiteral("store-%1.ini").arg(++count), data + 1, size - 1);
+        FillMemoryStore(application, file);
         QFile::remove(file);
-        QFile::copy(FuzzFolder() + QStringLiteral("store.ini"), file);
     } else {
+        MemoryStore.Texts.clear();
+        MemoryStore.Problem.clear();
         const QStringList values = FuzzTexts(data + 1, size - 1, '\n');
-        QSettings store(file, QSettings::IniFormat);
-        store.beginGroup(QString::fromLatin1(kSettingsSection));
         const auto keys = SettingsKeys();
         for (qsizetype i = 0; i < values.size() && i < qsizetype(keys.size()); ++i)
-            store.setValue(QString::fromLatin1(keys[size_t(i)].Name), values[i]);
-        store.endGroup();
-        store.sync();
+            SaveSetting(application, QString::fromLatin1(kSettingsSection), QString::fromLatin1(keys[size_t(i)].Name),
+                        values[i]);
     }
 
     Settings = SettingsRecord();
@@ -70,9 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(s.TempFolder.endsWith(QLatin1Char('/')), "the temporary folder ends with /");
     FuzzCheck(s.BackFolder.isEmpty() || s.BackFolder.endsWith(QLatin1Char('/')), "folders end with /");
     FuzzCheck(LocationTable[0].Name.size() == kNameWidth, "the reference name keeps its width");
+    FuzzCheck(s.FromStore == MemoryStore.Problem.isEmpty(), "a record is read from the store unless it is unusable");
 
     const SettingsRecord loaded = Settings;
-    SaveSettings();
+    const MemoryStoreRecord before = MemoryStore;
+    if (!SaveSettings()) {
+        FuzzCheck(!loaded.FromStore, "only a record not read from the store is refused");
+        FuzzCheck(MemoryStore.Texts == before.Texts, "a refused save leaves the store as it was");
+        return 0;
+    }
     Settings = SettingsRecord();
     LoadSettings();
     FuzzCheck(SameRecord(loaded, Settings), "a saved record loads back the same");

@@ -41,7 +41,11 @@ QString FuzzFolder() { return World().scratch.path() + QLatin1Char('/'); }
 QString FuzzWrite(const QString& name, const QByteArray& bytes) {
     const QString path = FuzzFolder() + name;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!WriteWholeFile(path, bytes)) FuzzCheck(false, "cannot write the scratch file");
+    // Written in place: the scratch folder is the process's own, and nothing reads a half
+    // written file there.
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        FuzzCheck(false, "cannot write the scratch file");
     return path;
 }
 

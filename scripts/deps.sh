@@ -2,7 +2,7 @@
 # Installs the Debian packages the build (and, with "test", the test suite) needs, when any
 # is missing. Runs apt-get only if something is absent, so a prepared machine starts fast.
 set -euo pipefail
-pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-multimedia-dev libmspack-dev libsodium-dev
+pkgs=(cmake g++ make pkg-config qt6-base-dev libmspack-dev libsodium-dev
       libx11-dev libx11-xcb-dev libxcb-shm0-dev libjpeg62-turbo-dev libpulse-dev fonts-liberation fonts-dejavu-core)
 pkgs+=(qt6-wayland)   # native windows on a Wayland desktop
 pkgs+=(qt6-image-formats-plugins libheif-dev)   # WebP and TIFF backgrounds through Qt's plugins, HEIC/HEIF through libheif

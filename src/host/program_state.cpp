@@ -8,9 +8,11 @@
 #include "media/catalogue.h"
 #include "media/packed.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/presentation.h"
 #include "platform/shared_put_x11.h"
 #include "platform/show_surfaces.h"
+#include "platform/store.h"
 #include "platform/surface.h"
 #include "platform/system.h"
 #include "product/captions.h"
@@ -55,7 +57,7 @@
     X(WorldClock) X(MapRotation) X(WorldTimeInstant) X(WorldLayout) X(MarksOnMap) X(frmSetup) X(CalibrationTimeOfDay)       \
     X(LastMouseX) X(LastMouseY) X(CurrentShowPhase) X(RecordedRestart) X(ShowStartRecorded)    \
     X(ScreenSetPlace) X(GuardedShow) X(ClockSimulated) X(SimulatedNowMs) X(SimulatedWaitObserver) X(MarksHeld) \
-    X(MiniatureScale) X(ShowFrameRate)
+    X(MiniatureScale) X(ShowFrameRate) X(MemoryStore) X(MemoryFiles)
 
 namespace {
 

@@ -15,6 +15,8 @@
 //                            ClockSimulated, SimulatedNowMs, SimulatedWaitObserver (a test's own clock)
 //   platform/system          LastSoundRequest, StepTimerTick                            a scene
 //   platform/shared_put_x11  SharedPuts (a counter for the benchmarks)                  the program
+//   platform/store           MemoryStore (the options in memory: fuzz targets, tests)   the program
+//   platform/files           MemoryFiles (file contents in memory: fuzz targets)        the program
 //   settings/settings        Settings, SettingsSaved                                    loaded at every show start
 //   settings/run_mode        RunMode, UsePassword, NoMouseMode, ShowRestartPending,      the program (the command
 //                            MouseMoveCountdown, ShowWindow, EmbedWindowId, EmbedInRoot line)

@@ -375,7 +375,14 @@ bool ReadFromFile(QFile& file, int64_t count, QByteArray& out) {
     return true;
 }
 
+QHash<QString, QByteArray> MemoryFiles;
+
 bool ReadWholeFile(const QString& path, QByteArray& out, int64_t limit) {
+    if (const auto held = MemoryFiles.constFind(path); held != MemoryFiles.constEnd()) {
+        if (int64_t(held->size()) > limit) return false;
+        out = *held;
+        return true;
+    }
     QFile f;
     if (!OpenOutsideFile(path, f, limit)) return false;
     // One byte more than the limit shows a file that grew past it after it was opened.

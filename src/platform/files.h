@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -79,6 +80,10 @@ constexpr int64_t kMaxTextFileBytes = int64_t(8) << 20;
 // At most `count` bytes from the current position of `file`, read in pieces so that a file
 // that grows while it is read cannot make the buffer larger than asked for.
 bool ReadFromFile(QFile& file, int64_t count, QByteArray& out);
+// Contents that ReadWholeFile gives for these paths (exactly as spelled) in place of the
+// file's, without opening it: the fuzz targets hand their input to every reader of a file
+// this way, many times an input. Empty in the program, and every read goes to the file.
+extern QHash<QString, QByteArray> MemoryFiles;
 // The whole of an outside file of at most `limit` bytes; `out` is untouched on failure.
 bool ReadWholeFile(const QString& path, QByteArray& out, int64_t limit = kMaxTextFileBytes);
 bool WriteWholeFile(const QString& path, const QByteArray& data);

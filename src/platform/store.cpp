@@ -20,7 +20,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+MemoryStoreRecord MemoryStore;
+
 namespace {
+
+// The text of a key in the memory store, or nullptr; found without making a string, as a
+// record's load asks for some forty keys.
+const QString* MemoryText(const QString& application, const QString& section, const QString& key) {
+    const auto a = MemoryStore.Texts.constFind(application);
+    if (a == MemoryStore.Texts.constEnd()) return nullptr;
+    const auto s = a->constFind(section);
+    if (s == a->constEnd()) return nullptr;
+    const auto k = s->constFind(key);
+    return k == s->constEnd() ? nullptr : &*k;
+}
+
+// An unquoted value with commas (a hand-edited file) reads as a list: it is given back as
+// the text it was.
+QString ValueText(const QVariant& v) {
+    return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+}
+
+const QString kNotParsed = QStringLiteral("it could not be parsed");
 
 QString ConfigHome() {
     QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -135,9 +156,45 @@ bool SyncStore(QSettings& store, const QString& file, QString* reason) {
     store.sync();
     if (store.status() == QSettings::NoError) return true;
     if (reason)
-        *reason = store.status() == QSettings::FormatError ? QStringLiteral("it could not be parsed")
-                                                           : WriteFailure(file);
+        *reason = store.status() == QSettings::FormatError ? kNotParsed : WriteFailure(file);
     return false;
+}
+
+// ---- Stores that cannot be parsed ----------------------------------------------------
+//
+// Qt reads a store file once while it looks unchanged (the same size and time of change)
+// and shares that reading among all its QSettings of the file; it parses a section when a
+// key of it is first asked for, and reports a parse error only to the QSettings that asked.
+// So every QSettings here has every section parsed at once, and a failure is remembered
+// for the file as it stood: a later look at the same file (another QSettings that shares
+// the reading and is told nothing) still knows, and nothing writes over it.
+
+struct FileLook {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = -1;
+    int64_t ChangedNs = 0;
+    bool operator==(const FileLook&) const = default;
+};
+
+FileLook LookOf(const QString& file) {
+    struct stat st;
+    if (::stat(Native(file).constData(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QHash<QString, FileLook> UnparsableFiles;
+
+// False when `store`, a QSettings of `file`, cannot be parsed, now or when it was first read.
+bool ParsesCleanly(QSettings& store, const QString& file) {
+    (void)store.allKeys();
+    const FileLook look = LookOf(file);
+    if (store.status() == QSettings::FormatError) {
+        UnparsableFiles.insert(file, look);
+        return false;
+    }
+    const auto it = UnparsableFiles.constFind(file);
+    return it == UnparsableFiles.constEnd() || !(*it == look);
 }
 
 // ---- Values kept byte for byte ------------------------------------------------------
@@ -173,6 +230,20 @@ QByteArray LineSection(const QByteArray& line) {
     return t.startsWith('[') && t.endsWith(']') ? t.mid(1, t.size() - 2) : QByteArray();
 }
 
+// What a line says on its own, read loosely as the store reads it: UTF-8, a quoted value
+// without its quotes, an unquoted list with its commas.
+QString LineValue(const QByteArray& line) {
+    const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"') && value.count(u'"') == 2)
+        return value.mid(1, value.size() - 2);
+    QStringList parts = value.split(u',');
+    for (QString& part : parts) part = part.trimmed();
+    return parts.join(u',');
+}
+
+// A line is remembered only when it says what was read: a key given twice (the last one
+// counts) or a line inside a quoted value that runs on over several lines is not where the
+// value came from, and putting it back would change the value.
 QList<RawLine> ForeignLines(const QString& file, QSettings& store) {
     QList<RawLine> lines;
     QFile f(file);
@@ -183,9 +254,8 @@ QList<RawLine> ForeignLines(const QString& file, QSettings& store) {
         const QByteArray key = LineKey(line);
         if (key.isEmpty() || IsUtf8(line)) continue;
         const QString sectionName = QString::fromLatin1(section), keyName = QString::fromLatin1(key);
-        QVariant v = store.value(sectionName + u'/' + keyName);
-        const QString read = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
-        lines.append({sectionName, keyName, read, line});
+        const QString read = ValueText(store.value(sectionName + u'/' + keyName));
+        if (LineValue(line) == read) lines.append({sectionName, keyName, read, line});
     }
     return lines;
 }
@@ -194,9 +264,7 @@ QList<RawLine> ForeignLines(const QString& file, QSettings& store) {
 bool RestoreForeignLines(const QString& file, const QList<RawLine>& lines, QSettings& store, QString* reason) {
     QList<RawLine> kept;
     for (const RawLine& r : lines) {
-        QVariant v = store.value(r.Section + u'/' + r.Key);
-        const QString now = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
-        if (now == r.Read) kept.append(r);
+        if (ValueText(store.value(r.Section + u'/' + r.Key)) == r.Read) kept.append(r);
     }
     if (kept.isEmpty()) return true;
     QFile in(file);
@@ -225,6 +293,7 @@ bool RestoreForeignLines(const QString& file, const QList<RawLine>& lines, QSett
 // The batch's store as read, and the keys written to it since, which reach the file only
 // at the end (and only when it may be written: a QSettings writes whatever it holds).
 std::unique_ptr<QSettings> Batch;
+bool BatchParsed = true;  // the batch's file could be parsed
 QString BatchApplication;
 QList<QPair<QString, QString>> BatchWrites;
 QList<RawLine> BatchForeignLines;
@@ -250,11 +319,7 @@ QString ReadFrom(QSettings& store, const QString& section, const QString& key, c
         for (qsizetype i = BatchWrites.size() - 1; i >= 0; --i)
             if (BatchWrites[i].first == FullKey(section, key)) return BatchWrites[i].second;
     QVariant v = store.value(FullKey(section, key));
-    if (!v.isValid()) return defaultText;
-    // An unquoted value with commas (a hand-edited file) reads as a list: give it back
-    // as the text it was.
-    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',');
-    return v.toString();
+    return v.isValid() ? ValueText(v) : defaultText;
 }
 
 // ---- Private temporary folders ------------------------------------------------------
@@ -316,15 +381,28 @@ QString SettingsStoreFile(const QString& application) {
 
 QString GetSetting(const QString& application, const QString& section, const QString& key,
                    const QString& defaultText) {
+    if (MemoryStore.On) {
+        const QString* text = MemoryText(application, section, key);
+        return text ? *text : defaultText;
+    }
     if (QSettings* batch = BatchFor(application)) return ReadFrom(*batch, section, key, defaultText);
     if (!StoreFolderRefusal().isEmpty()) return defaultText;
     if (!StoreFileFits(SettingsStoreFile(application))) return defaultText;
     QSettings store(SettingsStoreFile(application), QSettings::IniFormat);
+    (void)ParsesCleanly(store, SettingsStoreFile(application));  // remembered for the writes
     return ReadFrom(store, section, key, defaultText);
 }
 
 bool SaveSetting(const QString& application, const QString& section, const QString& key, const QString& text,
                  QString* reason) {
+    if (MemoryStore.On) {
+        if (!MemoryStore.Problem.isEmpty()) {
+            if (reason) *reason = MemoryStore.Problem;
+            return false;
+        }
+        MemoryStore.Texts[application][section].insert(key, text);
+        return true;
+    }
     if (BatchFor(application)) {
         BatchWrites.append({FullKey(section, key), text});
         return true;
@@ -342,6 +420,10 @@ bool SaveSetting(const QString& application, const QString& section, const QStri
     bool written = false;
     {
         QSettings store(file, QSettings::IniFormat);
+        if (!ParsesCleanly(store, file)) {
+            if (reason) *reason = kNotParsed;
+            return false;  // Qt would write what it could parse, and the rest would be lost
+        }
         const QList<RawLine> foreign = ForeignLines(file, store);
         store.setValue(FullKey(section, key), text);
         written = SyncStore(store, file, reason) && RestoreForeignLines(file, foreign, store, reason);
@@ -351,6 +433,7 @@ bool SaveSetting(const QString& application, const QString& section, const QStri
 }
 
 QString SettingsStoreProblem(const QString& application) {
+    if (MemoryStore.On) return MemoryStore.Problem;
     if (const QString refusal = StoreFolderRefusal(); !refusal.isEmpty())
         return QStringLiteral("the folder %1 is not used: %2").arg(StoreFolder(), refusal);
     const QString file = SettingsStoreFile(application);
@@ -360,16 +443,22 @@ QString SettingsStoreProblem(const QString& application) {
         return QStringLiteral("it cannot be read (mode %1)").arg(ModeText(st.st_mode));
     if (!StoreFileFits(file))
         return QStringLiteral("it is not a readable regular file of at most %1 MB").arg(kMaxTextFileBytes >> 20);
+    const QString unreadable = QStringLiteral("it cannot be read");
+    // While a batch is open, its QSettings is the one that parsed the file.
+    if (QSettings* batch = BatchFor(application)) {
+        if (!BatchParsed) return kNotParsed;
+        return batch->status() == QSettings::NoError ? QString() : unreadable;
+    }
     QSettings store(file, QSettings::IniFormat);
-    if (store.status() == QSettings::FormatError) return QStringLiteral("it could not be parsed");
-    if (store.status() != QSettings::NoError) return QStringLiteral("it cannot be read");
-    return {};
+    if (!ParsesCleanly(store, file)) return kNotParsed;
+    return store.status() == QSettings::NoError ? QString() : unreadable;
 }
 
 bool SettingsStoreReadable(const QString& application) { return SettingsStoreProblem(application).isEmpty(); }
 
 void BeginSettingsBatch(const QString& application) {
     EndSettingsBatch();
+    if (MemoryStore.On) return;  // every write reaches the memory store at once
     BatchApplication = application;
     // A refused folder is never read: without a batch every read gives its default and
     // every write is refused.
@@ -377,6 +466,7 @@ void BeginSettingsBatch(const QString& application) {
     const QString file = SettingsStoreFile(application);
     if (!StoreFileFits(file)) return;  // a pipe or a huge file: every read gives its default
     Batch = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    BatchParsed = ParsesCleanly(*Batch, file);
     BatchForeignLines = ForeignLines(file, *Batch);
 }
 
@@ -389,6 +479,9 @@ bool EndSettingsBatch(QString* reason) {
         if (const QString refusal = WriteRefusal(file); !refusal.isEmpty()) {
             if (reason) *reason = refusal;
             written = false;
+        } else if (!BatchParsed) {
+            if (reason) *reason = kNotParsed;
+            written = false;
         } else {
             PrepareStoreFolder();
             for (const auto& [key, text] : BatchWrites) Batch->setValue(key, text);
@@ -400,6 +493,30 @@ bool EndSettingsBatch(QString* reason) {
     BatchWrites.clear();
     BatchForeignLines.clear();
     return written;
+}
+
+void FillMemoryStore(const QString& application, const QString& file) {
+    MemoryStore.On = true;
+    MemoryStore.Problem.clear();
+    MemoryStore.Texts.remove(application);
+    if (!StoreFileFits(file)) {
+        MemoryStore.Problem =
+            QStringLiteral("it is not a readable regular file of at most %1 MB").arg(kMaxTextFileBytes >> 20);
+        return;
+    }
+    QSettings store(file, QSettings::IniFormat);
+    // The sections are parsed when first asked for: every key is asked for before the
+    // status is looked at.
+    const QStringList keys = store.allKeys();
+    if (store.status() == QSettings::FormatError) MemoryStore.Problem = kNotParsed;
+    else if (store.status() != QSettings::NoError) MemoryStore.Problem = QStringLiteral("it cannot be read");
+    // "Section/key"; a key of the [General] section has no section part and is out of reach
+    // of every section name, as in a store file.
+    auto& texts = MemoryStore.Texts[application];
+    for (const QString& key : keys) {
+        const qsizetype slash = key.indexOf(u'/');
+        texts[slash < 0 ? QString() : key.left(slash)].insert(key.mid(slash + 1), ValueText(store.value(key)));
+    }
 }
 
 QString PrivateTempFolder(const QString& base) {

@@ -12,7 +12,26 @@
 // write to is refused (its own entry is examined, never followed): nothing is read from it
 // or written or chmodded there, reads give their defaults, and one line on stderr says so.
 #pragma once
+#include <QHash>
 #include <QString>
+
+// The options store kept in memory instead of files, for the fuzz targets and for tests that
+// load and save many records a second. While On, every read, write and batch of every
+// application goes to Texts (application -> section -> key -> the stored text) and no file
+// or folder is touched; Problem stands for a store file that cannot be used (it could not be
+// parsed, say): SettingsStoreProblem gives it and every write is refused with it, as a
+// file store refuses to be written over then. Off (the program) changes nothing.
+struct MemoryStoreRecord {
+    bool On = false;
+    QHash<QString, QHash<QString, QHash<QString, QString>>> Texts;
+    QString Problem;
+};
+extern MemoryStoreRecord MemoryStore;
+// Switches the memory store on and fills it with what the INI store file `file` holds for
+// `application`, read by the same rules as a store file (a hand-edited one included), so
+// that the rest of a run reads it from memory. A file that cannot be read or parsed leaves
+// its reason in Problem.
+void FillMemoryStore(const QString& application, const QString& file);
 
 // The file that holds the store of `application`.
 // The store is read from and written to `folder` instead of $XDG_CONFIG_HOME/vesper-orvane
