@@ -17,8 +17,12 @@
 #include <QStringList>
 #include <vector>
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// Farther than this from the map's corner (pixels), a point is not drawn at all.
+constexpr double kFarOffMap = 1 << 20;
 
 constexpr Colour kOperatorMarkColour = RGB(192, 0, 0);
 
@@ -261,6 +265,9 @@ void DrawOperatorMap(Surface& surface, QString& modelCode, QString& caption) {
     for (const QString& line : RecordLines()) {
         if (!FlagsSet(line, test)) continue;
         const MapPoint at = OnMap(surface, RecordBase(line));
+        // A base the data file places far beyond the map (a damaged latitude of 1e30) is
+        // nowhere on it: nothing to draw, and its pixel box would not fit an int.
+        if (!(std::abs(at.X) < kFarOffMap && std::abs(at.Y) < kFarOffMap)) continue;
         if (marksOnly) {
             DrawLocationMark(surface, at.X, at.Y, kOperatorMarkColour);
             continue;
