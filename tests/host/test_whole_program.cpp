@@ -8,7 +8,9 @@
 
 #include <cstdio>
 
-#include "host/whole_program.h"
+#include "common/whole_program.h"
+
+#include <X11/Xlib.h>
 
 namespace {
 
