@@ -398,7 +398,10 @@ QImage WindowPixels(::Display* d, ::Window w, QRect area) {
 QImage Screenshot(const XSession& x, const QString& savedAs, QRect area) {
     XSync(x.X(), False);
     const QImage shot = WindowPixels(x.X(), DefaultRootWindow(x.X()), area);
-    if (!savedAs.isEmpty()) shot.save(savedAs);
+    if (!savedAs.isEmpty()) {
+        QDir().mkpath(QFileInfo(savedAs).path());
+        shot.save(savedAs);
+    }
     return shot;
 }
 

@@ -159,7 +159,7 @@ bool KeyboardGrabbedElsewhere(XDisplay* d, int ms);
 // picture when the window cannot be read.
 QImage WindowPixels(XDisplay* d, XWindow w, QRect area = QRect());
 // The screen's pixels in `area` (the whole screen when empty), also saved to `savedAs` when
-// it is given, for a look by eye.
+// it is given (its folder made), for a look by eye.
 QImage Screenshot(const XSession& x, const QString& savedAs = QString(), QRect area = QRect());
 // The built-in tile pattern as the logo screen lays it out over width x height pixels.
 QImage BuiltInTilePattern(int width, int height);

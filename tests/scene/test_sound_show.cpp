@@ -113,6 +113,8 @@ public:
                 Pause(20);
             if (recorder) recorder->Collect(recorded);
         }
+        // `done` may have seen the program end: what it wrote last is still to be read.
+        if (show) errors += show->ReadErrors();
         return true;
     }
     int Scenes() const { return int(errors.count(QRegularExpression("^vo-soak scene ", QRegularExpression::MultilineOption))); }
