@@ -4,6 +4,7 @@
 #include "common/fixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -79,18 +80,27 @@ public:
                      "--delay", "60", "1"});
     }
     void Key(const QString& key) const { Xdotool(x_, {"key", key}); }
-    // Waits until two pictures of `area` in a row are alike: the window has drawn itself.
+    // Waits until the picture of `area` has something on it and has stayed the same for
+    // 300 ms: the window has drawn itself.
     QImage WaitForStill(const QRect& area, int ms = 10000) const {
         QImage last = Shot(area), now;
+        QElapsedTimer same;
+        same.start();
         WaitUntil(
             [&] {
                 now = Shot(area);
-                const bool still = !now.isNull() && now == last;
+                if (now.isNull() || now != last) same.restart();
                 last = now;
-                return still;
+                return same.elapsed() >= 300 && !OneColour(now);
             },
-            ms, 100);
+            ms, 50);
         return now;
+    }
+    static bool OneColour(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+        return true;
     }
     // Clicks at p until the picture of `area` changes from `before`: a click that reaches a
     // window not yet ready for it on a loaded machine is lost.
