@@ -6,6 +6,7 @@
 // The header leaves Xlib out, so that its names and macros (Display, None, Status, Bool...)
 // never meet the program's own: a test that calls Xlib itself includes it after this one.
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
 #include <QRect>
@@ -14,8 +15,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <QElapsedTimer>
 
 #include "common/fixtures.h"
 
@@ -40,8 +39,8 @@ bool WaitUntil(Done done, int ms, int step = 50) {
     return true;
 }
 
-// An Xvfb server of the test's own, on a display number picked from the process id.
-// `screens` are the server's screen arguments; by default one screen of 1024 x 768.
+// An Xvfb server of the test's own, on a display the server picks itself (-displayfd), and
+// a connection to it. `screens` are the server's screen arguments; by default one screen of 1024 x 768.
 class XSession {
 public:
     bool Start(const QStringList& screens = {"-screen", "0", "1024x768x24"});
