@@ -23,7 +23,9 @@
 #include <csignal>
 #include <sys/stat.h>
 
-#include "host/whole_program.h"
+#include "common/whole_program.h"
+
+#include <X11/Xlib.h>
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include <csignal>
 #include <functional>
 
-#include "host/whole_program.h"
+#include "common/whole_program.h"
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -30,16 +32,6 @@ constexpr unsigned long kWhite = 0xFFFFFF;
 }
 
 QString HexId(::Window w) { return QStringLiteral("0x") + QString::number(qulonglong(w), 16); }
-
-bool WaitUntil(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer t;
-    t.start();
-    do {
-        if (condition()) return true;
-        Pause(50);
-    } while (t.elapsed() < Patiently(ms));
-    return condition();
-}
 
 // True once the program has drawn over the window's white background at (x, y).
 bool DrawnAt(::Display* d, ::Window w, int x, int y) {

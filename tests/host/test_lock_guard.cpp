@@ -12,7 +12,9 @@
 
 #include <csignal>
 
-#include "host/whole_program.h"
+#include "common/whole_program.h"
+
+#include <X11/Xlib.h>
 
 namespace {
 

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <csignal>
 
-#include "host/whole_program.h"
+#include "common/whole_program.h"
+
+#include <X11/Xlib.h>
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/whole_program.h"
+#include "common/whole_program.h"
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -162,8 +164,9 @@ TEST_F(SharedMachine, APasswordIsAskedForFromAFolderNamedLikeTheProduct) {
     ASSERT_TRUE(set.isEmpty()) << set.toStdString();
 
     run.Start({"/s"}, program);
-    ASSERT_NE(WaitForWindow(x, kShow), 0u);
-    Pause(500);
+    const ::Window w = WaitForWindow(x, kShow);
+    ASSERT_NE(w, 0u);
+    WaitUntil([&] { return ShowStarted(x.X(), w); }, 10000);
     Xdotool(x, {"key", "a"});
     const QString prompt = QStringLiteral("Vesper Orvane password");
     ASSERT_NE(WaitForWindow(x, prompt, 5000), 0u);
@@ -199,26 +202,24 @@ TEST_F(SharedMachine, LinksUnderTheTemporaryNamesWriteNothingThroughThem) {
 // runtime folder never reaches the log.
 TEST_F(SharedMachine, WithoutARuntimeFolderTheSaverRunsWhateverStandsAtTheOldLockName) {
     ASSERT_TRUE(QDir().mkpath(shared.file(QStringLiteral("vesper-orvane-%1.lock").arg(getuid()))));
-    ProgramRun run(x);
-    QProcessEnvironment env = run.Environment();
-    env.remove("XDG_RUNTIME_DIR");
-    env.insert("TMP", "");
-    env.insert("TMPDIR", shared.path());
-    QProcess saver;
-    saver.setProcessEnvironment(env);
-    saver.start(ProgramCopy(), {"/s"});
-    ASSERT_TRUE(saver.waitForStarted(5000));
+    ProgramRun saver(x);
+    ProgramRun second(x, &saver);
+    for (ProgramRun* run : {&saver, &second}) {
+        run->Unset("XDG_RUNTIME_DIR");
+        run->SetEnvironment("TMP", "");
+        run->SetEnvironment("TMPDIR", shared.path());
+        run->KeepErrors();
+    }
+    ASSERT_TRUE(saver.Start({"/s"}));
     const ::Window w = WaitForWindow(x, kShow);
     EXPECT_NE(w, 0u);
     // One saver per user still holds where the lock can be kept.
-    QProcess second;
-    second.setProcessEnvironment(env);
-    second.start(ProgramCopy(), {"/s"});
-    EXPECT_TRUE(second.waitForFinished(10000));
-    Pause(500);
+    second.Start({"/s"});
+    EXPECT_TRUE(second.WaitForEnd(10000));
+    WaitUntil([&] { return ShowStarted(x.X(), w); }, 10000);
     Xdotool(x, {"key", "a"});
-    ASSERT_TRUE(saver.waitForFinished(10000));
-    const QString log = QString::fromLocal8Bit(saver.readAllStandardError()).trimmed();
+    ASSERT_TRUE(saver.WaitForEnd(10000));
+    const QString log = saver.ReadErrors().trimmed();
     EXPECT_FALSE(log.contains("XDG_RUNTIME_DIR")) << log.toStdString();
     EXPECT_LE(log.isEmpty() ? 0 : log.count(u'\n') + 1, 1) << log.toStdString();
 }
@@ -252,10 +253,12 @@ TEST_F(SharedMachine, SigtermEndsTheProgramDuringALargeExpansion) {
     const QString copies = run.PrivateTemp();
     run.Start({"/s"});
     ASSERT_NE(WaitForWindow(x, kShow), 0u);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 30000 && QDir(copies).entryList({"ScrTmp*"}, QDir::Files).isEmpty()) Pause(20);
-    Pause(300);  // well inside the expansion
+    // Well inside the expansion: its copy has grown past a few megabytes.
+    const auto copied = [&] {
+        const QString name = QDir(copies).entryList({"ScrTmp*"}, QDir::Files).value(0);
+        return name.isEmpty() ? qint64(0) : QFileInfo(copies + "/" + name).size();
+    };
+    WaitUntil([&] { return copied() >= (8 << 20); }, 30000, 10);
     const qint64 peak = PeakMemoryMb(run.Pid());
     const qint64 copy = QFileInfo(copies + "/" + QDir(copies).entryList({"ScrTmp*"}, QDir::Files).value(0)).size();
     QElapsedTimer ending;

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 
-#include "host/whole_program.h"
+#include "common/whole_program.h"
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST_F(WholeProgram, TheFramedWindowEndsOnlyWhenClosed) {
     EXPECT_EQ(WindowSize(x.X(), w), QSize(640, 480));
     Xdotool(x, {"windowfocus", "--sync", QString::number(w)});
     Xdotool(x, {"key", "Escape", "a", "shift"});
-    Pause(500);
+    CaughtUp(x.X(), w);  // the keys have reached the program
     EXPECT_TRUE(run.Running());
     AskToClose(x.X(), w);
     EXPECT_TRUE(run.EndsCleanly(5000));
@@ -117,7 +119,8 @@ TEST_F(WholeProgram, APasswordIsAskedForOverTheShow) {
     ASSERT_TRUE(set.isEmpty()) << set.toStdString();
 
     run.Start({"/s"});
-    ASSERT_NE(WaitForWindow(x, QStringLiteral("VesperOrvane")), 0u);
+    const ::Window show = WaitForWindow(x, QStringLiteral("VesperOrvane"));
+    ASSERT_NE(show, 0u);
     // While a password is required, no other window may take the keyboard.
     EXPECT_TRUE(KeyboardGrabbedElsewhere(x.X(), 3000));
     const QString prompt = QStringLiteral("Vesper Orvane password");
@@ -125,7 +128,8 @@ TEST_F(WholeProgram, APasswordIsAskedForOverTheShow) {
     ASSERT_NE(WaitForWindow(x, prompt, 5000), 0u);
     Xdotool(x, {"type", "egret"});
     Xdotool(x, {"key", "Return"});
-    Pause(700);
+    WaitForNoWindow(x, prompt);
+    CaughtUp(x.X(), show);  // the program has gone on past the refused password
     EXPECT_TRUE(run.Running());
     EXPECT_EQ(WaitForWindow(x, prompt, 0), 0u);
 

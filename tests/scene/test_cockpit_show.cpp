@@ -10,84 +10,39 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include "common/xvfb.h"
-
 #include <algorithm>
-#include <csignal>
+#include <memory>
 #include <string>
 #include <set>
 #include <vector>
-#include <sys/prctl.h>
-#include <unistd.h>
+
+#include "common/whole_program.h"
 
 namespace {
 
 const QString kShots = QStringLiteral(VO_BINARY_DIR "/cockpit-show/");
 
-// An Xvfb server of 1024 x 768 on a free display, ended with the test (or with this
-// process, should it die first).
-struct VirtualScreen {
-    QProcess server;
-    QString display;
-    bool Start() { return StartVirtualScreen(server, display); }
-    ~VirtualScreen() { StopVirtualScreen(server); }
-};
-
-QImage Screenshot(const QString& display, const QString& file) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    p.setProcessEnvironment(env);
-    p.start("import", {"-window", "root", file});
-    p.waitForFinished(10000);
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
-}
-
 // The pack, a copy of the program and the screen are made once for each suite.
 class CockpitShowBase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const char* tool : {"Xvfb", "import", "xdotool"})
-            if (QStandardPaths::findExecutable(tool).isEmpty()) return;
-        const QString built = BuiltProgram("vesper-orvane"), tool = BuiltProgram("vo-make-samples");
-        if (!QFileInfo(built).isExecutable() || !QFileInfo(tool).isExecutable()) return;
-        dir = new QTemporaryDir;
-        QProcess make;
-        make.start(tool, {dir->path() + "/pack"});
-        QDir().mkpath(dir->path() + "/bin");
-        screen = new VirtualScreen;
-        ready = make.waitForFinished(120000) && make.exitCode() == 0 &&
-                QFile::copy(built, dir->path() + "/bin/vesper-orvane") && screen->Start();
+        if (!ToolsInstalled({"Xvfb", "xdotool"}) || ProgramCopy().isEmpty() || SamplePack().isEmpty()) return;
+        screen = std::make_unique<XSession>();
+        if (!screen->Start()) screen.reset();
     }
-    static void TearDownTestSuite() {
-        delete screen;
-        delete dir;
-        screen = nullptr;
-        dir = nullptr;
-        ready = false;
-    }
-    static inline QTemporaryDir* dir = nullptr;
-    static inline VirtualScreen* screen = nullptr;
-    static inline bool ready = false;
+    static void TearDownTestSuite() { screen.reset(); }
+    static inline std::unique_ptr<XSession> screen;
 
     void SetUp() override {
-        if (!ready) GTEST_SKIP() << "Xvfb, xdotool, ImageMagick or the built program and pack are missing";
+        if (!screen) GTEST_SKIP() << "Xvfb, xdotool or the built program and pack are missing";
         QDir().mkpath(kShots);
-        Settings.BackFolder = dir->path() + "/pack/backgrounds/";
+        Settings.BackFolder = SamplePack() + "/backgrounds/";
+        show = std::make_unique<ProgramRun>(*screen);
     }
-    void TearDown() override {
-        show.kill();
-        show.waitForFinished(3000);
-    }
+    void TearDown() override { show.reset(); }
 
     // A cockpit as the show composes it on a 1024 x 768 display, from the same pack: its
     // scene surface (where the frame is) and its mask (black in the windows).
@@ -115,36 +70,15 @@ protected:
 
     // Starts the full-screen show with fresh settings holding these options.
     void Launch(const QByteArray& options) {
-        QDir().mkpath(home.path() + "/config/vesper-orvane");
-        QDir().mkpath(home.path() + "/tmp");
-        QDir().mkpath(home.path() + "/run");
-        QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        WriteFixture(home.path() + "/config/vesper-orvane/VesperOrvane32.ini", "[Options]\n" + options);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", screen->display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
-        env.insert("TMP", home.path() + "/tmp");
-        env.insert("VO_SAMPLES", dir->path() + "/pack");
-        show.setProcessEnvironment(env);
-        show.setStandardOutputFile(QProcess::nullDevice());
-        show.start(dir->path() + "/bin/vesper-orvane", {"/n"});
-        ASSERT_TRUE(show.waitForStarted(5000));
+        WriteFixture(show->StoreFile(), "[Options]\n" + options);
+        show->SetEnvironment("VO_SAMPLES", SamplePack());
+        ASSERT_TRUE(show->Start({"/n"}));
     }
-    QImage Look(const QString& name) { return Screenshot(screen->display, kShots + name + ".png"); }
-    void Key(const QString& key) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", screen->display);
-        p.setProcessEnvironment(env);
-        p.start("xdotool", {"key", key});
-        p.waitForFinished(5000);
-    }
+    QImage Look(const QString& name) { return Screenshot(*screen, kShots + name + ".png"); }
+    void Key(const QString& key) { Xdotool(*screen, {"key", key}); }
 
     CockpitFolders folders;
-    QTemporaryDir home;
-    QProcess show;
+    std::unique_ptr<ProgramRun> show;
 };
 
 struct ShowCase {
@@ -160,14 +94,14 @@ TEST_P(CockpitShow, AircraftPassesBehindTheFrame) {
     const Frame frame = Prepare(cockpit);
     // Cockpit scenes only, this cockpit and aircraft, no title, flights of about four seconds.
     Launch("CPFrequency=1\nWTFrequency=11\nShowBackName=0\nSpeed=10\nUseTimer=1\nCockpit=" + cockpit.toUtf8() +
-           "\nLivery=1\nAircraft=" + dir->path().toUtf8() + "/pack/aircraft/" + GetParam().aircraft + "\n");
+           "\nLivery=1\nAircraft=" + SamplePack().toUtf8() + "/aircraft/" + GetParam().aircraft + "\n");
 
     QImage previous;
     int passing = 0, outside = 0;  // looks that saw a flight; frame pixels not the cockpit's
     QElapsedTimer t;
     t.start();
     while (passing < 3 && t.elapsed() < 24000) {
-        QThread::msleep(120);
+        Pause(120);
         const QImage shot = Look(name + "-latest");
         const int off = OffFrame(shot, frame);
         // The first look with the whole frame on screen starts the watch: before it the logo
@@ -215,16 +149,17 @@ TEST_F(CockpitsOnly, F3ShowsOneCockpitAfterAnother) {
     QElapsedTimer t;
     t.start();
     QImage shot;
-    while (t.elapsed() < 8000) {
-        QThread::msleep(200);
-        shot = Look("cockpits-only-start");
-        if (!shot.isNull() && shot.pixel(512, 384) != shot.pixel(0, 0)) break;
-    }
+    WaitUntil(
+        [&] {
+            shot = Look("cockpits-only-start");
+            return !shot.isNull() && shot.pixel(512, 384) != shot.pixel(0, 0);
+        },
+        8000, 200);
     Key("F3");
     std::set<int> seen;
     int lastSeen = -1, changes = 0;
     while (seen.size() < 2 && t.elapsed() < 60000) {
-        QThread::msleep(150);
+        Pause(150);
         shot = Look("cockpits-only");
         for (int i = 0; i < 3; ++i)
             if (OffFrame(shot, frames[size_t(i)]) == 0) {

@@ -10,21 +10,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QMap>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include "common/xvfb.h"
-
-#include <csignal>
 #include <memory>
-#include <sys/prctl.h>
-#include <unistd.h>
+
+#include "common/whole_program.h"
 
 namespace {
 
@@ -32,143 +25,50 @@ const QString kShots = QStringLiteral(VO_BINARY_DIR "/scene-show/");
 const QRgb kGold = qRgb(255, 220, 63);
 const QRgb kPanelGrey = qRgb(224, 224, 224);
 
-void Pause(int ms) { QThread::msleep(ulong(ms)); }
-
-bool HaveTools() {
-    for (const char* tool : {"Xvfb", "xdotool", "import"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
-    return true;
-}
-
-// Runs a tool on the test's display and gives back what it printed.
-QString RunTool(const QString& display, const QString& program, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The pack, the program copy and the display are made once for all the tests here.
 class WholeShow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!HaveTools()) return;
-        shared = std::make_unique<Shared>();
-        if (!shared->Ready()) shared.reset();
+        if (!ToolsInstalled({"Xvfb", "xdotool"}) || ProgramCopy().isEmpty() || SamplePack().isEmpty()) return;
+        x = std::make_unique<XSession>();
+        if (!x->Start()) x.reset();
     }
-    static void TearDownTestSuite() { shared.reset(); }
+    static void TearDownTestSuite() { x.reset(); }
 
     void SetUp() override {
-        if (!shared) GTEST_SKIP() << "Xvfb, xdotool, ImageMagick or the built program and pack are missing";
+        if (!x) GTEST_SKIP() << "Xvfb, xdotool or the built program and pack are missing";
         QDir().mkpath(kShots);
+        show = std::make_unique<ProgramRun>(*x);
     }
-    void TearDown() override {
-        if (show.state() != QProcess::NotRunning) {
-            show.kill();
-            show.waitForFinished(3000);
-        }
-    }
+    void TearDown() override { show.reset(); }
 
     // Starts the program with fresh settings folders and these options.
     void Start(const QString& command, const QStringList& options) {
-        const QString config = home.path() + "/config/vesper-orvane";
-        QDir().mkpath(config);
-        QDir().mkpath(home.path() + "/tmp");
-        QDir().mkpath(home.path() + "/run");
-        QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile ini(config + "/VesperOrvane32.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Options]\n" + options.join('\n').toUtf8() + "\n");
-        ini.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", shared->display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
-        env.insert("TMP", home.path() + "/tmp");
-        env.insert("VO_SAMPLES", shared->pack);
-        for (const QString& name : unset) env.remove(name);
-        for (auto it = extra.begin(); it != extra.end(); ++it) env.insert(it.key(), it.value());
-        show.setProcessEnvironment(env);
-        show.setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
-        show.setStandardOutputFile(QProcess::nullDevice());
-        show.start(shared->program, {command});
-        ASSERT_TRUE(show.waitForStarted(5000));
-        QElapsedTimer t;
-        t.start();
-        while (window.isEmpty() && t.elapsed() < Patiently(10000)) {
-            window = RunTool(shared->display, "xdotool", {"search", "--onlyvisible", "--pid", QString::number(show.processId())})
-                         .split('\n', Qt::SkipEmptyParts)
-                         .value(0);
-            if (window.isEmpty()) Pause(100);
-        }
-        ASSERT_FALSE(window.isEmpty()) << "no show window";
+        WriteFixture(show->StoreFile(), "[Options]\n" + options.join('\n').toUtf8() + "\n");
+        show->SetEnvironment("VO_SAMPLES", SamplePack());
+        ASSERT_TRUE(show->Start({command}));
+        window = WaitForWindowOf(*x, show->Pid());
+        ASSERT_NE(window, 0u) << "no show window";
     }
 
-    QString Caption() { return RunTool(shared->display, "xdotool", {"getwindowname", window}).chopped(1); }
-    void Key(const QString& key) { RunTool(shared->display, "xdotool", {"key", key}); }
-    QImage Screenshot(const QString& name) {
-        const QString file = kShots + name + ".png";
-        RunTool(shared->display, "import", {"-window", "root", file});
-        return QImage(file).convertToFormat(QImage::Format_RGB32);
-    }
+    QString Caption() { return ::Caption(*x, window); }
+    void Key(const QString& key) { Xdotool(*x, {"key", key}); }
+    QImage Screenshot(const QString& name) { return ::Screenshot(*x, kShots + name + ".png"); }
     // Left and top of the show window on the screen.
-    QPoint WindowPosition() {
-        const QString out = RunTool(shared->display, "xdotool", {"getwindowgeometry", "--shell", window});
-        int x = 0, y = 0;
-        for (const QString& line : out.split('\n')) {
-            if (line.startsWith("X=")) x = line.mid(2).toInt();
-            if (line.startsWith("Y=")) y = line.mid(2).toInt();
-        }
-        return {x, y};
-    }
+    QPoint WindowPosition() { return WindowRect(x->X(), window).topLeft(); }
 
     // Waits up to ms for the caption to change from `from`; gives the new caption, or `from`.
     QString NextCaption(const QString& from, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < Patiently(ms)) {
-            const QString c = Caption();
-            if (c != from && !c.isEmpty()) return c;
-            Pause(50);
-        }
-        return from;
+        QString c;
+        return WaitUntil([&] { c = Caption(); return c != from && !c.isEmpty(); }, ms) ? c : from;
     }
 
-    struct Shared {
-        QTemporaryDir dir;
-        QString program, pack, display;
-        QProcess server;
-        bool Ready() {
-            // A copy of the program in a folder of its own (its folder's name counts at start-up).
-            const QString built = BuiltProgram("vesper-orvane");
-            program = dir.path() + "/bin/vesper-orvane";
-            QDir().mkpath(dir.path() + "/bin");
-            if (!QFileInfo(built).isExecutable() || !QFile::copy(built, program)) return false;
-            const QString tool = BuiltProgram("vo-make-samples");
-            pack = dir.path() + "/pack";
-            QProcess make;
-            make.start(tool, {pack});
-            if (!make.waitForFinished(120000) || make.exitCode() != 0) return false;
-            return StartVirtualScreen(server, display);
-        }
-        ~Shared() { StopVirtualScreen(server); }
-    };
-    static std::unique_ptr<Shared> shared;
-
+    static std::unique_ptr<XSession> x;
+    std::unique_ptr<ProgramRun> show;
+    XWindow window = 0;
     QTemporaryDir home;
-    QProcess show;
-    QString window;
-    // Set before Start: variables taken out of or added to the program's environment, and
-    // whether its standard error is kept for the test to read.
-    QStringList unset;
-    QMap<QString, QString> extra;
-    bool keepErrors = false;
 };
-std::unique_ptr<WholeShow::Shared> WholeShow::shared;
+std::unique_ptr<XSession> WholeShow::x;
 
 // The rectangle in which two screenshots differ, empty when they do not.
 QRect Difference(const QImage& a, const QImage& b) {
@@ -214,7 +114,7 @@ TEST_F(WholeShow, TheFramedShowRunsTenScenesWithFlyingAircraft) {
         }
     }
     EXPECT_TRUE(flightSeen);
-    EXPECT_TRUE(show.state() == QProcess::Running);
+    EXPECT_TRUE(show->Running());
 }
 
 TEST_F(WholeShow, TheFullScreenShowWritesTheTitleUnderItsRule) {
@@ -222,23 +122,21 @@ TEST_F(WholeShow, TheFullScreenShowWritesTheTitleUnderItsRule) {
     // 1024 pixels wide: title size 1024 / 60 points, the rule 2.5 sizes above the bottom on
     // row round(768 - 42.67) = 725, two pixels wide (rows 724 and 725), its shadow two rows
     // below.
-    QElapsedTimer t;
-    t.start();
     QImage shot;
-    bool rule = false;
-    while (!rule && t.elapsed() < 12000) {
-        Pause(250);
-        shot = Screenshot("title");
-        rule = shot.pixel(1023, 725) == kGold && shot.pixel(1023, 724) == kGold && shot.pixel(1000, 725) == kGold;
-    }
+    const bool rule = WaitUntil(
+        [&] {
+            shot = Screenshot("title");
+            return shot.pixel(1023, 725) == kGold && shot.pixel(1023, 724) == kGold && shot.pixel(1000, 725) == kGold;
+        },
+        12000, 250);
     ASSERT_TRUE(rule) << "no title rule on the picture";
     EXPECT_EQ(shot.pixel(1023, 726), qRgb(0, 0, 0));
     EXPECT_EQ(shot.pixel(1023, 727), qRgb(0, 0, 0));
     EXPECT_NE(shot.pixel(1023, 723), kGold);
     // Any key ends this show.
     Key("Escape");
-    ASSERT_TRUE(show.waitForFinished(8000));
-    EXPECT_EQ(show.exitCode(), 0);
+    ASSERT_TRUE(show->WaitForEnd(8000));
+    EXPECT_EQ(show->ExitCode(), 0);
 }
 
 TEST_F(WholeShow, F2ShowsPicturesOnlyAndF6ChangesTheTitleMode) {
@@ -264,7 +162,7 @@ TEST_F(WholeShow, F8HoldsTheBackgroundAndF9ShowsTheFileNames) {
     // next slogan at every scene, held or not, so its caption would not show the hold.
     const QString titled = home.path() + "/titled";
     QDir().mkpath(titled);
-    const QDir pack(shared->pack + "/backgrounds");
+    const QDir pack(SamplePack() + "/backgrounds");
     for (const QString& name : pack.entryList({"*.jpg"}, QDir::Files)) {
         if (name.mid(2, 1) == " " || name.contains("SKY", Qt::CaseInsensitive)) continue;
         ASSERT_TRUE(QFile::copy(pack.filePath(name), titled + "/" + name));
@@ -292,14 +190,16 @@ TEST_F(WholeShow, F8HoldsTheBackgroundAndF9ShowsTheFileNames) {
 
     // F9: the light grey panel with the two names at the top left of the picture.
     const QPoint at = WindowPosition();
+    const auto panel = [&](const QImage& shot) {
+        return shot.pixel(at + QPoint(2, 2)) == kPanelGrey && shot.pixel(at + QPoint(254, 33)) == kPanelGrey;
+    };
+    QImage shot;
     Key("F9");
-    Pause(300);
-    QImage shot = Screenshot("file-names");
+    WaitUntil([&] { return panel(shot = Screenshot("file-names")); }, 3000);
     EXPECT_EQ(shot.pixel(at + QPoint(2, 2)), kPanelGrey);
     EXPECT_EQ(shot.pixel(at + QPoint(254, 33)), kPanelGrey);
     Key("F9");
-    Pause(300);
-    shot = Screenshot("file-names-hidden");
+    WaitUntil([&] { return !panel(shot = Screenshot("file-names-hidden")); }, 3000);
     EXPECT_FALSE(shot.pixel(at + QPoint(2, 2)) == kPanelGrey && shot.pixel(at + QPoint(254, 33)) == kPanelGrey);
 }
 
@@ -310,18 +210,18 @@ TEST_F(WholeShow, WithoutAnAudioDeviceTheSaverSaysSoInOneLine) {
     // Without a runtime folder the single-instance lock lives in the private folder of the
     // system temporary folder: a folder of the test's own, so that a saver of this user
     // running elsewhere on the machine (another test, a show on a desktop) cannot take it.
-    unset = {"XDG_RUNTIME_DIR"};
+    show->Unset("XDG_RUNTIME_DIR");
     QDir().mkpath(home.path() + "/system-tmp");
-    extra = {{"TMPDIR", home.path() + "/system-tmp"},
-             {"PULSE_SERVER", "unix:" + home.path() + "/no-sound-server"},
-             {"VO_SOAK_SCENES", "8"},
-             {"VO_SOAK_MINIMUM_MS", "300"}};
-    keepErrors = true;
+    show->SetEnvironment("TMPDIR", home.path() + "/system-tmp");
+    show->SetEnvironment("PULSE_SERVER", "unix:" + home.path() + "/no-sound-server");
+    show->SetEnvironment("VO_SOAK_SCENES", "8");
+    show->SetEnvironment("VO_SOAK_MINIMUM_MS", "300");
+    show->KeepErrors();
     Start("/s", {"PlaySound=-1", "Speed=0", "SpeedReduce=0.01", "UseTimer=1", "WTFrequency=11"});
-    ASSERT_TRUE(show.waitForFinished(120000)) << "the show did not end after its scenes";
-    EXPECT_EQ(show.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(show.exitCode(), 0);
-    QStringList lines = QString::fromLocal8Bit(show.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(show->WaitForEnd(120000)) << "the show did not end after its scenes";
+    EXPECT_TRUE(show->EndedNormally());
+    EXPECT_EQ(show->ExitCode(), 0);
+    QStringList lines = show->ReadErrors().split('\n', Qt::SkipEmptyParts);
     // The runtime folder's own warning is not about sound.
     lines.removeIf([](const QString& line) { return line.startsWith("QStandardPaths: XDG_RUNTIME_DIR"); });
     EXPECT_EQ(lines, QStringList{"vesper-orvane: no audio device, the show goes on without sound"});
@@ -329,12 +229,13 @@ TEST_F(WholeShow, WithoutAnAudioDeviceTheSaverSaysSoInOneLine) {
 
 TEST_F(WholeShow, EscapeEndsTheSaver) {
     Start("/s", {"Speed=0", "SpeedReduce=0.01"});
-    Pause(3500);
-    ASSERT_EQ(show.state(), QProcess::Running);
+    // The show window is up and has drawn its first picture: the saver is under way.
+    ASSERT_TRUE(WaitUntil([&] { return ShowStarted(x->X(), window); }, 10000));
+    ASSERT_TRUE(show->Running());
     Key("Escape");
-    ASSERT_TRUE(show.waitForFinished(8000));
-    EXPECT_EQ(show.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(show.exitCode(), 0);
+    ASSERT_TRUE(show->WaitForEnd(8000));
+    EXPECT_TRUE(show->EndedNormally());
+    EXPECT_EQ(show->ExitCode(), 0);
 }
 
 }  // namespace

@@ -6,22 +6,19 @@
 #include "common/fixtures.h"
 #include "common/pulse_server.h"
 #include "common/wave_files.h"
-#include "common/xvfb.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
 #include <memory>
-#include <sys/prctl.h>
+
+#include "common/whole_program.h"
 
 namespace {
 
@@ -54,23 +51,18 @@ int WholeCopies(const QByteArray& recording, const QByteArray& sound) {
 class SoundShow : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty() || !PulseAudioInstalled()) return;
-        shared = std::make_unique<Shared>();
-        if (!shared->Ready()) shared.reset();
+        if (!ToolsInstalled({"Xvfb", "xdotool"}) || !PulseAudioInstalled() || ProgramCopy().isEmpty()) return;
+        x = std::make_unique<XSession>();
+        if (!x->Start()) x.reset();
     }
-    static void TearDownTestSuite() { shared.reset(); }
+    static void TearDownTestSuite() { x.reset(); }
 
     void SetUp() override {
-        if (!shared) GTEST_SKIP() << "Xvfb, pulseaudio, pulseaudio-utils or the built program are missing";
+        if (!x) GTEST_SKIP() << "Xvfb, xdotool, pulseaudio, pulseaudio-utils or the built program are missing";
         server.sinks = {kSink};
         ASSERT_TRUE(server.Start()) << "the test's sound server did not start";
     }
-    void TearDown() override {
-        if (show.state() != QProcess::NotRunning) {
-            show.kill();
-            show.waitForFinished(3000);
-        }
-    }
+    void TearDown() override { show.reset(); }
 
     // A background of one colour for each region code, a sound for some of them.
     QString File(const QString& name) const { return root + "/" + name; }
@@ -90,30 +82,17 @@ public:
     // Starts the framed show with sound on, the fastest pace, only picture scenes, and a
     // line on standard error at every scene start.
     void Start(const QMap<QString, QString>& environment = {}) {
-        const QString config = home.path() + "/config/vesper-orvane";
-        QDir().mkpath(config);
-        QDir().mkpath(home.path() + "/tmp");
-        QDir().mkpath(home.path() + "/run");
-        QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        show = std::make_unique<ProgramRun>(*x);
         const QString options = "[Options]\nPlaySound=-1\nSpeed=0\nSpeedReduce=0.01\nUseTimer=1\nWTFrequency=11\n"
                                 "CPFrequency=21\nShowBackName=0\nBackMode=3\nBackImage=" + File("bg/") +
                                 "\nAircraft=" + File("ac/") + "\n";
-        WriteFixture(config + "/VesperOrvane32.ini", options.toUtf8());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", shared->display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-        env.insert("XDG_RUNTIME_DIR", home.path() + "/run");
-        env.insert("TMP", home.path() + "/tmp");
-        env.insert("PULSE_SERVER", server.Address());
-        env.insert("VO_SOAK_LOG", "1");
-        env.insert("VO_SOAK_MINIMUM_MS", "300");
-        for (auto it = environment.begin(); it != environment.end(); ++it) env.insert(it.key(), it.value());
-        show.setProcessEnvironment(env);
-        show.setStandardOutputFile(QProcess::nullDevice());
-        show.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        show.start(shared->program, {"/f"});
-        ASSERT_TRUE(show.waitForStarted(5000));
+        WriteFixture(show->StoreFile(), options.toUtf8());
+        show->SetEnvironment("PULSE_SERVER", server.Address());
+        show->SetEnvironment("VO_SOAK_LOG", "1");
+        show->SetEnvironment("VO_SOAK_MINIMUM_MS", "300");
+        for (auto it = environment.begin(); it != environment.end(); ++it) show->SetEnvironment(it.key(), it.value());
+        show->KeepErrors();
+        ASSERT_TRUE(show->Start({"/f"}));
     }
 
     // Reads what the show wrote to standard error (and what the recorder heard) until
@@ -123,14 +102,19 @@ public:
         QElapsedTimer t;
         t.start();
         while (!done()) {
-            if (t.elapsed() > Patiently(ms) || show.state() == QProcess::NotRunning) {
-                errors += QString::fromLocal8Bit(show.readAllStandardError());
+            // Before the show starts there is only the recorder to wait for.
+            if (t.elapsed() > Patiently(ms) || (show && !show->Running())) {
+                if (show) errors += show->ReadErrors();
                 return done();
             }
-            show.waitForReadyRead(20);
-            errors += QString::fromLocal8Bit(show.readAllStandardError());
+            if (show)
+                errors += show->ReadErrors(20);
+            else
+                Pause(20);
             if (recorder) recorder->Collect(recorded);
         }
+        // `done` may have seen the program end: what it wrote last is still to be read.
+        if (show) errors += show->ReadErrors();
         return true;
     }
     int Scenes() const { return int(errors.count(QRegularExpression("^vo-soak scene ", QRegularExpression::MultilineOption))); }
@@ -147,37 +131,23 @@ public:
     qint64 EndBySigterm() {
         QElapsedTimer t;
         t.start();
-        ::kill(pid_t(show.processId()), SIGTERM);
-        if (!show.waitForFinished(Patiently(5000))) return -1;
+        show->Signal(SIGTERM);
+        if (!show->WaitForEnd(5000)) return -1;
         const qint64 ms = t.elapsed();
-        return show.exitStatus() == QProcess::NormalExit && show.exitCode() == 0 ? ms : -1;
+        return show->EndedNormally() && show->ExitCode() == 0 ? ms : -1;
     }
 
-    struct Shared {
-        QTemporaryDir dir;
-        QString program, display;
-        QProcess x;
-        bool Ready() {
-            // A copy of the program in a folder of its own (its folder's name counts at start-up).
-            const QString built = BuiltProgram("vesper-orvane");
-            program = dir.path() + "/bin/vesper-orvane";
-            QDir().mkpath(dir.path() + "/bin");
-            if (!QFileInfo(built).isExecutable() || !QFile::copy(built, program)) return false;
-            return StartVirtualScreen(x, display);
-        }
-        ~Shared() { StopVirtualScreen(x); }
-    };
-    static std::unique_ptr<Shared> shared;
+    static std::unique_ptr<XSession> x;
 
     PulseServer server;
-    TempFolder media, home;
+    TempFolder media;
     QString root = media.path();  // where Media and Sound write
-    QProcess show;
+    std::unique_ptr<ProgramRun> show;
     QString errors;
     std::unique_ptr<MonitorRecording> recorder;
     QByteArray recorded;
 };
-std::unique_ptr<SoundShow::Shared> SoundShow::shared;
+std::unique_ptr<XSession> SoundShow::x;
 
 TEST_F(SoundShow, DamagedSoundsNeverStopTheScenesAndWholeOnesAreHeardInFull) {
     // Seven regions, walked in a shuffled order that repeats: in 21 scenes each background,
@@ -193,11 +163,11 @@ TEST_F(SoundShow, DamagedSoundsNeverStopTheScenesAndWholeOnesAreHeardInFull) {
     Record();
     ASSERT_TRUE(Until([&] { return !server.Pactl({"list", "short", "source-outputs"}).trimmed().isEmpty(); }, 5000));
     Start({{"VO_SOAK_SCENES", "21"}});
-    ASSERT_TRUE(Until([&] { return show.state() == QProcess::NotRunning; }, 120000))
+    ASSERT_TRUE(Until([&] { return !show->Running(); }, 120000))
         << "the show stopped after " << Scenes() << " scenes";
     for (int i = 0; i < 10; ++i) recorder->Collect(recorded);  // the last sound's end comes in
-    EXPECT_EQ(show.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(show.exitCode(), 0);
+    EXPECT_TRUE(show->EndedNormally());
+    EXPECT_EQ(show->ExitCode(), 0);
     EXPECT_EQ(Scenes(), 22);  // the 22nd scene's start ends the run
     // One line for each file that is not played, however often its scene comes.
     const QStringList lines = OtherLines();

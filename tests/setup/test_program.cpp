@@ -8,14 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include "common/xvfb.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
 #include "setup/frame.h"
@@ -28,9 +23,9 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-#include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
+#include <memory>
+
+#include "common/whole_program.h"
 
 namespace {
 
@@ -44,116 +39,70 @@ QString DialogTitle(const char* language) {
     }
 }
 
-void Pause(int ms) { QThread::msleep(ulong(ms)); }
-
-bool Installed(const char* tool) { return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(); }
-
-// A display server, the program copied out of the source tree (whose folder name would make
-// the saver a demo), and the tools that drive and photograph it.
+// A display server of the test's own, the program's runs, all with the same folders (the
+// same user starting it again), and the tools that drive and photograph it.
 class Desktop {
 public:
-    ~Desktop() {
-        for (QProcess* p : {&program_, &server_})
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
-    }
-
     bool Start(const QString& screen = QStringLiteral("1024x768x24")) {
-        const QString built = BuiltProgram(QStringLiteral("vesper-orvane"));
-        if (!QFileInfo(built).isExecutable()) return false;
-        program_path_ = home_.path() + QStringLiteral("/bin/vesper-orvane");
-        QDir().mkpath(home_.path() + QStringLiteral("/bin"));
-        if (!QFile::copy(built, program_path_)) return false;
-        if (!StartVirtualScreen(server_, display_, {"-screen", "0", screen})) return false;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 && server_.state() != QProcess::NotRunning) {
-            if (Tool("xdotool", {"getdisplaygeometry"}).startsWith(screen.section('x', 0, 0))) return true;
-            Pause(50);
-        }
-        return false;
+        if (ProgramCopy().isEmpty() || !x_.Start({"-screen", "0", screen})) return false;
+        user_ = std::make_unique<ProgramRun>(x_);
+        return true;
     }
 
-    QString Config() const { return home_.path() + QStringLiteral("/config"); }
+    QString Config() const { return user_->Config(); }
     // The user's home folder, with its closing "/".
-    QString Home() const { return home_.path() + QStringLiteral("/home/"); }
-    QString StoreFile() const { return Config() + QStringLiteral("/vesper-orvane/VesperOrvane32.ini"); }
+    QString Home() const { return user_->Home(); }
+    QString StoreFile() const { return user_->StoreFile(); }
 
     void Run(const QStringList& args, const QString& scale = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!scale.isEmpty()) env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
-        env.insert(QStringLiteral("HOME"), Home());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/run"));
-        env.insert(QStringLiteral("TMP"), home_.path() + QStringLiteral("/tmp"));
-        for (const char* folder : {"/run", "/tmp", "/config", "/home"}) QDir().mkpath(home_.path() + folder);
-        QFile::setPermissions(home_.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        program_.setProcessEnvironment(env);
-        program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(program_path_, args);
-        program_.waitForStarted(5000);
+        run_ = std::make_unique<ProgramRun>(x_, user_.get());
+        if (!scale.isEmpty()) run_->SetEnvironment(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        run_->SetEnvironment(QStringLiteral("HOME"), Home());
+        run_->Start(args);
     }
-    bool Running() { return program_.state() != QProcess::NotRunning && !program_.waitForFinished(20); }
-    bool EndsCleanly(int ms) {
-        return program_.waitForFinished(Patiently(ms)) && program_.exitStatus() == QProcess::NormalExit &&
-               program_.exitCode() == 0;
-    }
+    bool Running() { return run_ && run_->Running(); }
+    bool EndsCleanly(int ms) { return run_ && run_->EndsCleanly(ms); }
 
-    QString Tool(const char* tool, const QStringList& args) const {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display_);
-        p.setProcessEnvironment(env);
-        p.start(QString::fromLatin1(tool), args);
-        p.waitForFinished(10000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    }
+    QString Xdo(const QStringList& args) const { return Xdotool(x_, args); }
 
     // The id of the visible window with exactly this name, 0 when none shows up in time.
-    qulonglong WaitForWindow(const QString& name, int ms = 30000) const {
-        QElapsedTimer t;
-        t.start();
-        do {
-            const QString found = Tool("xdotool", {"search", "--onlyvisible", "--name", "^" + name + "$"});
-            if (!found.isEmpty()) return found.split('\n').first().toULongLong();
-            Pause(100);
-        } while (t.elapsed() < Patiently(ms));
-        return 0;
-    }
-    QRect Geometry(qulonglong window) const {
-        QRect r;
-        for (const QString& line : Tool("xdotool", {"getwindowgeometry", "--shell", QString::number(window)}).split('\n')) {
-            const int v = line.section('=', 1).toInt();
-            if (line.startsWith("X=")) r.moveLeft(v);
-            if (line.startsWith("Y=")) r.moveTop(v);
-            if (line.startsWith("WIDTH=")) r.setWidth(v);
-            if (line.startsWith("HEIGHT=")) r.setHeight(v);
-        }
-        return r;
+    qulonglong WaitForWindow(const QString& name, int ms = 30000) const { return ::WaitForWindow(x_, name, ms); }
+    // True once no window of this name shows.
+    bool WaitForNoWindow(const QString& name) const { return ::WaitForNoWindow(x_, name); }
+    QRect Geometry(qulonglong window) const { return WindowRect(x_.X(), XWindow(window)); }
+    // True once the show in the window has drawn its first picture.
+    bool WaitForShow(qulonglong window) const {
+        return WaitUntil([&] { return ShowStarted(x_.X(), XWindow(window)); }, 10000);
     }
     void ClickAt(QPoint p) const {
-        Tool("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+        Xdotool(x_, {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"});
     }
     void DoubleClickAt(QPoint p) const {
-        Tool("xdotool", {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "--repeat", "2",
-                         "--delay", "60", "1"});
+        Xdotool(x_, {"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "--repeat", "2",
+                     "--delay", "60", "1"});
     }
-    void Key(const QString& key) const { Tool("xdotool", {"key", key}); }
-    // Waits until two pictures of `area` in a row are alike: the window has drawn itself.
+    void Key(const QString& key) const { Xdotool(x_, {"key", key}); }
+    // Waits until the picture of `area` has something on it and has stayed the same for
+    // 300 ms: the window has drawn itself.
     QImage WaitForStill(const QRect& area, int ms = 10000) const {
-        QElapsedTimer t;
-        t.start();
-        QImage last = Shot(area);
-        for (;;) {
-            Pause(100);
-            QImage now = Shot(area);
-            if ((!now.isNull() && now == last) || t.elapsed() > ms) return now;
-            last = now;
-        }
+        QImage last = Shot(area), now;
+        QElapsedTimer same;
+        same.start();
+        WaitUntil(
+            [&] {
+                now = Shot(area);
+                if (now.isNull() || now != last) same.restart();
+                last = now;
+                return same.elapsed() >= 300 && !OneColour(now);
+            },
+            ms, 50);
+        return now;
+    }
+    static bool OneColour(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+        return true;
     }
     // Clicks at p until the picture of `area` changes from `before`: a click that reaches a
     // window not yet ready for it on a loaded machine is lost.
@@ -164,30 +113,24 @@ public:
         }
         return false;
     }
+    // Clicks at p until the program ends: a click that reaches a window not yet ready for it
+    // on a loaded machine is lost.
+    void ClickUntilEnd(QPoint p) {
+        for (int attempt = 0; attempt < 3 && Running(); ++attempt) {
+            ClickAt(p);
+            if (run_->WaitForEnd(3000)) return;
+        }
+    }
     // Waits until the picture of `area` differs from `before`; false when it does not in time.
     bool WaitForChange(const QRect& area, const QImage& before, int ms = 5000) const {
-        QElapsedTimer t;
-        t.start();
-        do {
-            if (Shot(area) != before) return true;
-            Pause(50);
-        } while (t.elapsed() < Patiently(ms));
-        return false;
+        return WaitUntil([&] { return Shot(area) != before; }, ms);
     }
-    QImage Shot(const QRect& area, const QString& savedAs = {}) const {
-        const QString file = savedAs.isEmpty() ? home_.path() + QStringLiteral("/shot.png") : savedAs;
-        Tool("import", {"-window", "root", "-crop",
-                        QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
-                        "+repage", file});
-        return QImage(file);
-    }
+    QImage Shot(const QRect& area, const QString& savedAs = {}) const { return Screenshot(x_, savedAs, area); }
 
 private:
-    QTemporaryDir home_;
-    QString program_path_;
-    QString display_;
-    QProcess server_;
-    QProcess program_;
+    XSession x_;
+    std::unique_ptr<ProgramRun> user_;  // never started: it holds the user's folders
+    std::unique_ptr<ProgramRun> run_;
 };
 
 // Where the tabs end on a picture of the dialog: the tabs' common width, read from the
@@ -202,8 +145,7 @@ int TabWidth(const QImage& dialog) {
 class SetupProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!Installed("Xvfb") || !Installed("xdotool") || !Installed("import"))
-            GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
+        if (!ToolsInstalled({"Xvfb", "xdotool"})) GTEST_SKIP() << "Xvfb or xdotool is not installed";
         if (!desktop.Start(ScreenSize())) GTEST_SKIP() << "the program is not built or no display could be started";
     }
     virtual QString ScreenSize() const { return QStringLiteral("1024x768x24"); }
@@ -222,8 +164,8 @@ TEST_F(SetupProgram, ConfigureShowsTheDialogAndOkStoresTheOptions) {
     EXPECT_NEAR(r.center().x(), 512, 2);
     EXPECT_NEAR(r.center().y(), 384, 2);
     EXPECT_FALSE(QFileInfo::exists(desktop.StoreFile()));
-    Pause(300);  // a mapped window may not take clicks yet on a loaded machine
-    desktop.ClickAt(Ok(r));
+    desktop.WaitForStill(r);
+    desktop.ClickUntilEnd(Ok(r));
     ASSERT_TRUE(desktop.EndsCleanly(15000));
     QFile store(desktop.StoreFile());
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));
@@ -283,8 +225,8 @@ TEST_F(SetupProgram, F5OverTheFramedShowAndCancelBackToIt) {
     desktop.Run({"/f"});
     const qulonglong show = desktop.WaitForWindow(QStringLiteral(" Vesper Orvane"));
     ASSERT_NE(show, 0u);
-    Pause(1500);
-    desktop.Tool("xdotool", {"windowfocus", "--sync", QString::number(show)});
+    desktop.WaitForShow(show);
+    desktop.Xdo({"windowfocus", "--sync", QString::number(show)});
     desktop.Key("F5");
     const qulonglong dialog = desktop.WaitForWindow(kDialogTitle, 5000);
     ASSERT_NE(dialog, 0u);
@@ -295,17 +237,17 @@ TEST_F(SetupProgram, F5OverTheFramedShowAndCancelBackToIt) {
     EXPECT_NEAR(r.center().y(), s.center().y(), 2);
     desktop.Shot(QRect(0, 0, 1024, 768), QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/over-the-show.png"));
     desktop.ClickAt(Cancel(r));
-    Pause(700);
+    desktop.WaitForNoWindow(kDialogTitle);
     EXPECT_EQ(desktop.WaitForWindow(kDialogTitle, 0), 0u);
     EXPECT_TRUE(desktop.Running());
     EXPECT_NE(desktop.WaitForWindow(QStringLiteral(" Vesper Orvane"), 0), 0u);
     EXPECT_FALSE(QFileInfo::exists(desktop.StoreFile()));
     // The show goes on: F5 opens the dialog again.
-    desktop.Tool("xdotool", {"windowfocus", "--sync", QString::number(show)});
+    desktop.Xdo({"windowfocus", "--sync", QString::number(show)});
     desktop.Key("F5");
     ASSERT_NE(desktop.WaitForWindow(kDialogTitle, 5000), 0u);
     desktop.Key("Escape");
-    Pause(500);
+    desktop.WaitForNoWindow(kDialogTitle);
     EXPECT_EQ(desktop.WaitForWindow(kDialogTitle, 0), 0u);
     EXPECT_TRUE(desktop.Running());
 }
@@ -380,17 +322,17 @@ protected:
         const QString text = QString::fromUtf8(store.readAll());
         EXPECT_TRUE(text.contains("BackImage=" + desktop.Home() + "pics/planes/jets/AAgreen.bmp")) << text.toStdString();
         desktop.Run({"/s"});
-        QElapsedTimer t;
-        t.start();
         double share = 0;
-        while (t.elapsed() < 30000 && share < 0.3) {
-            const QImage screen = desktop.Shot(QRect(0, 0, 1024, 768)).convertToFormat(QImage::Format_RGB32);
-            int n = 0;
-            for (int y = 0; y < screen.height(); y += 4)
-                for (int x = 0; x < screen.width(); x += 4) n += screen.pixel(x, y) == kJetsColour;
-            share = screen.isNull() ? 0 : n / (screen.width() / 4.0 * screen.height() / 4.0);
-            Pause(200);
-        }
+        WaitUntil(
+            [&] {
+                const QImage screen = desktop.Shot(QRect(0, 0, 1024, 768)).convertToFormat(QImage::Format_RGB32);
+                int n = 0;
+                for (int y = 0; y < screen.height(); y += 4)
+                    for (int x = 0; x < screen.width(); x += 4) n += screen.pixel(x, y) == kJetsColour;
+                share = screen.isNull() ? 0 : n / (screen.width() / 4.0 * screen.height() / 4.0);
+                return share >= 0.3;
+            },
+            30000, 200);
         desktop.Shot(QRect(0, 0, 1024, 768), QStringLiteral(VO_BINARY_DIR "/setup_shots_x11/") + Shots + "-show.png");
         EXPECT_GE(share, 0.3) << "the show does not show the chosen folder's picture";
     }
@@ -402,7 +344,7 @@ protected:
         const qulonglong dialog = desktop.WaitForWindow(title);
         if (dialog == 0) return {};
         const QRect r = desktop.Geometry(dialog);
-        desktop.Tool("xdotool", {"windowfocus", "--sync", QString::number(dialog)});
+        desktop.Xdo({"windowfocus", "--sync", QString::number(dialog)});
         before = Step(r, "0-about");
         for (int i = 0; i < 3; ++i) desktop.Key("ctrl+Tab");
         if (!desktop.WaitForChange(r, before)) return {};
@@ -453,7 +395,7 @@ TEST_F(UserPath, KeyboardOnlyTypedPathInGerman) {
     // Alt+V: the path field ("&Verzeichnis:").
     desktop.Key("alt+v");
     desktop.Key("ctrl+a");
-    desktop.Tool("xdotool", {"type", "--delay", "20", "~/pics/planes/jets"});
+    desktop.Xdo({"type", "--delay", "20", "~/pics/planes/jets"});
     desktop.Key("Return");
     ASSERT_TRUE(desktop.WaitForChange(r, before));
     desktop.WaitForStill(r);

@@ -1,5 +1,5 @@
-// Helpers of the whole-program tests: the display server, the program's runs, and the
-// questions about windows.
+// The harness of the whole-program tests: the display server, the program's runs, the
+// sample pack, and the questions about windows and pixels.
 #include "common/fixtures.h"
 #include "common/xvfb.h"
 #include "platform/password_windows.h"
@@ -12,11 +12,13 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include "host/whole_program.h"
+#include "common/whole_program.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -56,6 +58,30 @@ void XSession::Stop() {
     }
 }
 
+bool ToolsInstalled(const QStringList& tools) {
+    for (const QString& tool : tools)
+        if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
+    return true;
+}
+
+QString SamplePack() {
+    static QTemporaryDir dir;
+    static QString pack;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        const QString tool = BuiltProgram(QStringLiteral("vo-make-samples"));
+        if (!QFileInfo(tool).isExecutable()) return QString();
+        QProcess make;
+        make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        make.setStandardOutputFile(QProcess::nullDevice());
+        make.start(tool, {dir.path() + QStringLiteral("/pack")});
+        if (make.waitForFinished(120000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0)
+            pack = dir.path() + QStringLiteral("/pack");
+    }
+    return pack;
+}
+
 QString ProgramCopy() {
     static QTemporaryDir dir;
     static QString copy;
@@ -73,6 +99,7 @@ ProgramRun::ProgramRun(const XSession& x, const ProgramRun* same) : x_(x), base_
     QDir().mkpath(Config());
     QDir().mkpath(Temp());
     QDir().mkpath(Runtime());
+    QDir().mkpath(Home());
     QFile::setPermissions(Runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -97,15 +124,35 @@ QProcessEnvironment ProgramRun::Environment() const {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime());
     env.insert(QStringLiteral("TMP"), Temp());
+    for (const QString& name : unset_) env.remove(name);
     for (auto it = extra_.begin(); it != extra_.end(); ++it) env.insert(it.key(), it.value());
     return env;
 }
 
-void ProgramRun::Start(const QStringList& args, const QString& program) {
+bool ProgramRun::Start(const QStringList& args, const QString& program) {
     process_.setProcessEnvironment(Environment());
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (keepErrors_) {
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setReadChannel(QProcess::StandardError);
+    } else {
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    // The program goes with the test process, even when that dies.
+    process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_.start(program, args);
-    process_.waitForStarted(5000);
+    return process_.waitForStarted(5000);
+}
+
+bool ProgramRun::WaitForEnd(int ms) {
+    return process_.state() == QProcess::NotRunning || process_.waitForFinished(Patiently(ms)) ||
+           process_.state() == QProcess::NotRunning;
+}
+
+QString ProgramRun::ReadErrors(int ms) {
+    if (ms > 0 && process_.state() != QProcess::NotRunning && process_.bytesAvailable() == 0)
+        process_.waitForReadyRead(ms);
+    return QString::fromLocal8Bit(process_.readAllStandardError());
 }
 
 bool ProgramRun::Running() {
@@ -113,14 +160,11 @@ bool ProgramRun::Running() {
     return !process_.waitForFinished(20);
 }
 
-bool ProgramRun::EndsCleanly(int ms) {
-    if (!process_.waitForFinished(Patiently(ms))) return false;
-    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-}
+bool ProgramRun::EndsCleanly(int ms) { return WaitForEnd(ms) && EndedNormally() && ExitCode() == 0; }
 
 int ProgramRun::EndStatus(int ms) {
-    if (!process_.waitForFinished(Patiently(ms)) || process_.exitStatus() != QProcess::NormalExit) return -1;
-    return process_.exitCode();
+    if (!WaitForEnd(ms) || !EndedNormally()) return -1;
+    return ExitCode();
 }
 
 void ProgramRun::Signal(int signalNumber) {
@@ -138,26 +182,64 @@ QString StoreSaverPasswordFor(const ProgramRun& run, const QByteArray& password)
 ::Window PressInWindow(const XSession& x, const QString& name, const QString& key) {
     const ::Window w = WaitForWindow(x, name);
     if (!w) return 0;
-    const auto started = [&] {
-        const QImage corner = WindowPixels(x.X(), w, QRect(2, 2, 1, 1));
-        return !corner.isNull() && (corner.pixel(0, 0) & 0xFFFFFF) != 0;
-    };
-    QElapsedTimer t;
-    t.start();
-    while (!started() && t.elapsed() < 10000) Pause(50);
+    WaitUntil([&] { return ShowStarted(x.X(), w); }, 10000);
     Xdotool(x, {"windowfocus", "--sync", QString::number(w)});
     Xdotool(x, {"key", key});
-    Pause(300);
+    if (!CaughtUp(x.X(), w)) std::fprintf(stderr, "PressInWindow: the program did not answer after the key\n");
     return w;
 }
 
-void Xdotool(const XSession& x, const QStringList& args) {
+bool ShowStarted(::Display* d, ::Window w) {
+    const QImage corner = WindowPixels(d, w, QRect(2, 2, 1, 1));
+    return !corner.isNull() && (corner.pixel(0, 0) & 0xFFFFFF) != 0;
+}
+
+bool CaughtUp(::Display* d, ::Window w, int ms) {
+    // The program answers a ping in the order of its events: once the answer is back, it has
+    // read the events the server sent it before, so a key pressed then has reached it. The
+    // answer goes to the root window, which this connection then listens to for a moment.
+    const ::Window root = DefaultRootWindow(d);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+    static long serial = 0;
+    const long stamp = ++serial;
+    XSelectInput(d, root, StructureNotifyMask);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = protocols;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(ping);
+    ev.xclient.data.l[1] = stamp;
+    ev.xclient.data.l[2] = long(w);
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
+    bool answered = false;
+    WaitUntil(
+        [&] {
+            while (!answered && XPending(d)) {
+                XEvent in{};
+                XNextEvent(d, &in);
+                answered = in.type == ClientMessage && in.xclient.window == root &&
+                           in.xclient.message_type == protocols && Atom(in.xclient.data.l[0]) == ping &&
+                           in.xclient.data.l[1] == stamp;
+            }
+            return answered;
+        },
+        ms, 10);
+    XSelectInput(d, root, NoEventMask);
+    XSync(d, False);
+    return answered;
+}
+
+QString Xdotool(const XSession& x, const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.Name());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(5000);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
 QString WindowName(::Display* d, ::Window w) {
@@ -183,17 +265,27 @@ bool Viewable(::Display* d, ::Window w) {
     return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
 }
 
-::Window FindViewable(::Display* d, ::Window from, const QString& name) {
+namespace {
+
+// The first viewable window below `from` (depth first) that `wanted` accepts.
+template <typename Wanted>
+::Window FindViewableWhere(::Display* d, ::Window from, const Wanted& wanted) {
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
     if (!XQueryTree(d, from, &root, &parent, &children, &n)) return 0;
     ::Window found = 0;
     for (unsigned int i = 0; i < n && !found; ++i) {
-        if (WindowName(d, children[i]) == name && Viewable(d, children[i])) found = children[i];
-        if (!found) found = FindViewable(d, children[i], name);
+        if (wanted(children[i]) && Viewable(d, children[i])) found = children[i];
+        if (!found) found = FindViewableWhere(d, children[i], wanted);
     }
     if (children) XFree(children);
     return found;
+}
+
+}  // namespace
+
+::Window FindViewable(::Display* d, ::Window from, const QString& name) {
+    return FindViewableWhere(d, from, [&](::Window w) { return WindowName(d, w) == name; });
 }
 
 ::Window WaitForWindow(const XSession& x, const QString& name, int ms) {
@@ -205,6 +297,53 @@ bool Viewable(::Display* d, ::Window w) {
         Pause(50);
     } while (t.elapsed() < Patiently(ms));
     return 0;
+}
+
+namespace {
+
+qint64 WindowPid(::Display* d, ::Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom atom = XInternAtom(d, "_NET_WM_PID", False);
+    qint64 pid = 0;
+    if (XGetWindowProperty(d, w, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        if (format == 32 && count == 1) pid = qint64(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+}  // namespace
+
+::Window WaitForWindowOf(const XSession& x, qint64 pid, int ms) {
+    ::Window w = 0;
+    WaitUntil(
+        [&] {
+            XSync(x.X(), False);
+            const auto ofPid = [&](::Window c) { return WindowPid(x.X(), c) == pid; };
+            return (w = FindViewableWhere(x.X(), DefaultRootWindow(x.X()), ofPid)) != 0;
+        },
+        ms);
+    return w;
+}
+
+bool WaitForNoWindow(const XSession& x, const QString& name, int ms) {
+    return WaitUntil(
+        [&] {
+            XSync(x.X(), False);
+            return FindViewable(x.X(), DefaultRootWindow(x.X()), name) == 0;
+        },
+        ms);
+}
+
+QRect WindowRect(::Display* d, ::Window w) {
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return QRect();
+    return QRect(QPoint(x, y), WindowSize(d, w));
 }
 
 QSize WindowSize(::Display* d, ::Window w) {
@@ -254,6 +393,16 @@ QImage WindowPixels(::Display* d, ::Window w, QRect area) {
         for (int x = 0; x < area.width(); ++x) out.setPixel(x, y, 0xFF000000u | uint32_t(XGetPixel(image, x, y)));
     XDestroyImage(image);
     return out;
+}
+
+QImage Screenshot(const XSession& x, const QString& savedAs, QRect area) {
+    XSync(x.X(), False);
+    const QImage shot = WindowPixels(x.X(), DefaultRootWindow(x.X()), area);
+    if (!savedAs.isEmpty()) {
+        QDir().mkpath(QFileInfo(savedAs).path());
+        shot.save(savedAs);
+    }
+    return shot;
 }
 
 double CpuSeconds(qint64 pid) {
