@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media catalogue on large folders: listing 20,000 files, building a shuffled list from
 // them (with and without a second folder that repeats every name), and the shuffle alone.
 #include "core/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The composition of a cockpit scene on a full-HD display, which must fit well inside the
 // three-second minimum of a scene: a 1024 x 768 bitmap cockpit with a sky file, a 1280 x 960
 // JPEG cockpit with its companion and a sky slice, and a cockpit that is its own sky. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transitions at full HD: what a step costs with the delay work set to zero, in wall time up
 // to the display server's having put it on the screen (a round trip after each step) with
 // the program's own processor time beside it, and how long each transition lasts with the
@@ -65,10 +66,10 @@ protected:
 
 // The previous picture: dark bands; the next one: a bright grid over a gradient.
 void PreparePictures() {
-    CreateSurface(Pbox[5], kWidth, kHeight);
+    CreateSurface(Pbox[kSceneSurface], kWidth, kHeight);
     CreateSurface(Display, kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y) {
-        auto* next = reinterpret_cast<uint32_t*>(Pbox[5].Pixels.scanLine(y));
+        auto* next = reinterpret_cast<uint32_t*>(Pbox[kSceneSurface].Pixels.scanLine(y));
         for (int x = 0; x < kWidth; ++x) {
             const bool line = x % 120 < 4 || y % 120 < 4;
             next[x] = line ? 0xFFFFFFFFu : 0xFF000000u | uint32_t(x * 255 / kWidth) << 16 |

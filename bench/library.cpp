@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A user's own picture library as the background folder: the show start on 30,000 and
 // 100,000 photos in nested folders (the reading that precedes the first frame, and the
 // first picture scene composed), a scene's name resolution, the bounded reading of a
@@ -94,7 +95,7 @@ void MakeSurfaces(int w, int h) {
     DisplayHeight = int16_t(h);
     Display.BackColor = RGB(0, 0, 0);
     CreateSurface(Display, w, h);
-    CreateSurface(Pbox[5], w, h);
+    CreateSurface(Pbox[kSceneSurface], w, h);
 }
 
 void UseLibrary(const QString& folder) {

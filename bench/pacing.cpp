@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pace of motion as a viewer sees it: a level flight and a transition on a window of
 // the display of DISPLAY, watched from outside the program by a second X client that reads
 // a row of the window every millisecond through shared memory (MIT-SHM). The samples are
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
     DisplayWidth = int16_t(w);
     DisplayHeight = int16_t(h);
     Fill(Display, w, h, kBackground);
-    Fill(Pbox[5], w, h, kBackground);
+    Fill(Pbox[kSceneSurface], w, h, kBackground);
     Display.View = &view;
     AllowDirectRepaints(Display);
     const double start = NowMs();
@@ -233,14 +234,14 @@ int main(int argc, char** argv) {
     // A level flight of a 273 x 68 aircraft at the default speed.
     SpriteWidth = kSpriteW;
     SpriteHeight = kSpriteH;
-    Fill(Pbox[2], kSpriteW, kSpriteH, 0xFFFFFF);
-    Fill(Pbox[3], kSpriteW, kSpriteH, 0x000000);
+    Fill(Pbox[kSpriteSurface], kSpriteW, kSpriteH, 0xFFFFFF);
+    Fill(Pbox[kMaskSurface], kSpriteW, kSpriteH, 0x000000);
     for (int y = kMargin; y < kSpriteH - kMargin; ++y)
         for (int x = kMargin; x < kSpriteW - kMargin; ++x) {
-            Pbox[2].Pixels.setPixel(x, y, 0xFF000000u | kHull);
-            Pbox[3].Pixels.setPixel(x, y, 0xFFFFFFFFu);
+            Pbox[kSpriteSurface].Pixels.setPixel(x, y, 0xFF000000u | kHull);
+            Pbox[kMaskSurface].Pixels.setPixel(x, y, 0xFFFFFFFFu);
         }
-    CreateSurface(Pbox[0], kSpriteW, kSpriteH);
+    CreateSurface(Pbox[kFlightScratch], kSpriteW, kSpriteH);
     SceneKind = kSceneOrdinary;
     float r = 1;
     int16_t baseLine = int16_t(h / 2);
@@ -278,7 +279,7 @@ int main(int argc, char** argv) {
     Print("level flight (T5, speed 20)", Measure(watch.samples, refreshMs), flightMs, double(frames) * stepMs, u0, u1);
 
     // A transition: the left-to-right wipe from the plain picture to another.
-    Fill(Pbox[5], w, h, kNext);
+    Fill(Pbox[kSceneSurface], w, h, kNext);
     watch.samples.clear();
     watch.stop = false;
     watch.y = h / 2;

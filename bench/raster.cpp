@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raster operations on full-HD surfaces measured beside memcpy of the same bytes, so the
 // figures say how close each loop comes to plain memory bandwidth on this machine. Each
 // iteration times a memcpy and then the operation, one right after the other, so both see

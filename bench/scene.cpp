@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene engine at full HD: one frame of the flight, a whole flight across the display in
 // both pacing modes, the composition of a scene from a 4000 x 3000 JPEG against the
 // three-second minimum of a scene, and the peak memory of a cycle over 200 scenes.
@@ -58,9 +59,9 @@ void MakeSurfaces(int w, int h) {
     DisplayHeight = int16_t(h);
     Display.BackColor = RGB(0, 0, 0);
     CreateSurface(Display, w, h);
-    CreateSurface(Pbox[0], 2, 2);
-    for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[0]);
-    CreateSurface(Pbox[5], w, h);
+    CreateSurface(Pbox[kFlightScratch], 2, 2);
+    for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[kFlightScratch]);
+    CreateSurface(Pbox[kSceneSurface], w, h);
 }
 
 // A w x h aircraft (200 x 80 unless said: a hull inside the transparent margin) over a
@@ -68,23 +69,23 @@ void MakeSurfaces(int w, int h) {
 void MakeFlightScene(int w = 200, int h = 80) {
     MakeSurfaces(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; x += 7) SetPixel(Pbox[5], x, y, RGB(x & 255, y & 255, 90));
-    CopySurface(Display, Pbox[5]);
+        for (int x = 0; x < kWidth; x += 7) SetPixel(Pbox[kSceneSurface], x, y, RGB(x & 255, y & 255, 90));
+    CopySurface(Display, Pbox[kSceneSurface]);
     SpriteWidth = w;
     SpriteHeight = h;
-    Pbox[2].BackColor = RGB(255, 255, 255);
-    Pbox[3].BackColor = RGB(0, 0, 0);
-    CreateSurface(Pbox[2], w, h);
-    CreateSurface(Pbox[3], w, h);
-    CreateSurface(Pbox[0], w, h);
-    DrawBox(Pbox[2], 3, h / 4, w - 4, h * 3 / 4, RGB(220, 30, 40), true);
-    DrawBox(Pbox[3], 3, h / 4, w - 4, h * 3 / 4, RGB(255, 255, 255), true);
-    Pbox[6].BackColor = RGB(255, 255, 255);
-    Pbox[7].BackColor = RGB(0, 0, 0);
-    CreateSurface(Pbox[6], kWidth, kHeight);
-    CreateSurface(Pbox[7], kWidth, kHeight);
-    DrawBox(Pbox[6], 0, 800, kWidth - 1, kHeight - 1, RGB(40, 40, 50), true);
-    DrawBox(Pbox[7], 0, 800, kWidth - 1, kHeight - 1, RGB(255, 255, 255), true);
+    Pbox[kSpriteSurface].BackColor = RGB(255, 255, 255);
+    Pbox[kMaskSurface].BackColor = RGB(0, 0, 0);
+    CreateSurface(Pbox[kSpriteSurface], w, h);
+    CreateSurface(Pbox[kMaskSurface], w, h);
+    CreateSurface(Pbox[kFlightScratch], w, h);
+    DrawBox(Pbox[kSpriteSurface], 3, h / 4, w - 4, h * 3 / 4, RGB(220, 30, 40), true);
+    DrawBox(Pbox[kMaskSurface], 3, h / 4, w - 4, h * 3 / 4, RGB(255, 255, 255), true);
+    Pbox[kCockpitSprite].BackColor = RGB(255, 255, 255);
+    Pbox[kCockpitMask].BackColor = RGB(0, 0, 0);
+    CreateSurface(Pbox[kCockpitSprite], kWidth, kHeight);
+    CreateSurface(Pbox[kCockpitMask], kWidth, kHeight);
+    DrawBox(Pbox[kCockpitSprite], 0, 800, kWidth - 1, kHeight - 1, RGB(40, 40, 50), true);
+    DrawBox(Pbox[kCockpitMask], 0, 800, kWidth - 1, kHeight - 1, RGB(255, 255, 255), true);
 }
 
 // The frames of a flight along "R3" in the scene kind state.range(0), the flight set up
@@ -195,7 +196,7 @@ void BM_ComposeSceneFrom4000x3000Jpeg(benchmark::State& state) {
         LoadAircraft(index, SpriteWidth, SpriteHeight, PathCode);
         int32_t ruleY = 0;
         int16_t status = 0;
-        DrawTitle(Pbox[5], ruleY, BackTitle, kTitleGold, RGB(0, 0, 0), status);
+        DrawTitle(Pbox[kSceneSurface], ruleY, BackTitle, kTitleGold, RGB(0, 0, 0), status);
         float r = 1;
         int16_t baseLine = 200;
         SetUpFlight(PathCode, x, y, r, baseLine);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup dialog's folder tree on large folders: opening the picker on a folder that lies
 // beside many others, which reads the parent's sub-folders and looks into each of them for
 // a folder of its own. Two shapes: 2,000 folders of 10 pictures each (with one sub-folder),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From the start of the show ("/s") to its first frames on the screen, on the display of
 // DISPLAY (bench/table.sh gives it a 1920 x 1080 Xvfb of its own): the program is started
 // with private settings and the sample pack, and small blocks of the screen are read

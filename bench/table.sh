@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The performance table: the benchmarks of bench/ that it needs, run one after another in
 # one go on a 1920 x 1080 Xvfb (so transition steps include presentation to a real display
 # server), the whole program's CPU use over one minute of show at default settings (and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One world-time scene at 1920 x 1080 (built-in map, caption, night shadow, clocks, border)
 // beside a peer that draws a day/night world map of the same size: xplanet, run in the same
 // process run when it is installed (skipped otherwise). The ratio is printed at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flight set up from the codes of an aircraft's file name and the settings it reads
 // (speed, speed reduction, taken as stored): path code, picture offsets, base line, sprite
 // size, speed and scene kind from the input; then the frames until the flight is over (or
@@ -30,7 +31,7 @@ void Surfaces(int spriteW, int spriteH) {
     DisplayWidth = kW;
     DisplayHeight = kH;
     CreateSurface(Display, kW, kH);
-    CreateSurface(Pbox[5], kW, kH);
+    CreateSurface(Pbox[kSceneSurface], kW, kH);
     for (int i : {6, 7}) CreateSurface(Pbox[i], kW, kH);
     for (int i : {0, 2, 3}) CreateSurface(Pbox[i], spriteW, spriteH);
 }

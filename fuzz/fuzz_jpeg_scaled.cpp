@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scaled JPEG decoder on arbitrary contents, checking what it promises its callers: a
 // decode that fails leaves the output exactly as it was, one that succeeds gives the
 // header's size at the asked scale (turned, where the picture says it is stored on its

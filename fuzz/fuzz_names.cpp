@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names that carry codes and the texts in them: the media name rules, wildcard
 // filters, path splitting, the title of a JPEG name, and the bounds text of a map (in a
 // ".JMP" name after "#", or as the title of a bitmap map) with the map rotation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SZDD expander on arbitrary bytes, alone and through the whole path of a packed media
 // file (copy, expansion into the temporary folder, picture load, trailer).
 #include "support.h"

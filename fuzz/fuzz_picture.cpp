@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture loader and the trailer reader on arbitrary file contents: a picture either
 // loads whole (within the size limit) or leaves the surface exactly as it was, and the
 // trailer fields always have their widths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readers of the product data file "orvane.dat" on arbitrary contents: the loader,
 // airline names, data cards for every model code, the slogan rotation, the model captions
 // the Europe test of an airline's base, and the map annotations drawn from the records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene steps that load a picture from the media folders, on arbitrary file contents:
 // a background (with its trailer's code and title), an aircraft (its sprite and mask, or
 // the built-in aircraft), a bitmap cockpit (its sky band from the trailer) and a JPEG
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t x = 0, y = 0;
         ComposeBackground(entry, Display, code, x, y);
         FuzzCheck(y >= 0, "the picture's top is never above the display");
-        FuzzCheck(Width(Pbox[5]) == Width(Display) && Height(Pbox[5]) == Height(Display),
+        FuzzCheck(Width(Pbox[kSceneSurface]) == Width(Display) && Height(Pbox[kSceneSurface]) == Height(Display),
                   "the scene surface takes the display's size");
         break;
     }
@@ -78,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t w = 0, h = 0;
         QString path;
         LoadAircraft(index, w, h, path);
-        FuzzCheck(w == Width(Pbox[2]) && h == Height(Pbox[2]), "the sprite box is the sprite's size");
-        FuzzCheck(Width(Pbox[2]) == Width(Pbox[3]) && Height(Pbox[2]) == Height(Pbox[3]),
+        FuzzCheck(w == Width(Pbox[kSpriteSurface]) && h == Height(Pbox[kSpriteSurface]), "the sprite box is the sprite's size");
+        FuzzCheck(Width(Pbox[kSpriteSurface]) == Width(Pbox[kMaskSurface]) && Height(Pbox[kSpriteSurface]) == Height(Pbox[kMaskSurface]),
                   "sprite and mask have one size");
         FuzzCheck(path.size() == 2, "a path code has two characters");
         break;
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int16_t top = -1, horizon = -1, bottom = -1;
         bool loaded = false;
         PrepareCockpit(name + QLatin1Char('A'), top, horizon, bottom, loaded);
-        if (loaded) FuzzCheck(Width(Pbox[6]) == Width(Display), "the cockpit sprite has the display's width");
+        if (loaded) FuzzCheck(Width(Pbox[kCockpitSprite]) == Width(Display), "the cockpit sprite has the display's width");
         break;
     }
     default: {  // a JPEG cockpit: the input is the picture, a fixed companion beside it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every key of the section "Options" (the settings table) with arbitrary text, through
 // LoadSettings. The first byte picks the form: even, the rest are the values of the keys in
 // the table's order, one per line;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "wtloc.txt" on arbitrary contents, through the settings step that reads it: the table
 // keeps its fixed-width fields and its slot count, and the city clocks can be written for
 // every slot the file filled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up of the fuzz targets: one offscreen QGuiApplication, a private settings
 // store and a private scratch folder per process, so a run never touches the user's files.
 #pragma once

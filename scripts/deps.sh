@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build (and, with "test", the test suite) needs, when any
 # is missing. Runs apt-get only if something is absent, so a prepared machine starts fast.
 set -euo pipefail

@@ -1,1 +1,2 @@
+// SPDX-License-Identifier: MIT
 // Placeholder unit for a folder that has no code yet.

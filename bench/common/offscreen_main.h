@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of a benchmark program that needs an application on the offscreen
 // platform and a fixed random seed, so runs are comparable.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photograph-like picture for the benchmarks that load backgrounds: an evening sky over
 // a few hundred flat blocks, which JPEG compresses as it does a real photo.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers and their texts, shared by every reader of settings, file names, dialog fields
 // and data files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path, file and random helpers shared from the first step on.
 #pragma once
 #include <QString>

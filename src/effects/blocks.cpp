@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transitions made of square blocks: the random dissolve, the alternating columns, the
 // diamond from the centre and the inward spiral.
 #include "effects/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seventeen numbered transitions and the four quadrant sweeps of the clock wipe. Each
 // copies rectangles of the next picture (TransitionSource) onto the same place of the visible
 // picture (TransitionTarget) in an order of its own and calls PaceStep between groups; nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock wipe: a hand pivoting on (cx, cy) sweeps clockwise from 12 o'clock through a full
 // turn in 72 steps of 5 degrees. Each quadrant is cut into horizontal bands of nearly one
 // block height stacked outward from the centre's row; a band is uncovered by widening one

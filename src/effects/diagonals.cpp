@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The diagonal transitions, all built from one walk down an anti-diagonal of blocks.
 //
 // The walks' bounds are both taken from the picture's width, the vertical one too: on a

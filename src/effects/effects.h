@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // Transitions between scenes: which one runs next, its block size, and the paced delay that
-// follows each of its steps. The next picture, complete in Pbox[5], is copied onto Display
+// follows each of its steps. The next picture, complete in Pbox[kSceneSurface], is copied onto Display
 // piece by piece; the catalogue of the pieces' shapes is in effects/catalogue.h.
 #pragma once
 #include <array>
@@ -20,7 +21,7 @@ extern int32_t EffectCentreY;
 extern std::array<int16_t, 26> EffectOrder;
 extern int32_t EffectOrderPosition;
 
-// Runs one whole transition from Pbox[5] onto Display and returns when Display shows the next
+// Runs one whole transition from Pbox[kSceneSurface] onto Display and returns when Display shows the next
 // picture. centreX/centreY: in, the pivot asked for; out, the pivot the clock wipe used when it
 // had to pick one. Returns false as soon as the running cycle was abandoned (the picture is
 // then left half done and the caller unwinds).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transition engine: the effect order of a show, the block size, the clock wipe's pivot
 // and the step delay.
 #include "effects/catalogue.h"
@@ -115,7 +116,7 @@ void CopyPiece(int x, int y, int w, int h) {
 }
 
 bool RunTransition(int32_t& centreX, int32_t& centreY) {
-    TransitionSource = &Pbox[5];
+    TransitionSource = &Pbox[kSceneSurface];
     TransitionTarget = &Display;
     if (!ProcessPendingEvents()) return false;
     if (FirstScene) BuildEffectOrder();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference time of paced work, passed in the event loop.
 #include "effects/pacing.h"
 

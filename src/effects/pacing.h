@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pacing of the step delays so that they neither speed up with the processor nor burn it.
 //
 // The step delays of the transitions (and the flight's delay loop) are counted work: so many

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transitions made of full-width or full-height strips: wipes, splits, closes and blinds.
 #include "effects/catalogue.h"
 #include "effects/effects.h"

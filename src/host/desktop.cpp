@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's services to the show: the lock, the preview's host, the password, the
 // grab and the cursor.
 #include "host/desktop.h"

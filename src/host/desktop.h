@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's services to the show: what a screen saver does on this desktop beyond
 // drawing. The single-instance lock, the preview's host window, the desktop's password flag
 // and the password asked at the end of a saver, the input grab, the hidden cursor, the

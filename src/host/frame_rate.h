@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "--fps": the frames a second of the show in its lower-left corner, as the hacks of
 // XScreenSaver show theirs. A frame is a picture the screen receives: an aircraft's step or
 // a transition's step, at most one for each refresh of the screen, as the show hands no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guard of a saver with a password, and the guarded show's side of their line.
 #include "host/guard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver with a password is two kinds of process. The guard covers every screen, holds
 // the keyboard and the pointer, reads the keys and the mouse, asks for and checks the
 // password, and keeps the single-instance lock; it reads no user media and decodes no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program: runs the task the start-up plan names (setup dialog, preview, show, the guard
 // of a saver), and ends it when the desktop asks.
 #include "host/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program: carries out what the command line asks for (host/startup.h plans it), and
 // ends it when the desktop asks.
 #pragma once

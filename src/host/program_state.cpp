@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/program_state.h"
 
 #include "effects/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide records: every mutable record that more than one module reads, listed in
 // one place with the module that owns it, and a way to put all of them back to the values
 // they had when the program started.

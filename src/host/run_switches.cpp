@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's switches in the usual form: the help, the version, the XScreenSaver line and
 // the option switches of one run.
 #include "host/run_switches.h"

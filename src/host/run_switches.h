@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's switches in the usual form of a Linux program: "--help", "--version",
 // "--add-to-xscreensaver", "--fps" and one switch for every option a user sets
 // ("--speed N", "--sound", "--backgrounds DIR", ...), which sets that option for this run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show windows, the show start, the input during the show and the end of the show.
 #include "host/show.h"
 
@@ -242,9 +243,9 @@ void LoadShowWindow() {
     Display.BackColor = RGB(0, 0, 0);
     SizeDisplay(ShowClientWidth(), ShowClientHeight());
     MeasureDisplay();
-    CreateSurface(Pbox[0], 2, 2);
-    for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[0]);
-    CreateSurface(Pbox[5], DisplayWidth, DisplayHeight);
+    CreateSurface(Pbox[kFlightScratch], 2, 2);
+    for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[kFlightScratch]);
+    CreateSurface(Pbox[kSceneSurface], DisplayWidth, DisplayHeight);
     if (ShowFrameRate) StartFrameRateDisplay();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show: the show windows and their surfaces, the show start, the keys and the mouse
 // during the show, and its end.
 //

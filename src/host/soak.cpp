@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/soak.h"
 
 #include "core/numbers.h"

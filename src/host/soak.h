@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene accounting for long whole-program runs (scripts/soak, scripts/badmedia). Off
 // unless the environment asks for it; then:
 //   VO_SOAK_LOG=1         one line on standard error at every scene start:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up plans: the command line read into what the program is to do.
 #include "host/startup.h"
 

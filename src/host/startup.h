@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up plans: what the command line asks for and the run mode it sets
 // (settings/run_mode.h), read from the Windows switches, XScreenSaver's hack switches, the
 // option switches (host/run_switches.h) and the hidden switches of the processes a saver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/xscreensaver_file.h"
 
 #include "platform/files.h"

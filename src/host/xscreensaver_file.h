@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in XScreenSaver's list of display modes: "--add-to-xscreensaver" adds its line
 // to the "programs" list of the user's ~/.xscreensaver, which the daemon and its settings
 // dialog read.

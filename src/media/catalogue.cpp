@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "media/catalogue.h"
 
 #include "core/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media catalogue: the lists of pictures, sounds and maps built from the four media
 // folders at show start, each in a fresh random order.
 //

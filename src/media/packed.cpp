@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "media/packed.h"
 
 #include "core/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Packed media, temporary copies and picture trailers.
 //
 // A media file whose name ends in "_" is a packed copy in the SZDD format (the LZ format of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "media/shuffle.h"
 
 #include "core/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one shuffle of the program, shared by the catalogue, the transitions and the captions.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt application: the window system it runs on, its making and its end, and what the
 // program knows of its own start (its command line, its folder).
 #include "platform/application.h"

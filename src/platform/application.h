@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and the window system it runs on.
 #pragma once
 #include <QString>

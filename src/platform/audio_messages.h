@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one line that says the desktop has no audio device. A screen saver's standard error
 // ends up in its host's log, so however often the sound server is missed (the scenes try it
 // again one by one) the line is written once a run; the show goes on without sound.

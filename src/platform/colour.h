@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours as the rest of the program sees them: 24-bit values with red in the low byte,
 // then green, then blue. Pixels are stored in QImage Format_RGB32 (0xAARRGGBB); the
 // conversion happens only here.

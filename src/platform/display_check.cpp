@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/display_check.h"
 
 #include "platform/host_window_x11.h"

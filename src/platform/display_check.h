@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the program can reach a display before Qt is asked to open one: Qt ends a program
 // that names a window system it cannot reach with an abort, which is no way to tell a user
 // that there is no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing primitives and text on surfaces. Fills (polygons, boxes, discs) are our own span
 // loops so their colours are exact and their edges predictable; outlines go through an
 // aliased QPainter; text may be antialiased on colour surfaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stand-in widget of a show drawn into another program's window. It never appears on
 // screen and holds no pixels of its own (it paints on "the screen" with no paint engine):
 // its paint events only say which part of Display to copy into the target window.

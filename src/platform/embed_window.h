@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show drawn straight into a window that another program owns: a screen-saver daemon's
 // window (or the root window) with "-root", a settings dialog's preview area with
 // "-window-id". No window of our own appears: every repaint of Display is copied into that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing into a window of another program on a private Xlib connection: errors about a
 // window that has just gone stay on this connection, and its socket wakes the event loop
 // when the window changes size, needs drawing again or goes away.

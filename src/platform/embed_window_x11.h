@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X11 side of a show drawn into another program's window, in a file of its own: Xlib's
 // names (Display, Window, Status...) must not meet the show's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM, SIGINT and SIGHUP through a self-pipe: the asynchronous handler writes one byte, a
 // socket notifier on the other end runs the program's handler on the user-interface thread.
 #include "platform/end_signals.h"

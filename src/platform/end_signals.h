@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM, SIGINT and SIGHUP: the desktop asks the program to end (a screen-saver daemon taking its
 // window back, a settings dialog changing its preview, the session ending, Ctrl+C, the
 // terminal closing). SIGHUP ends the program as SIGTERM does, options stored and files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-thread event model: non-blocking event processing and waits that sleep in the
 // event loop until their deadline or until the running cycle is abandoned.
 #include "platform/events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-thread event model.
 //
 // Long operations (waits, transition steps, flight frames, listings) call

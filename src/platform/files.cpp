@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files and folders on case-sensitive file systems, for media names that are not.
 #include "platform/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files and folders. Linux file systems are case-sensitive and the media conventions are
 // not, so every lookup resolves a spelling that does not exist to an entry that matches it
 // letter-case-insensitively, folder by folder. Folder texts use "/" and may end with it.

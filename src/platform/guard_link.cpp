@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guard's shows as child processes (QProcess), and a show's line to its guard on its
 // standard input and output.
 #include "platform/guard_link.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver with a password runs as two kinds of process: the guard, which covers the
 // screens, holds the input and asks for the password, and the shows it starts, one per
 // screen, which draw into the guard's windows. This is the line between them: the guard

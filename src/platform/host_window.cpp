@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show window, its file-name panel, the preview inside a host window and the saver's
 // input grab, on Qt widgets and X11.
 #include "platform/host_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show window on the desktop: the window that shows Display (borderless over the whole
 // screen, an ordinary framed window, or a preview inside another program's window), the
 // file-name panel and the input grab of a running saver. The application object is in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview's watch on its host window, on a private Xlib connection: a wrong window id
 // only raises errors on this connection, and its socket wakes the event loop when the host
 // changes size or goes away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X11 calls behind the preview's host window, kept in a file of their own: Xlib's
 // names (Display, Window, Status...) must not meet the show's.
 #pragma once

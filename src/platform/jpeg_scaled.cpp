@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/jpeg_scaled.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG pictures decoded smaller than their own size, for pictures that are going to be drawn
 // shrunk anyway (a background several times the screen's size stretched onto it).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/list_names.h"
 
 QString ShownEntryName(const QString& entry) {

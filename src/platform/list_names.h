@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a media list entry is shown to the user.
 #pragma once
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the program's memory is handed back to the system.
 #pragma once
 

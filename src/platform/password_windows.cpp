@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two windows that ask for the screen-saver password: the dialog that changes it and the
 // prompt over a running show.
 #include "platform/password_windows.h"

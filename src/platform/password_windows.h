@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows that ask for the screen-saver password (platform/saver_password.h keeps it):
 // the dialog that changes it and the prompt over the show window.
 #pragma once

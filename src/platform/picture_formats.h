@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a photo library holds beyond the show's own pictures: HEIC/HEIF photos (through
 // libheif), the EXIF orientation of phone photos, and decoders kept quiet about damaged
 // files (a show that skips a file says so itself, in one line).

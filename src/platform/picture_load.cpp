@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures read from files into surfaces: the format read from the content, JPEGs decoded at
 // a DCT scale when they are drawn much smaller, HEIF through libheif, transparent parts on
 // the surface's back colour; and surfaces saved for the tests and tools.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures read from files into surfaces, and surfaces written to files.
 #pragma once
 #include "platform/surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks a picture file passes before it reaches a decoder.
 #include "platform/picture_read.h"
 

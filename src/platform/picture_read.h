@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a picture file before it is decoded. A picture comes from a folder anyone may
 // have filled, so its file is opened as an outside file (never waiting on a named pipe,
 // regular files only), its header is read first, and the rest is read only when the file

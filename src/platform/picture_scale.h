@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures resampled for showing: the background photographs of the show, which a hard
 // nearest-neighbour stretch turns into staircases when enlarged and aliasing when shrunk.
 // The raster operation StretchBlt keeps its exact pixels; sprites, masks and cockpits use it.

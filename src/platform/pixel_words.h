@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel words of Format_RGB32 surfaces, shared by the raster and drawing code of this folder.
 #pragma once
 #include "platform/surface.h"

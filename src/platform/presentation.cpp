@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The presentation of surfaces with a View: the pending-updates scheduler that hands marked
 // areas to the View once a refresh, the repaints made at once (PresentNow, PresentCopy,
 // PresentFrame), and the direct repaints that skip Qt's paint event (puts from shared memory

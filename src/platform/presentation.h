@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The presentation of a surface with a View: which of its changes reach the screen, when
 // (at most one hand-over a refresh, on a fixed grid of the monotonic clock) and how (a paint
 // event, or straight from memory the display server shares).

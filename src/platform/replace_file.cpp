@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/replace_file.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replacing a file of the user's in one step: the new text goes to a file beside it, which
 // is renamed over it, so that a reader (a daemon that watches the file) finds either the
 // old text or the new one, and a program stopped half-way leaves the old one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row-by-row walks over the pieces of a region, and the raster operation on one pixel word:
 // shared by the raster operations and the presentation of this folder, which both copy the
 // pieces of a transition step.

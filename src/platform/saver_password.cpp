@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen-saver password kept as the desktop keeps it: a flag and a salted Argon2id hash
 // in the per-user store, with the growing delay after wrong tries. No window here.
 #include "platform/saver_password.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen-saver password. The desktop's flag and a salted Argon2id hash of the password
 // live in the per-user store, application "Desktop", section "ScreenSaver". The password
 // itself is never stored. No widget code: the windows that ask for it are in

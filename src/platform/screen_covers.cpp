@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The black windows over the screens that the full-screen show does not use, and the
 // shows that run on them as members of the saver's set.
 #include "platform/screen_covers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several screens: a full-screen show runs on the primary screen, and every other screen is
 // covered by a black window so that no desktop shows beside it. Keys, buttons and mouse
 // moves on a cover count as the show's own (a key there ends a saver as it would on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/shared_put_x11.h"
 
 #include <QGuiApplication>

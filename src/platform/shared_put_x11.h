@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures in memory the X server shares with us (MIT-SHM, the memory passed as a file
 // descriptor), put straight onto a window: the show's picture is then the very memory the
 // server reads, and a repaint costs one request per rectangle and no copy on our side. The

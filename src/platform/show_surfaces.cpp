@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide picture surfaces and the window state that goes with them.
 #include "platform/show_surfaces.h"
 

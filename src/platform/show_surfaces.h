@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide picture surfaces. The show windows create, size and show them (host);
 // the scene engine, the transitions and the world-time scene draw on them. They live at
 // the bottom of the program so that those subsystems reach them without depending on the

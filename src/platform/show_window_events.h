@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the show window reports, in a header of its own: the windows that stand in for the
 // show window or lie beside it (platform/embed_window.h, platform/screen_covers.h) report the
 // same events, and need nothing else of platform/host_window.h.

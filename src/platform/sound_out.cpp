@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene sounds: our own reading of wave files, and their playing through libpulse's
 // threaded main loop.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene sounds: wave files read and checked by our own code, then played from memory on
 // the desktop's sound server (PulseAudio, or PipeWire's PulseAudio service).
 //

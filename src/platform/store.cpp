@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/store.h"
 
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user settings store and the other per-user facts the settings loader asks for.
 //
 // Every application name has its own INI file, sections and keys inside it:

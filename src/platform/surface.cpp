@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surfaces and the raster operations on them: our own loops over Format_RGB32 pixels, so
 // that every operation gives exact, predictable colours (key colours survive, masks combine
 // bit for bit). Clipping is computed once per call; each operation then runs one tight loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture surfaces and the raster operations on them.
 //
 // A Surface is a picture box: a QImage in Format_RGB32 plus the drawing state a picture box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Desktop services: fonts, step timer, cursor, single-instance lock, keys, screen.
 #include "platform/system.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small services of the desktop: fonts, sound, the step timer, the cursor, the single
 // instance lock, key codes and the screen. Window placement, preview parenting and input
 // grabs live with the show windows (platform/host_window.h).

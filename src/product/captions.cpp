@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slogan rotation, model captions and data cards.
 #include "product/captions.h"
 

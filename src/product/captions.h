@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts written under pictures and maps: the slogan rotation, the caption of an aircraft
 // model and its one-line data card (take-off mass, capacity, range or a remark) from
 // "orvane.dat", in metric or US units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows of the product content tables (see content.h for their shapes).
 #include "product/content.h"
 

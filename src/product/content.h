@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The product content of the maker Orvane: built-in fact lines and slogans, the models with
 // their families and captions, the data-card codes, the model names shown with an aircraft,
 // the cockpit families, and the operator groups and sites that the route maps draw.

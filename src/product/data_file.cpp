@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the product data file and looking up airline names.
 #include "product/data_file.h"
 

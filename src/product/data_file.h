@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The product data file "orvane.dat" beside the aircraft pictures: fact lines ("#..."),
 // data cards ("+..."), then one fixed-column record per airline or maker's site:
 //

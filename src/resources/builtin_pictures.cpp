@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/builtin_pictures.h"
 
 #include "platform/show_surfaces.h"

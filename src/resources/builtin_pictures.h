@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in pictures drawn by code: the tile, the logo PAbout (also the aircraft that flies
 // when no aircraft picture can be shown), the two 8 x 8 patterns and the preview picture.
 // Transparent pictures stand on the key colour, which their top-left pixel carries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/emblems.h"
 
 #include "platform/show_surfaces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pictures of the route maps and the region compass, drawn by code on the key
 // colour (their top-left pixel): the Orvane emblem in two colourings, a standing figure in
 // two colourings, four aircraft seen from above and two compass roses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "resources/worldmap.h"
 
 #include "platform/show_surfaces.h"

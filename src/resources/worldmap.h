@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in world map, drawn by code from Natural Earth 110 m land outlines (public
 // domain), kept as a compact table made by tools/worldmap/convert.mjs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/annotations.h"
 
 #include "core/numbers.h"
@@ -82,8 +83,8 @@ void DrawPictureAt(Surface& target, Surface& picture, const MapPoint& at, int16_
 void DrawScaledPictureAt(Surface& target, const Surface& picture, const MapPoint& at, float scale) {
     Surface copy;
     CopySurface(copy, picture);
-    BuildSpriteAndMask(scale, copy, copy, Pbox[2], Pbox[3]);
-    PutSpriteAt(target, float(at.X), float(at.Y), Width(Pbox[2]), Height(Pbox[2]));
+    BuildSpriteAndMask(scale, copy, copy, Pbox[kSpriteSurface], Pbox[kMaskSurface]);
+    PutSpriteAt(target, float(at.X), float(at.Y), Width(Pbox[kSpriteSurface]), Height(Pbox[kSpriteSurface]));
 }
 
 // Whether a base lies on the map on show or just beside it: latitude within 3 units above
@@ -325,7 +326,7 @@ void DrawRegionCompass(const QString& regionCode, int32_t& centreX, int32_t& cen
     if (count == 0) return;
     // The middle is taken in the written form, then converted like any base.
     const GeoPoint middle = InDegrees({(minLat + maxLat) / 2, (minLon + maxLon) / 2});
-    const MapPoint at = OnMap(Pbox[5], middle);
+    const MapPoint at = OnMap(Pbox[kSceneSurface], middle);
 
     AnnotationState.WindRoseIndex = AnnotationState.WindRoseIndex == 0 ? 1 : 0;
     Surface& rose = PWindrose[AnnotationState.WindRoseIndex];
@@ -345,17 +346,17 @@ void DrawRegionCompass(const QString& regionCode, int32_t& centreX, int32_t& cen
 }
 
 void DrawLogoAt(Surface& target, Surface& picture, float x, float y, int16_t rebuild) {
-    if (rebuild == 1) BuildSpriteAndMask(kNoScaling, Pbox[4], picture, Pbox[2], Pbox[3]);
+    if (rebuild == 1) BuildSpriteAndMask(kNoScaling, Pbox[kLoadSurface], picture, Pbox[kSpriteSurface], Pbox[kMaskSurface]);
     PutSpriteAt(target, x, y, Width(picture), Height(picture));
 }
 
 void PutSpriteAt(Surface& target, float x, float y, int w, int h) {
     const int left = RoundHalfEven(x - w / 2.0), top = RoundHalfEven(y - h / 2.0);
-    Surface& scratch = Pbox[0];
+    Surface& scratch = Pbox[kFlightScratch];
     CreateSurface(scratch, w, h);
     BitBlt(scratch, 0, 0, w, h, target, left, top, SRCCOPY);
-    BitBlt(scratch, 0, 0, w, h, Pbox[3], 0, 0, SRCPAINT);
-    BitBlt(scratch, 0, 0, w, h, Pbox[2], 0, 0, SRCAND);
+    BitBlt(scratch, 0, 0, w, h, Pbox[kMaskSurface], 0, 0, SRCPAINT);
+    BitBlt(scratch, 0, 0, w, h, Pbox[kSpriteSurface], 0, 0, SRCAND);
     BitBlt(target, left, top, w, h, scratch, 0, 0, SRCCOPY);
     SpriteWidth = w;
     SpriteHeight = h;

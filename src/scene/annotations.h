@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The product annotations of the world-time maps (a route from the maker's site to the
 // airline's base, the route network of a model, the bases of a family's operators, the
 // support sites), the region compass on the scene after a map, and the intro title of the
@@ -41,11 +42,11 @@ void DrawRegionCompass(const QString& regionCode, int32_t& centreX, int32_t& cen
 
 // Draws picture over target with its key colour (top-left pixel) transparent, centred on
 // (x, y). rebuild 1 builds its sprite and mask first; any other value reuses the pair built
-// last. Uses Pbox[0], Pbox[2], Pbox[3] and Pbox[4]; SpriteWidth and SpriteHeight receive
+// last. Uses Pbox[kFlightScratch], Pbox[kSpriteSurface], Pbox[kMaskSurface] and Pbox[kLoadSurface]; SpriteWidth and SpriteHeight receive
 // the picture's size.
 void DrawLogoAt(Surface& target, Surface& picture, float x, float y, int16_t rebuild);
-// The sprite and mask last built (Pbox[2], Pbox[3], w x h) over target, centred on (x, y),
-// through Pbox[0]; SpriteWidth and SpriteHeight receive the size.
+// The sprite and mask last built (Pbox[kSpriteSurface], Pbox[kMaskSurface], w x h) over target, centred on (x, y),
+// through Pbox[kFlightScratch]; SpriteWidth and SpriteHeight receive the size.
 void PutSpriteAt(Surface& target, float x, float y, int w, int h);
 
 // The intro title under the logo screen's logo, whose bottom row is y: the program and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/background.h"
 
 #include "core/numbers.h"
@@ -109,26 +110,26 @@ void TitleFromName(const QString& file, QString& code, QString& title) {
     title = base;
 }
 
-// The picture on Pbox[4], whose own size is `full` (it may have been decoded smaller for
-// the size it is drawn at), placed on Pbox[5] as FitPicture says.
+// The picture on Pbox[kLoadSurface], whose own size is `full` (it may have been decoded smaller for
+// the size it is drawn at), placed on Pbox[kSceneSurface] as FitPicture says.
 Placed PlacePicture(const Surface& display, const QString& path, const QString& file, QSize full, QString& code,
                     int32_t& x, int32_t& y) {
-    const int pw = Width(Pbox[4]), ph = Height(Pbox[4]);
+    const int pw = Width(Pbox[kLoadSurface]), ph = Height(Pbox[kLoadSurface]);
     if (pw < 1 || ph < 1 || full.width() < 1 || full.height() < 1) return Placed::Failed;
     const Fit fit = FitPicture(full, QSize(Width(display), Height(display)));
     // Bands take their colour from the edges beside them, never from whatever colour a
     // surface last held (the load surface holds an aircraft's key colour).
     if (fit.bands)
-        Pbox[5].BackColor = CalmEdgeColour(Pbox[4], fit.width < Width(display) ? Qt::Horizontal : Qt::Vertical);
-    if (!CreateSurface(Pbox[5], Width(display), Height(display))) return Placed::Failed;
+        Pbox[kSceneSurface].BackColor = CalmEdgeColour(Pbox[kLoadSurface], fit.width < Width(display) ? Qt::Horizontal : Qt::Vertical);
+    if (!CreateSurface(Pbox[kSceneSurface], Width(display), Height(display))) return Placed::Failed;
 
-    if (fit.tiles) TileFill(tile, Pbox[5]);
-    else if (fit.bands) SetBackColor(Pbox[5], Pbox[5].BackColor);
+    if (fit.tiles) TileFill(tile, Pbox[kSceneSurface]);
+    else if (fit.bands) SetBackColor(Pbox[kSceneSurface], Pbox[kSceneSurface].BackColor);
     if (Settings.SmoothPictures) {
-        DrawPictureSmooth(Pbox[5], QRect(fit.left, fit.top, fit.width, fit.height), Pbox[4]);
+        DrawPictureSmooth(Pbox[kSceneSurface], QRect(fit.left, fit.top, fit.width, fit.height), Pbox[kLoadSurface]);
     } else {
-        SetStretchBltMode(Pbox[5], COLORONCOLOR);
-        StretchBlt(Pbox[5], fit.left, fit.top, fit.width, fit.height, Pbox[4], 0, 0, pw, ph, SRCCOPY);
+        SetStretchBltMode(Pbox[kSceneSurface], COLORONCOLOR);
+        StretchBlt(Pbox[kSceneSurface], fit.left, fit.top, fit.width, fit.height, Pbox[kLoadSurface], 0, 0, pw, ph, SRCCOPY);
     }
     if (!ProcessPendingEvents()) return Placed::Abandoned;
 
@@ -191,8 +192,8 @@ bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t&
             // instead of leaving the previous scene's picture to be composed again; its
             // transparent parts lie over the dark neutral, never over the colour the load
             // surface last held (an aircraft's key colour).
-            Pbox[4].Pixels = QImage();
-            Pbox[4].BackColor = kDarkNeutral;
+            Pbox[kLoadSurface].Pixels = QImage();
+            Pbox[kLoadSurface].BackColor = kDarkNeutral;
             // A picture drawn at no more than half its size may come decoded smaller (a DCT
             // scale of a JPEG); every decision about it is taken from its own size, so it is
             // placed exactly as the whole picture would be.
@@ -203,9 +204,9 @@ bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t&
                 return QSize(fit.width, fit.height);
             };
             QSize full;
-            if (!LoadMediaPicture(folder, file, Pbox[4], path, shown, full)) return false;
+            if (!LoadMediaPicture(folder, file, Pbox[kLoadSurface], path, shown, full)) return false;
             if (!ProcessPendingEvents()) return false;
-            if (Pbox[4].Pixels.isNull()) {
+            if (Pbox[kLoadSurface].Pixels.isNull()) {
                 ReportUnshown(folder + file);
                 failed = true;
                 continue;
@@ -222,10 +223,10 @@ bool ComposeBackground(QString& entry, Surface& display, QString& code, int32_t&
 
     // The logo screen. After a failure the label keeps the entry that failed.
     if (!failed) CurrentBackground = QStringLiteral("LOGO");
-    CreateSurface(Pbox[5], Width(display), Height(display));
-    TileFill(tile, Pbox[5]);
+    CreateSurface(Pbox[kSceneSurface], Width(display), Height(display));
+    TileFill(tile, Pbox[kSceneSurface]);
     int32_t q = 0;
-    PaintLogo(Pbox[5], 0, q, MiniatureScale);  // in a small host window, as on a screen of its size
+    PaintLogo(Pbox[kSceneSurface], 0, q, MiniatureScale);  // in a small host window, as on a screen of its size
     entry = QStringLiteral("Logo");
     code = QStringLiteral("Logo");
     BackTitle = NextSlogan();
@@ -237,8 +238,8 @@ QString BackgroundRegion(const QString& entry) { return entry.mid(entry.lastInde
 void PaintLogo(Surface& target, int32_t x, int32_t& q, float scale) {
     const int w = RoundHalfEven(float(Width(PAbout) - 2) * scale);
     const int h = RoundHalfEven(float(Height(PAbout) - 2) * scale);
-    BuildSpriteAndMask(scale, Pbox[4], PAbout, Pbox[2], Pbox[3]);
-    CreateSurface(Pbox[0], Width(Pbox[2]), Height(Pbox[2]));
+    BuildSpriteAndMask(scale, Pbox[kLoadSurface], PAbout, Pbox[kSpriteSurface], Pbox[kMaskSurface]);
+    CreateSurface(Pbox[kFlightScratch], Width(Pbox[kSpriteSurface]), Height(Pbox[kSpriteSurface]));
 
     int left, top;
     if (x != 0) {
@@ -250,12 +251,12 @@ void PaintLogo(Surface& target, int32_t x, int32_t& q, float scale) {
     }
     // The region starts at the sprite box's corner, margin included: the logo lands 3
     // pixels right of and 2 below (left, top).
-    BitBlt(Pbox[0], 0, 0, w, h, target, left, top, SRCCOPY);
-    BitBlt(Pbox[0], 0, 0, w, h, Pbox[3], 0, 0, SRCPAINT);
-    BitBlt(Pbox[0], 0, 0, w, h, Pbox[2], 0, 0, SRCAND);
-    BitBlt(target, left, top, w, h, Pbox[0], 0, 0, SRCCOPY);
+    BitBlt(Pbox[kFlightScratch], 0, 0, w, h, target, left, top, SRCCOPY);
+    BitBlt(Pbox[kFlightScratch], 0, 0, w, h, Pbox[kMaskSurface], 0, 0, SRCPAINT);
+    BitBlt(Pbox[kFlightScratch], 0, 0, w, h, Pbox[kSpriteSurface], 0, 0, SRCAND);
+    BitBlt(target, left, top, w, h, Pbox[kFlightScratch], 0, 0, SRCCOPY);
     q = h + top;
-    Pbox[0].Pixels = P8x8pat[1].Pixels;  // gives back the large scratch image
+    Pbox[kFlightScratch].Pixels = P8x8pat[1].Pixels;  // gives back the large scratch image
 }
 
 void TileFill(const Surface& picture, Surface& target) {

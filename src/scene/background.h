@@ -1,5 +1,6 @@
+// SPDX-License-Identifier: MIT
 // Background composition: the scene's background picture fitted onto the scene surface
-// Pbox[5] over the staggered tile pattern, and the logo screen when there is no picture to
+// Pbox[kSceneSurface] over the staggered tile pattern, and the logo screen when there is no picture to
 // show. The logo painter and the tile filler serve the show start and the world-time scene
 // too.
 #pragma once
@@ -12,7 +13,7 @@ extern bool HoldBackground;       // F8: every scene keeps the background shown 
 extern QString CurrentBackground; // the background in use ("LOGO", or the entry that failed)
 extern QString BackTitle;         // the title text of the scene
 
-// Composes the scene's background on Pbox[5], which takes display's size. entry is the
+// Composes the scene's background on Pbox[kSceneSurface], which takes display's size. entry is the
 // picture's list entry (in random mode the next one of BackgroundList replaces it); code
 // receives the picture's code field and BackTitle its title (a slogan when it has none);
 // x = 0 and y = the picture's top, never negative. Without a picture that can be shown the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/choosers.h"
 
 #include "core/paths.h"

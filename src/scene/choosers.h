@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The choice of the scene's aircraft, and of a background when the aircraft chooses it.
 #pragma once
 #include <QString>

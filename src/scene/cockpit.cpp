@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/cockpit.h"
 
 #include "core/numbers.h"
@@ -22,7 +23,7 @@ constexpr Colour kWhite = RGB(255, 255, 255);
 
 // Empties the load surface, so that a picture that cannot be read shows as a surface
 // without pixels rather than as whatever was loaded before.
-void ClearLoadSurface() { CreateSurface(Pbox[4], 0, 0); }
+void ClearLoadSurface() { CreateSurface(Pbox[kLoadSurface], 0, 0); }
 
 bool HasPixels(const Surface& s) { return Width(s) > 0 && Height(s) > 0; }
 
@@ -53,7 +54,7 @@ void SkyStrip(bool skyFile, int top, int bottom, int ph, int& sy, int& sh) {
         sh = ph;
         return;
     }
-    const int displayHeight = DisplayHeight > 0 ? DisplayHeight : Height(Pbox[5]);
+    const int displayHeight = DisplayHeight > 0 ? DisplayHeight : Height(Pbox[kSceneSurface]);
     sh = RoundHalfEven((bottom - top) / (double(displayHeight) / ph));
     const int spare = ph - sh;
     sy = RoundHalfEven(0.25 * spare * RandomInRange(0, 3));
@@ -80,19 +81,19 @@ void ComposeJpegCockpit(const QString& path, int16_t& top, int16_t& bottom, bool
     loaded = false;
     // The companion: white where the JPEG is to show, magenta in the windows.
     ClearLoadSurface();
-    LoadPicture(Pbox[4], ResolvePath(path.chopped(std::min<qsizetype>(3, path.size())) + QStringLiteral("gif")));
-    if (!HasPixels(Pbox[4])) return;
-    SetPixel(Pbox[4], 0, 0, kWhite);
-    BuildSpriteAndMask(kNoScaling, Pbox[5], Pbox[4], Pbox[6], Pbox[7]);
+    LoadPicture(Pbox[kLoadSurface], ResolvePath(path.chopped(std::min<qsizetype>(3, path.size())) + QStringLiteral("gif")));
+    if (!HasPixels(Pbox[kLoadSurface])) return;
+    SetPixel(Pbox[kLoadSurface], 0, 0, kWhite);
+    BuildSpriteAndMask(kNoScaling, Pbox[kSceneSurface], Pbox[kLoadSurface], Pbox[kCockpitSprite], Pbox[kCockpitMask]);
 
     ClearLoadSurface();
-    LoadPicture(Pbox[4], ResolvePath(path));
-    if (!HasPixels(Pbox[4])) return;
-    const int w = Width(Pbox[4]), h = Height(Pbox[4]);
-    if (Width(Pbox[6]) != w || Height(Pbox[6]) != h) {
+    LoadPicture(Pbox[kLoadSurface], ResolvePath(path));
+    if (!HasPixels(Pbox[kLoadSurface])) return;
+    const int w = Width(Pbox[kLoadSurface]), h = Height(Pbox[kLoadSurface]);
+    if (Width(Pbox[kCockpitSprite]) != w || Height(Pbox[kCockpitSprite]) != h) {
         // A companion of another size is fitted to the picture, so its windows still lie
         // over the picture's windows rather than in a corner of it.
-        for (Surface* s : {&Pbox[6], &Pbox[7]}) {
+        for (Surface* s : {&Pbox[kCockpitSprite], &Pbox[kCockpitMask]}) {
             Surface fitted;
             if (!CreateSurface(fitted, w, h)) return;
             SetStretchBltMode(fitted, COLORONCOLOR);
@@ -102,9 +103,9 @@ void ComposeJpegCockpit(const QString& path, int16_t& top, int16_t& bottom, bool
     }
     // Where the companion is white the JPEG's pixels stay; elsewhere the companion's replace
     // them, so the windows are exactly magenta whatever the compression made of them.
-    BitBlt(Pbox[4], 0, 0, w, h, Pbox[7], 0, 0, SRCPAINT);
-    BitBlt(Pbox[4], 0, 0, w, h, Pbox[6], 0, 0, SRCAND);
-    SetPixel(Pbox[4], 0, 0, kCockpitWindowColour);
+    BitBlt(Pbox[kLoadSurface], 0, 0, w, h, Pbox[kCockpitMask], 0, 0, SRCPAINT);
+    BitBlt(Pbox[kLoadSurface], 0, 0, w, h, Pbox[kCockpitSprite], 0, 0, SRCAND);
+    SetPixel(Pbox[kLoadSurface], 0, 0, kCockpitWindowColour);
 
     top = 0;
     bottom = RoundToInt16(h);
@@ -120,9 +121,9 @@ bool PrepareCockpit(const QString& entry, int16_t& top, int16_t& horizon, int16_
         // A bitmap cockpit: its band is in the trailer's title, widened by 2 rows each way.
         QString path, code, title;
         ClearLoadSurface();
-        if (!file.isEmpty() && !LoadMediaPicture(folder, file, Pbox[4], path)) return false;
+        if (!file.isEmpty() && !LoadMediaPicture(folder, file, Pbox[kLoadSurface], path)) return false;
         if (!ProcessPendingEvents()) return false;
-        loaded = HasPixels(Pbox[4]);
+        loaded = HasPixels(Pbox[kLoadSurface]);
         if (loaded) ReadMediaTitle(path, code, title);
         top = RoundToInt16(ReadNumber(title.left(4)) - 2);
         bottom = RoundToInt16(ReadNumber(title.mid(8, 4)) + 2);
@@ -134,18 +135,18 @@ bool PrepareCockpit(const QString& entry, int16_t& top, int16_t& horizon, int16_
     CurrentBackground = entry;
     if (!loaded) return true;
 
-    const Colour key = GetPixel(Pbox[4], 0, 0);
-    if (!CreateSurface(Pbox[5], Width(Display), Height(Display))) {
+    const Colour key = GetPixel(Pbox[kLoadSurface], 0, 0);
+    if (!CreateSurface(Pbox[kSceneSurface], Width(Display), Height(Display))) {
         loaded = false;
         return true;
     }
-    SetStretchBltMode(Pbox[5], COLORONCOLOR);
-    StretchBlt(Pbox[5], 0, 0, Width(Pbox[5]), Height(Pbox[5]), Pbox[4], 0, 0, Width(Pbox[4]), Height(Pbox[4]),
+    SetStretchBltMode(Pbox[kSceneSurface], COLORONCOLOR);
+    StretchBlt(Pbox[kSceneSurface], 0, 0, Width(Pbox[kSceneSurface]), Height(Pbox[kSceneSurface]), Pbox[kLoadSurface], 0, 0, Width(Pbox[kLoadSurface]), Height(Pbox[kLoadSurface]),
                SRCCOPY);
-    SetPixel(Pbox[5], 0, 0, key);  // stretching must not lose the key colour
-    BuildSpriteAndMask(kNoScaling, Pbox[4], Pbox[5], Pbox[6], Pbox[7]);
+    SetPixel(Pbox[kSceneSurface], 0, 0, key);  // stretching must not lose the key colour
+    BuildSpriteAndMask(kNoScaling, Pbox[kLoadSurface], Pbox[kSceneSurface], Pbox[kCockpitSprite], Pbox[kCockpitMask]);
 
-    const float f = float(Height(Pbox[5])) / float(Height(Pbox[4]));
+    const float f = float(Height(Pbox[kSceneSurface])) / float(Height(Pbox[kLoadSurface]));
     top = RoundToInt16(top * f);
     bottom = RoundToInt16(bottom * f);
     horizon = RoundToInt16(horizon * f);
@@ -156,11 +157,11 @@ bool PaintSkyBand(const QString& entry, int16_t top, int16_t bottom) {
     QString folder, file, path;
     ResolveListEntry(1, entry, folder, file);
     ClearLoadSurface();
-    if (!file.isEmpty() && !LoadMediaPicture(folder, file, Pbox[4], path)) return false;
+    if (!file.isEmpty() && !LoadMediaPicture(folder, file, Pbox[kLoadSurface], path)) return false;
     if (!ProcessPendingEvents()) return false;
 
-    Surface& scene = Pbox[5];
-    const int sw = Width(Pbox[4]), ph = Height(Pbox[4]);
+    Surface& scene = Pbox[kSceneSurface];
+    const int sw = Width(Pbox[kLoadSurface]), ph = Height(Pbox[kLoadSurface]);
     if (bottom > top) {
         if (sw > 0 && ph > 0) {
             const qsizetype dot = entry.indexOf(QLatin1Char('.'));
@@ -168,7 +169,7 @@ bool PaintSkyBand(const QString& entry, int16_t top, int16_t bottom) {
             int sy = 0, sh = 0;
             SkyStrip(skyFile, top, bottom, ph, sy, sh);
             SetStretchBltMode(scene, COLORONCOLOR);
-            StretchBlt(scene, 0, top, Width(scene), bottom - top, Pbox[4], 0, sy, sw, sh, SRCCOPY);
+            StretchBlt(scene, 0, top, Width(scene), bottom - top, Pbox[kLoadSurface], 0, sy, sw, sh, SRCCOPY);
         } else {
             PaintBuiltInSky(scene, top, bottom);
         }
@@ -176,8 +177,8 @@ bool PaintSkyBand(const QString& entry, int16_t top, int16_t bottom) {
     if (!ProcessPendingEvents()) return false;
 
     // The cockpit over the sky: the sky stays only where the cockpit is key-coloured.
-    BitBlt(scene, 0, 0, Width(scene), Height(scene), Pbox[7], 0, 0, SRCPAINT);
-    BitBlt(scene, 0, 0, Width(scene), Height(scene), Pbox[6], 0, 0, SRCAND);
+    BitBlt(scene, 0, 0, Width(scene), Height(scene), Pbox[kCockpitMask], 0, 0, SRCPAINT);
+    BitBlt(scene, 0, 0, Width(scene), Height(scene), Pbox[kCockpitSprite], 0, 0, SRCAND);
     CurrentBackground += QStringLiteral(", ") + entry;
     return true;
 }
@@ -221,7 +222,7 @@ bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, QString& code
     if (cockpit.contains(QLatin1String("##"))) {
         // Its own picture over the scene's whole height, at the scale of the frame, so the
         // windows show exactly what the picture shows there.
-        return PaintSkyBand(cockpit, 0, RoundToInt16(Height(Pbox[5])));
+        return PaintSkyBand(cockpit, 0, RoundToInt16(Height(Pbox[kSceneSurface])));
     }
     skyIndex = int16_t(skyIndex + 1 > lists.SkyCount ? 1 : skyIndex + 1);
     const QString sky = skyIndex < lists.SkyList.size() ? lists.SkyList[skyIndex] : QString();

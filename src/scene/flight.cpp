@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flight: path set-up, frames and their pacing.
 #include "scene/flight.h"
 
@@ -267,7 +268,7 @@ void DrawFlightFrame() {
     // the fastest speeds a step goes down by up to 3 rows past the 2 above the aircraft.
     // What the new box leaves of the last one gets its picture back: the strips of the old
     // box above, below, left and right of the new one.
-    const QRect picture = Pbox[5].Pixels.rect();
+    const QRect picture = Pbox[kSceneSurface].Pixels.rect();
     const QRect whole(x, y, w, h);
     const QRect old = LastFlightBox & picture;
     const bool marked = std::exchange(MarksHeld, true);
@@ -280,26 +281,26 @@ void DrawFlightFrame() {
             QRect(QPoint(std::max(old.left(), whole.right() + 1), top), QPoint(old.right(), bottom)),
         };
         for (const QRect& r : strips)
-            if (r.isValid()) BitBlt(Display, r.x(), r.y(), r.width(), r.height(), Pbox[5], r.x(), r.y(), SRCCOPY);
+            if (r.isValid()) BitBlt(Display, r.x(), r.y(), r.width(), r.height(), Pbox[kSceneSurface], r.x(), r.y(), SRCCOPY);
     }
     LastFlightBox = whole;
     // The aircraft over the picture (behind the cockpit frame in a cockpit scene, which
     // shows it only through the windows) straight onto the Display, in one pass a frame;
     // only the part of the box that lies on the scene picture, as the Display may have
     // grown in a framed window since the scene was composed.
-    Surface& scratch = Pbox[0];
+    Surface& scratch = Pbox[kFlightScratch];
     const bool cockpit = SceneKind == 3;
     if (Width(scratch) < w || Height(scratch) < h ||
-        !DrawSpriteFrame(Display, x, y, w, h, Pbox[5], Pbox[3], Pbox[2], cockpit ? &Pbox[7] : nullptr,
-                         cockpit ? &Pbox[6] : nullptr)) {
+        !DrawSpriteFrame(Display, x, y, w, h, Pbox[kSceneSurface], Pbox[kMaskSurface], Pbox[kSpriteSurface], cockpit ? &Pbox[kCockpitMask] : nullptr,
+                         cockpit ? &Pbox[kCockpitSprite] : nullptr)) {
         // Surfaces the one pass does not take (monochrome ones, a cockpit frame smaller
         // than the picture): the frame is composed in the scratch box first.
-        BitBlt(scratch, 0, 0, w, h, Pbox[5], x, y, SRCCOPY);
-        BitBlt(scratch, 0, 0, w, h, Pbox[3], 0, 0, SRCPAINT);
-        BitBlt(scratch, 0, 0, w, h, Pbox[2], 0, 0, SRCAND);
+        BitBlt(scratch, 0, 0, w, h, Pbox[kSceneSurface], x, y, SRCCOPY);
+        BitBlt(scratch, 0, 0, w, h, Pbox[kMaskSurface], 0, 0, SRCPAINT);
+        BitBlt(scratch, 0, 0, w, h, Pbox[kSpriteSurface], 0, 0, SRCAND);
         if (cockpit) {
-            BitBlt(scratch, 0, 0, w, h, Pbox[7], x, y, SRCPAINT);
-            BitBlt(scratch, 0, 0, w, h, Pbox[6], x, y, SRCAND);
+            BitBlt(scratch, 0, 0, w, h, Pbox[kCockpitMask], x, y, SRCPAINT);
+            BitBlt(scratch, 0, 0, w, h, Pbox[kCockpitSprite], x, y, SRCAND);
         }
         const QRect box = whole & picture;
         if (!box.isEmpty())

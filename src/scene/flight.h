@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The flight of the scene's aircraft across the new picture.
 //
 // The two-character path code of the aircraft (a letter for the kind of path, a digit for
 // its slope or direction) gives the start point, the step per frame and the limits at which
-// the flight ends. Each frame composes the sprite over the untouched scene picture Pbox[5]
-// straight onto the Display in one pass (through the scratch surface Pbox[0] only for
+// the flight ends. Each frame composes the sprite over the untouched scene picture Pbox[kSceneSurface]
+// straight onto the Display in one pass (through the scratch surface Pbox[kFlightScratch] only for
 // surfaces that pass does not take), so nothing is erased separately: every box overlaps
 // the one before and restores the picture under it. The path's steps are paced by the
 // step timer's period, or by a counted delay loop whose passes have a reference cost; the
@@ -45,7 +46,7 @@ bool FlightOver();
 // setting, the speed reduction and the smallness of the sprite; 0 or less means none.
 int32_t StepDelayCount(float r);
 
-// Draws one frame (the aircraft over Pbox[5], behind the cockpit frame in a cockpit scene)
+// Draws one frame (the aircraft over Pbox[kSceneSurface], behind the cockpit frame in a cockpit scene)
 // at the present position onto the Display and puts it on the screen.
 void DrawFlightFrame();
 // DrawFlightFrame, then the position advances by one step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/map_render.h"
 
 #include "core/numbers.h"
@@ -131,14 +132,14 @@ void DrawDayNight(Surface& layer) {
 }
 
 void OverlayNightShadow(Surface& surface, int width, int height) {
-    Surface& layer = Pbox[1];
+    Surface& layer = Pbox[kNightLayer];
     if (width <= 0 || height <= 0 || !CreateSurface(layer, width, height)) return;
     TileFill(P8x8pat[0], layer);
     DrawDayNight(layer);
-    BuildSpriteAndMask(99, Pbox[4], layer, Pbox[2], Pbox[3]);
+    BuildSpriteAndMask(99, Pbox[kLoadSurface], layer, Pbox[kSpriteSurface], Pbox[kMaskSurface]);
     const int left = MapFrame.LeftPixel;
-    BitBlt(surface, left, MapFrame.TopPixel, width, height, Pbox[3], 0, 0, SRCPAINT);
-    BitBlt(surface, left, MapFrame.TopPixel, width, height, Pbox[2], 0, 0, SRCAND);
+    BitBlt(surface, left, MapFrame.TopPixel, width, height, Pbox[kMaskSurface], 0, 0, SRCPAINT);
+    BitBlt(surface, left, MapFrame.TopPixel, width, height, Pbox[kSpriteSurface], 0, 0, SRCAND);
     CreateSurface(layer, 0, 0);
 }
 

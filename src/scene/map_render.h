@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Day/night map rendering: the frame of the map on show, the projection from latitude and
 // longitude to pixels, location marks, great-circle routes, the night shadow and the
 // graduated border.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/miniature.h"
 
 #include "core/numbers.h"

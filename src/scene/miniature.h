@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show in miniature: in a host's window much smaller than the screen (the preview pane
 // of a screen saver's settings dialog) the aircraft are drawn as they would be on a screen of
 // the window's size, not at the size they have on the whole screen, where a plan view would

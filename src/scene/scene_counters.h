@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-long scene counters of the scene cycle. The cycle resets some of them at each
 // show start and keeps them when a key switches the cycle (world time only, pictures only,
 // cockpits only); the key modes themselves and the file-name panel switch live here too,

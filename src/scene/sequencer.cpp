@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene cycle: kind, composition, aircraft, title, flight set-up, the three-second
 // minimum, sound, transition and flight, scene after scene.
 #include "scene/sequencer.h"
@@ -179,7 +180,7 @@ void DrawSceneTitle() {
     }
     int32_t ruleY = 0;
     int16_t status = 0;
-    DrawTitle(Pbox[5], ruleY, BackTitle, kTitleGold, RGB(0, 0, 0), status);
+    DrawTitle(Pbox[kSceneSurface], ruleY, BackTitle, kTitleGold, RGB(0, 0, 0), status);
 }
 
 // In the one-picture mode the background entry is the listed picture of Settings.BackImage.
@@ -220,7 +221,7 @@ bool RunScene(CycleStateRecord& c, int16_t wtFrequency, int16_t cockpitInterval)
     DrawSceneTitle();
     // The picture the scene was composed from (as large as the file's picture, or the
     // Display) is done with: the scene picture holds what it gave.
-    ReleaseSurface(Pbox[4]);
+    ReleaseSurface(Pbox[kLoadSurface]);
 
     WrapSceneNumber();
     SceneCounters.SceneNumber += 1;
@@ -240,8 +241,8 @@ bool RunScene(CycleStateRecord& c, int16_t wtFrequency, int16_t cockpitInterval)
     // A cockpit frame's sprite and mask, each as large as the Display, are only the flight's:
     // kept, they would hold their memory through every later scene for the next cockpit
     // scene, which builds its own.
-    ReleaseSurface(Pbox[6]);
-    ReleaseSurface(Pbox[7]);
+    ReleaseSurface(Pbox[kCockpitSprite]);
+    ReleaseSurface(Pbox[kCockpitMask]);
     GiveBackFreeMemory();
     return flown;
 }

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The endless scene cycle.
 //
 // Per scene: decide its kind, compose the next picture off screen on the scene surface
-// Pbox[5] (a background, a world-time map or a cockpit with its sky), load the aircraft,
+// Pbox[kSceneSurface] (a background, a world-time map or a cockpit with its sky), load the aircraft,
 // draw the title, set up the flight, wait until the picture on show has been up for three
 // seconds, start the sound, bring the new picture in with a transition and fly the aircraft
 // across it. The previous picture stays on the Display until the transition.

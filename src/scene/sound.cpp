@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/sound.h"
 
 #include "core/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene's sound: a wave file of the aircraft folders whose name carries the scene's
 // region code, played in the background while the show goes on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/sprites.h"
 
 #include "core/numbers.h"
@@ -108,13 +109,13 @@ bool LoadAircraft(int16_t& index, int32_t& spriteWidth, int32_t& spriteHeight, Q
         ResolveListEntry(2, entry, folder, file);
         // An emptied load surface shows afterwards whether the picture could be decoded:
         // a failed load leaves the surface as it was.
-        Pbox[4].Pixels = QImage();
-        if (!LoadMediaPicture(folder, file, Pbox[4], path)) return false;
-        shown = !Pbox[4].Pixels.isNull();
+        Pbox[kLoadSurface].Pixels = QImage();
+        if (!LoadMediaPicture(folder, file, Pbox[kLoadSurface], path)) return false;
+        shown = !Pbox[kLoadSurface].Pixels.isNull();
     }
     if (!shown) {
-        Pbox[4].Pixels = PAbout.Pixels;
-        Pbox[4].Monochrome = false;
+        Pbox[kLoadSurface].Pixels = PAbout.Pixels;
+        Pbox[kLoadSurface].Monochrome = false;
         pathCode = QStringLiteral("XX");
     }
     if (!ProcessPendingEvents()) return false;
@@ -125,12 +126,12 @@ bool LoadAircraft(int16_t& index, int32_t& spriteWidth, int32_t& spriteHeight, Q
     // A picture larger than the screen (a photo dropped into the aircraft folder) would make
     // every frame copy millions of pixels while it creeps a few pixels on, and the show
     // would sit on one scene for many minutes: such a picture is shrunk to fit the screen.
-    const int pictureWidth = Width(Pbox[4]), pictureHeight = Height(Pbox[4]);
+    const int pictureWidth = Width(Pbox[kLoadSurface]), pictureHeight = Height(Pbox[kLoadSurface]);
     if (DisplayWidth > 0 && DisplayHeight > 0 && pictureWidth > 0 && pictureHeight > 0)
         s = std::min({s, float(DisplayWidth) / float(pictureWidth), float(DisplayHeight) / float(pictureHeight)});
-    BuildSpriteAndMask(s, Pbox[4], Pbox[4], Pbox[2], Pbox[3]);
-    CreateSurface(Pbox[0], Width(Pbox[2]), Height(Pbox[2]));
-    spriteWidth = Width(Pbox[2]);
-    spriteHeight = Height(Pbox[2]);
+    BuildSpriteAndMask(s, Pbox[kLoadSurface], Pbox[kLoadSurface], Pbox[kSpriteSurface], Pbox[kMaskSurface]);
+    CreateSurface(Pbox[kFlightScratch], Width(Pbox[kSpriteSurface]), Height(Pbox[kSpriteSurface]));
+    spriteWidth = Width(Pbox[kSpriteSurface]);
+    spriteHeight = Height(Pbox[kSpriteSurface]);
     return true;
 }

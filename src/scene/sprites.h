@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transparent sprites and the aircraft picture.
 //
 // Any picture whose top-left pixel gives its key colour is drawn over other pictures by a
@@ -26,9 +27,9 @@ constexpr float kNoScaling = 99.0f;
 // source itself) for the scaling.
 void BuildSpriteAndMask(float s, Surface& scratch, Surface& source, Surface& sprite, Surface& mask);
 
-// Loads the aircraft at index of AircraftList onto Pbox[4] (index past the end becomes 1),
-// sets AircraftCaption and pathCode, and builds its sprite Pbox[2] and mask Pbox[3] (scaled
-// to displays up to 1024 pixels wide when aircraft scaling is on), with Pbox[0] sized for
+// Loads the aircraft at index of AircraftList onto Pbox[kLoadSurface] (index past the end becomes 1),
+// sets AircraftCaption and pathCode, and builds its sprite Pbox[kSpriteSurface] and mask Pbox[kMaskSurface] (scaled
+// to displays up to 1024 pixels wide when aircraft scaling is on), with Pbox[kFlightScratch] sized for
 // the flight. Without an aircraft picture that can be shown, the built-in PAbout flies with
 // path code "XX". Returns false when an event abandoned the cycle part-way.
 bool LoadAircraft(int16_t& index, int32_t& spriteWidth, int32_t& spriteHeight, QString& pathCode);

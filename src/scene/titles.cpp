@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Titles and on-screen text.
 #include "scene/titles.h"
 

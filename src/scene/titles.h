@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Titles and on-screen text: the scene's title under a rule in the lower right of the scene
 // surface (or the framed window's caption), the colour pair of the splash text, fonts with
 // their fallbacks, and single lines of shadowed text.

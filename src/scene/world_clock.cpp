@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock, bounds and map-choice steps of the world-time scene.
 #include "core/numbers.h"
 #include "platform/files.h"

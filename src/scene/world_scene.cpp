@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composition of the world-time scene on the scene surface.
 #include "scene/world_scene.h"
 
@@ -37,8 +38,8 @@ constexpr int kMostClockRows = 6;
 
 // The built-in map, drawn at the size the layout gives it.
 void UseBuiltInMap(int width, int height) {
-    CreateSurface(Pbox[4], std::max(width, 1), std::max(height, 1));
-    DrawBuiltInMap(Pbox[4]);
+    CreateSurface(Pbox[kLoadSurface], std::max(width, 1), std::max(height, 1));
+    DrawBuiltInMap(Pbox[kLoadSurface]);
     MapFrame.Top = int16_t(kBuiltInMapView.Top);
     MapFrame.LatSpan = int16_t(kBuiltInMapView.LatSpan);
     MapFrame.Left = int16_t(kBuiltInMapView.Left);
@@ -47,7 +48,7 @@ void UseBuiltInMap(int width, int height) {
     MapFrame.Layout = 0;
 }
 
-// Loads map m of the map list into Pbox[4] and sets the frame from its bounds. False when
+// Loads map m of the map list into Pbox[kLoadSurface] and sets the frame from its bounds. False when
 // it cannot be loaded (the name of the failing file stays on show).
 bool LoadMapFile(int m) {
     MapFrame.Projection = 1;
@@ -58,14 +59,14 @@ bool LoadMapFile(int m) {
     QString bounds;
     bool loaded;
     if (name.right(3).toUpper() == QStringLiteral("JMP")) {
-        loaded = LoadPicture(Pbox[4], folder + name);
+        loaded = LoadPicture(Pbox[kLoadSurface], folder + name);
         bounds = JpegMapBounds(name);
     } else {
         QString path, code;
-        loaded = LoadMediaPicture(folder, name, Pbox[4], path);
+        loaded = LoadMediaPicture(folder, name, Pbox[kLoadSurface], path);
         ReadMediaTitle(path, code, bounds);
     }
-    if (!loaded || Width(Pbox[4]) <= 0 || Height(Pbox[4]) <= 0) return false;
+    if (!loaded || Width(Pbox[kLoadSurface]) <= 0 || Height(Pbox[kLoadSurface]) <= 0) return false;
     ApplyMapBounds(bounds, MapFrame);
     return true;
 }
@@ -212,7 +213,7 @@ void DimBand(Surface& surface, int top, int bottom) {
 void DrawCaption(const QString& caption) {
     int16_t status = 0;
     int32_t nextY = 0;
-    DrawShadowText(Pbox[5], Settings.TitleFont, WorldLayout.CaptionSize, RoundHalfEven(DisplayWidth / 2.0),
+    DrawShadowText(Pbox[kSceneSurface], Settings.TitleFont, WorldLayout.CaptionSize, RoundHalfEven(DisplayWidth / 2.0),
                    RoundHalfEven(WorldLayout.CaptionTop), 1, caption, nextY, kCaptionGold, kCaptionShadow, status);
 }
 
@@ -228,7 +229,7 @@ void DrawCornerLogo(double yc) {
     }
     if (scale <= 0) return;
     int32_t qPixels = RoundHalfEven(q);
-    PaintLogo(Pbox[5], 25, qPixels, float(scale));
+    PaintLogo(Pbox[kSceneSurface], 25, qPixels, float(scale));
 }
 
 void UseLayoutForMapFrame(const WorldLayoutRecord& l) {
@@ -320,7 +321,7 @@ void LoadWorldTimeOptions() {
 
 bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& captionBottom,
                        int16_t aircraftIndex, QString& caption) {
-    Surface& scene = Pbox[5];
+    Surface& scene = Pbox[kSceneSurface];
     CreateSurface(scene, Width(display), Height(display));
     SetBackColor(scene, kSceneBlue);
     const QStringList& aircraft = MediaLists.AircraftList;
@@ -337,7 +338,7 @@ bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& caption
     bool fromFile = false;
     if (m < 1) CurrentBackground = QStringLiteral("Default Map");
     else fromFile = LoadMapFile(m);
-    const double aspect = fromFile ? double(Width(Pbox[4])) / Height(Pbox[4]) : kBuiltInMapAspect;
+    const double aspect = fromFile ? double(Width(Pbox[kLoadSurface])) / Height(Pbox[kLoadSurface]) : kBuiltInMapAspect;
     if (!fromFile) MapFrame.Layout = 0;
 
     ReadWorldClock(WorldTimeNow());
@@ -350,8 +351,8 @@ bool RunWorldTimeScene(const Surface& display, int32_t& margin, int32_t& caption
     if (!ProcessPendingEvents()) return false;
 
     SetStretchBltMode(scene, COLORONCOLOR);
-    StretchBlt(scene, l.MapLeft, l.MapTop, l.MapWidth, l.MapHeight, Pbox[4], 0, 0, Width(Pbox[4]),
-               Height(Pbox[4]), SRCCOPY);
+    StretchBlt(scene, l.MapLeft, l.MapTop, l.MapWidth, l.MapHeight, Pbox[kLoadSurface], 0, 0, Width(Pbox[kLoadSurface]),
+               Height(Pbox[kLoadSurface]), SRCCOPY);
     margin = 0;
 
     if (MapFrame.Layout == 0 || (MapFrame.Layout == 1 && Settings.EMapDayNight))

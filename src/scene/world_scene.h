@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // The world-time scene: a caption with the reference location's name, date and time; the
 // world map (or a map of Europe) with the night side shaded and a graduated border; the
 // local time of the listed cities under it with their marks on the map; a cross-hair on
 // the reference location; and the logo on large displays. Composed on the scene surface
-// Pbox[5]; the transition then brings it onto the Display.
+// Pbox[kSceneSurface]; the transition then brings it onto the Display.
 #pragma once
 #include "platform/surface.h"
 #include "scene/map_render.h"

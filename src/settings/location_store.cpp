@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The location steps of the product defaults and of the settings loader and saver: the
 // reference location (slot 0) under "WTimeName", "WTimeLoc" and "WTimeDat", and the
 // optional "wtloc.txt" beside the backgrounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The location steps of the settings loader and saver and of the product defaults: the
 // reference location (slot 0 of the location table) kept under the keys "WTimeName",
 // "WTimeLoc" and "WTimeDat", and the optional "wtloc.txt" beside the backgrounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/run_mode.h"
 
 int16_t RunMode = kRunDemo;

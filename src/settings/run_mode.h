@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run mode and the switches of the command line that the show, its scenes and the setup
 // dialog read; start-up sets them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/run_options.h"
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Options the command line sets for one run (a show's switches such as "--speed 10"), in the
 // store's own terms: a key of the section "Options" and the text stored under it. While a
 // key has a run option, reading the option gives the run's text and saving it writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options record and its store (application "VesperOrvane32", section "Options").
 #pragma once
 #include <QString>

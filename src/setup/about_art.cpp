@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About card's pictures, drawn by code.
 #include "setup/about_art.h"
 

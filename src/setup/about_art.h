@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the About card: the faint emblem on the white picture PAbout, the small
 // aircraft that rises across it (PBack), and the program's roundel in its corner. All are
 // drawn by code at the screen's pixel density, so they stay sharp on scaled screens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Continue: the dialog's controls and working values into Settings, the restart rules, and
 // the options stored.
 #include "setup/apply.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup dialog's Continue (apply.cpp): the controls into the options, and the options
 // stored.
 #pragma once

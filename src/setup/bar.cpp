@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's scroll bars. Their left end may hold the larger number (the speed bar runs
 // from 50 at "Slow" to 0 at "Fast"), so the bar is drawn mirrored; Qt then still steps by
 // the numbers, so an arrow, a page click, the wheel or a key would move the thumb away from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About card: the white picture with the emblem, the picture that rises inside it, the
 // credits and the three language buttons.
 #include "setup/about_art.h"

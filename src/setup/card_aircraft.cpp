@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Aircraft card: the two aircraft folders, the livery mode, the picture count, scaling,
 // the speed bar with its readout and calibration, the additional reduction and the timer.
 #include "setup/card_kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The General card: how aircraft and backgrounds are matched, sound on or off, and the
 // background-title mode with its font.
 #include "setup/card_kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Named controls, rows and the shared folder rows of the setup dialog's cards.
 #include "setup/card_kit.h"
 

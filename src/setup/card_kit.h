@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces the cards of the setup dialog are built from: named controls, rows, the
 // folder rows of the Aircraft and Background cards, the bars between their end words, and
 // the builders of the cards themselves (one module each).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The World-time card: the reference location, its coordinates, offsets and daylight-saving
 // dates, how often world-time maps come, and the Europe map boxes.
 #include "setup/card_kit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single controls of the Aircraft, General and World-time cards: the speed bar's readout,
 // the additional speed reduction, the speed calibration, the title-font chooser and the
 // location chooser.

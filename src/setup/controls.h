@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup dialog's active controls (controls.cpp): the speed readout and its calibration,
 // the font list, and the world-time location fields with their checks.
 #pragma once

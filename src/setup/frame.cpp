@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frmSetup's frame: the five cards and the picker (each built by a module of its own) laid
 // out under the drawn tabs, the drawn card frames, switching between cards with a click or
 // the keyboard, the rising About picture, loading the options into the controls, Enter and

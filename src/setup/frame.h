@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup dialog's frame (frame.cpp): its loading and unloading, the drawn tabs and
 // cards, the two buttons under them, and the dialog-wide helpers the cards' modules use
 // (the check-box values, the busy state, a message over the dialog).

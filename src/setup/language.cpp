@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog's three languages: every caption as an English, German and French triple, and
 // the refresh of the texts that show folders, filters and picture counts.
 #include "setup/language.h"

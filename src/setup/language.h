@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup dialog's languages (language.cpp): the captions of every control in English,
 // German and French, and the texts the other modules show.
 #pragma once

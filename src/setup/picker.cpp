@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder and file picker card PCard(5): a drive list (the root file system, the home
 // folder and mounted removable media), the folder tree of the chosen drive, read folder by
 // folder as the user opens them, and the files of the chosen folder that match the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup dialog's folder and file picker, card PCard(5) (picker.cpp), and the folder
 // texts of the Aircraft and Background cards that it fills: the drives, the folder tree, the
 // file list, typed paths, and the picture, map and cockpit counts that follow a new folder.

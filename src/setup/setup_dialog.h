@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup dialog as the rest of the program opens it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frmSetup: the options dialog. Five drawn tabs PTab(0..4) over the cards PCard(0..4)
 // (About, General, Aircraft, Background, World time), the folder and file picker PCard(5),
 // and the two wide buttons BTCancel and BTcontinue under the cards.

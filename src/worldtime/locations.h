@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The location table: the reference location whose local time the computer's clock shows
 // (slot 0), the seventeen listed cities (slots 1 to 17), the default reference entry of
 // "wtloc.txt" (slot 18) and the built-in default reference, Toulouse (slot 19).

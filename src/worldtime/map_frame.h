@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame of the map on show: the part of the world it covers, its projection and where
 // it lies on the scene surface. The location table sets the whole world until a scene
 // loads a map; the world-time scene and the map drawing read it.

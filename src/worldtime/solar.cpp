@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worldtime/solar.h"
 
 #include "core/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Solar position and time arithmetic of the world-time scene.
 //
 // Angles at the interfaces are degrees (latitude north positive, longitude east positive,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers shared by the test programs.
 #pragma once
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files in a user's folder that are not what their names promise: a sparse file larger than
 // any memory (no disk is used), a named pipe no one writes to, and a link to one. Reading
 // any of them as a whole would crash or block the reader for good.

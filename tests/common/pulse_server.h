@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PulseAudio server of the test's own, for the tests that listen to the program: started
 // as the test's user with a private runtime and home folder, a socket at a path of its own
 // (so servers of tests running side by side, or the desktop's own, never meet), null sinks

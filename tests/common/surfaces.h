@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surfaces for the tests of every layer: filled or numbered pictures, their pixels, and a
 // pixel-by-pixel comparison.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test entry point: one QApplication for every test program (offscreen unless a test
 // starts its own display), a private settings folder so no test touches the user's, and
 // every program-wide record put back to its start value before each test, so that no test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wave files made by the tests: whole ones of any kind, with samples that are found again
 // in a recording, and the damaged, foreign and huge files a sound folder may hold.
 #pragma once

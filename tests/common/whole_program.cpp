@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness of the whole-program tests: the display server, the program's runs, the
 // sample pack, and the questions about windows and pixels.
 #include "common/fixtures.h"

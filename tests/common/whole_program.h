@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The harness of every whole-program test: the program on a display of its own (Xvfb),
 // driven with xdotool; the server, the program copied out of the source tree, the sample
 // pack, one run with folders of its own, and the Xlib questions the tests ask about windows

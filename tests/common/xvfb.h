@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A virtual X server for the whole-program tests.
 #pragma once
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding, the lenient number reader and the number texts.
 #include "common/fixtures.h"
 #include "core/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Path splitting, the existence tests and the random helpers.
 #include "common/fixtures.h"
 #include "core/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effect order of a show, forced effects, the clock wipe's pivot, the base size and the
 // step delay's count formula and pacing.
 #include "effects/effects.h"
@@ -47,9 +48,9 @@ protected:
     void TearDown() override { TransitionStepObserver = nullptr; }
 
     static void Prepare(int w, int h) {
-        CreateSurface(Pbox[5], w, h);
+        CreateSurface(Pbox[kSceneSurface], w, h);
         CreateSurface(Display, w, h);
-        Pbox[5].Pixels.fill(kNewPixel);
+        Pbox[kSceneSurface].Pixels.fill(kNewPixel);
         DisplayWidth = int16_t(w);
         DisplayHeight = int16_t(h);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every transition step by step against a model of its geometry.
 //
 // The model below is written from the description of the transitions, not from their code:
@@ -387,10 +388,10 @@ TEST(TransitionSteps, EveryStepOfEveryEffectNumberMatchesItsGeometryAndWeight) {
         for (const Case& c : cases) {
             const int W = size.width(), H = size.height();
             SCOPED_TRACE(testing::Message() << "effect " << c.effect << " at " << W << " x " << H);
-            CreateSurface(Pbox[5], W, H);
+            CreateSurface(Pbox[kSceneSurface], W, H);
             CreateSurface(Display, W, H);
             for (int y = 0; y < H; ++y) {
-                auto* next = reinterpret_cast<uint32_t*>(Pbox[5].Pixels.scanLine(y));
+                auto* next = reinterpret_cast<uint32_t*>(Pbox[kSceneSurface].Pixels.scanLine(y));
                 auto* shown = reinterpret_cast<uint32_t*>(Display.Pixels.scanLine(y));
                 for (int x = 0; x < W; ++x) next[x] = NextPixel(x, y), shown[x] = kOld;
             }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transitions: step counts, the finished picture and the documented margins at the
 // common screen sizes. Every single step is checked against a model in step_model_test.cpp.
 #include "effects/catalogue.h"
@@ -57,12 +58,12 @@ protected:
         OnStep = nullptr;
     }
 
-    // A show window of w x h: the previous picture on Display, the next one in Pbox[5].
+    // A show window of w x h: the previous picture on Display, the next one in Pbox[kSceneSurface].
     void Prepare(int w, int h) {
-        CreateSurface(Pbox[5], w, h);
+        CreateSurface(Pbox[kSceneSurface], w, h);
         CreateSurface(Display, w, h);
         for (int y = 0; y < h; ++y) {
-            auto* next = reinterpret_cast<uint32_t*>(Pbox[5].Pixels.scanLine(y));
+            auto* next = reinterpret_cast<uint32_t*>(Pbox[kSceneSurface].Pixels.scanLine(y));
             auto* shown = reinterpret_cast<uint32_t*>(Display.Pixels.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 next[x] = NextPixel(x, y);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bad-media corpus (tools/badmedia/make-corpus) through the readers the show uses on
 // it, without a display: every entry loads whole or leaves its surface as it was, nothing
 // blocks (FIFOs, links to devices), the lists of its folders are built (the folder of

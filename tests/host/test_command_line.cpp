@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's command line in the usual form: the help, the version, unknown switches, no
 // display and a window id that names no window; the option switches of one run, which
 // never reach the store; XScreenSaver's settings file, whose every control passes a switch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installation: `cmake --install` into a prefix of the test's own puts the program, its
 // desktop entries and icon, its description for XScreenSaver and the sample pack in their
 // places, and the installed program shows the installed samples with no settings at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program as a good citizen of a Linux desktop, on an X display of its own: the
 // XScreenSaver hack modes, SIGTERM and SIGINT in every mode, several screens, and a screen
 // that doubles its desktop units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // XScreenSaver's hack switches, the window they name, and the end of the program on SIGTERM
 // and SIGINT.
 #include "host/desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lock of a saver with a password, the whole program on a display server of its own:
 // the screen stays covered and grabbed whatever another client or a crash does to it.
 #include "common/fixtures.h"

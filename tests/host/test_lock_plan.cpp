@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guard's pieces that need no display: the guarded show's command line and the rule
 // of how often a show that ends unasked starts again.
 #include "host/guard.h"

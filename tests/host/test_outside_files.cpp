@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The saver with a password over folders holding files that no reader may take in whole or
 // wait on: a background larger than memory, a named pipe named like a plain or a packed
 // picture, a product data file and a location file larger than memory. The show skips

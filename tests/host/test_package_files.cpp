@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files that describe the program to the system: the manual page renders cleanly and
 // documents every environment variable the program reads; the software-centre entry
 // validates, its screenshots are the shipped pictures, and the manual page, the entry and

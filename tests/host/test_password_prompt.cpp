@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The password prompt over the show: a wrong password keeps the show, the right one ends it.
 #include "host/desktop.h"
 #include "host/show.h"

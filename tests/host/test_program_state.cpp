@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide records: every mutable record a header declares is on the list that
 // ResetProgramState puts back, and putting back restores what a test changed.
 #include "common/fixtures.h"

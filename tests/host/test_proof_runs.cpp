@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Short forms of the long whole-program runs, each on an Xvfb of its own: the show over the
 // bad-media corpus for a minute (scripts/badmedia), and 60 scenes of the soak run at the
 // fastest settings on a small screen (scripts/soak). The scripts do the checking; the

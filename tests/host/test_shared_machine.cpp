@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on a machine it shares with other local users: what another user can
 // leave in the shared temporary folder, and how the program ends when it is asked to.
 #include "common/fixtures.h"

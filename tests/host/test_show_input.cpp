@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys and the mouse during the show, the cycle switches, the show windows' sizes and the
 // show driver.
 #include "host/show.h"
@@ -310,9 +311,9 @@ TEST(ShowWindows, TheFramedWindowIs640WideInTheScreensProportions) {
     EXPECT_EQ(ShowClientWidth(), 640);
     EXPECT_EQ(DisplayWidth, 640);
     EXPECT_EQ(DisplayHeight, qRound(640.0 * screen.height() / screen.width()));
-    EXPECT_EQ(Width(Pbox[5]), DisplayWidth);
-    EXPECT_EQ(Height(Pbox[5]), DisplayHeight);
-    EXPECT_EQ(Width(Pbox[3]), 2);
+    EXPECT_EQ(Width(Pbox[kSceneSurface]), DisplayWidth);
+    EXPECT_EQ(Height(Pbox[kSceneSurface]), DisplayHeight);
+    EXPECT_EQ(Width(Pbox[kMaskSurface]), 2);
 
     ResizeShowWindow(480, 360);
     EXPECT_EQ(DisplayWidth, 480);
@@ -326,7 +327,7 @@ TEST(ShowWindows, FrmMainCoversTheScreen) {
     const QSize screen = ScreenSizePixels();
     EXPECT_EQ(DisplayWidth, screen.width());
     EXPECT_EQ(DisplayHeight, screen.height());
-    EXPECT_EQ(Width(Pbox[5]), screen.width());
+    EXPECT_EQ(Width(Pbox[kSceneSurface]), screen.width());
     EXPECT_GE(TitleFontSize, 13.5f);
     HideShowWindow();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line, the run modes, the temporary file name and the password store.
 #include "core/paths.h"
 #include "host/desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on a Wayland desktop of its own (headless sway, two outputs): native
 // Wayland windows for the framed show and the dialogs, a saver over every output, no
 // pretended lock, and a clear refusal of the modes that need an X11 window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on a display of its own (Xvfb), driven with xdotool: the saver, the
 // framed window, the preview inside a host window and the password prompt.
 #include "common/fixtures.h"

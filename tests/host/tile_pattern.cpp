@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile pattern of the logo screen, drawn in the test's own process, for the pictures the
 // whole-program tests read back from the screen (in a file of its own: the show's surface
 // Display and Xlib's type of that name do not meet).

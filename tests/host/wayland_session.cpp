@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless Wayland desktop of the whole-program tests.
 #include "host/wayland_session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A headless Wayland desktop for the whole-program tests: sway on wlroots' headless back
 // end with two virtual outputs, grim for screenshots, wtype for keys, swaymsg for the
 // window tree.

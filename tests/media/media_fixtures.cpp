@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "media/media_fixtures.h"
 
 #include "media/packed.h"

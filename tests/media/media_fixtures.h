@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up of the media tests: folders for the four media paths and a temporary
 // folder, small pictures, and the packer of the tests' fixtures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The media catalogue: listing, de-duplication, markers, the shuffle, the six lists.
 #include "core/paths.h"
 #include "media/catalogue.h"

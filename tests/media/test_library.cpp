@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A user's own picture library as the background folder: sub-folders, links, hidden and
 // unreadable folders, names that differ only in letter case, pattern separators, and the
 // bounded reading of large folders.

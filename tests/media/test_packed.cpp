@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Packed media, temporary copies, list entries and picture trailers.
 #include "common/outside_files.h"
 #include "media/media_fixtures.h"

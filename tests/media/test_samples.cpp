@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample content pack: the generator runs and writes pictures that the catalogue lists
 // and the loaders read, with the codes the show relies on in their names and trailers.
 #include "core/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter in front of Qt's message handler: the audio back ends' lines are held back,
 // one line of our own says that the device is missing, other messages pass as before.
 #include "platform/audio_messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing primitives and text: fills exact to the pixel, outlines where they belong.
 #include "platform/surface.h"
 #include "platform/system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/events.h"
 #include "platform/presentation.h"
 #include "platform/show_surfaces.h"

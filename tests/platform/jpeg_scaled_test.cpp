@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG pictures decoded at a DCT scale for the size they are shown at: which scale, the
 // size and pixels it gives, and LoadPicture taking it only where a picture is shown shrunk
 // to at most half its size.

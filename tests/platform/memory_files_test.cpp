@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File contents held in memory in place of a file's, as the fuzz targets hand their input
 // to every reader.
 #include "common/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading files from the user's folders: a named pipe is never waited on, only a regular
 // file is read, and none is read beyond what its kind may hold.
 #include "platform/files.h"

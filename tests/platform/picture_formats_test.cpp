@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of a photo library: phone photos upright through the whole and the scaled
 // decode, WebP, TIFF and HEIC, and decoders that keep quiet about damaged files.
 #include "platform/picture_formats.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Smooth resampling of background pictures: the area average when shrinking, bilinear
 // when enlarging, only the visible part drawn; and the calm colour of bands.
 #include "platform/picture_scale.h"

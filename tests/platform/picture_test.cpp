@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture loading: format by content, exact pixels, and a surface left alone on any failure.
 #include "platform/surface.h"
 

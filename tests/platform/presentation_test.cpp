@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Putting surfaces on the screen: region copies, the pace of hand-overs to the View, the
 // paint of a region of pieces, and the strided paths of StretchBlt, each against the plain
 // per-pixel meaning.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel-exact checks of the raster operations, clipping, monochrome conversions and stretching.
 #include "common/surfaces.h"
 #include "platform/surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene sounds as the program reads and plays them: whole wave files of every kind it plays
 // give their samples unchanged, as far as the sound server's sink; damaged, foreign and huge
 // files are refused from their header, and the sound after them plays; a sound server that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the process writes to standard error while a piece of a test runs.
 #pragma once
 #include "common/fixtures.h"

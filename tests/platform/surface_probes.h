@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A widget that counts the paints a surface's View gets, for the presentation tests (the
 // pictures and comparisons they use are in common/surfaces.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs found by fuzzing the picture loader and the readers that draw; each once failed
 // a sanitizer build.
 #include "platform/surface.h"

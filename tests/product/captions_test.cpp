@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data cards, model captions and the slogan rotation.
 #include "core/paths.h"
 #include "product/content.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The product content keeps the shapes its readers rely on.
 #include "product/content.h"
 

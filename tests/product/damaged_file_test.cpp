@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged and random data files never upset a reader: the loader, the airline names, the
 // data cards, the captions and the slogans all give texts and nothing else happens.
 #include "product/content.h"

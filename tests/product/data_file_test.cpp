@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding and reading "orvane.dat", and the airline names.
 #include "product_fixtures.h"
 #include "common/outside_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Data files for the product tests.
 #pragma once
 #include "common/fixtures.h"

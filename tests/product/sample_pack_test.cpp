@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample "orvane.dat" of the sample pack gives every reader something to show.
 #include "core/numbers.h"
 #include "product/content.h"

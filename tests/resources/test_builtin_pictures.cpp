@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in pictures: the night pattern pixel by pixel, the logo's key colour and
 // margin, the tile's ground colour, the preview size. Each is saved as a PNG in the build
 // folder (builtin-pictures/) for a look by eye.

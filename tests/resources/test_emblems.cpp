@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in pictures of the route maps: their sizes, their key colour, and enough drawn
 // pixels to read at their size.
 #include "common/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene globals the background tests change, kept and given back around each test,
 // and a background folder with the list entries a test writes into it.
 #pragma once

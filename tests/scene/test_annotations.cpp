@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The route map annotations, the region compass, the picture drawer they share and the
 // intro title.
 #include "core/numbers.h"
@@ -102,8 +103,8 @@ protected:
         ForcedEffect = 0;
         MapFrame = kWorldFrame;
         MarksOnMap.clear();
-        CreateSurface(Pbox[5], 1024, 640);
-        SetBackColor(Pbox[5], kSea);
+        CreateSurface(Pbox[kSceneSurface], 1024, 640);
+        SetBackColor(Pbox[kSceneSurface], kSea);
         CreateSurface(Display, 1024, 640);
         SetBackColor(Display, RGB(90, 90, 90));
         DisplayWidth = 1024;
@@ -128,7 +129,7 @@ protected:
 char KindOfMap(const QString& entry) {
     ForcedEffect = 0;
     QString caption = "world-time caption";
-    AnnotateMap(Pbox[5], entry, caption);
+    AnnotateMap(Pbox[kSceneSurface], entry, caption);
     if (ForcedEffect == 1 || ForcedEffect == 2) return 'R';
     if (ForcedEffect == 14) return 'N';
     if (caption == kSupport || caption == kTraining) return 'S';
@@ -151,9 +152,9 @@ TEST_F(Annotations, RouteMapsAlternateModelCaptionAndSlogan) {
     UseData();
     AnnotationState.MapAnnotationCount = 7;  // a route map
     QString first = "x", second = "x";
-    AnnotateMap(Pbox[5], "AAAV20UR.BMP", first);
+    AnnotateMap(Pbox[kSceneSurface], "AAAV20UR.BMP", first);
     EXPECT_EQ(AnnotationState.CaptionAlternate, 1);
-    AnnotateMap(Pbox[5], "AAAV20UR.BMP", second);
+    AnnotateMap(Pbox[kSceneSurface], "AAAV20UR.BMP", second);
     EXPECT_EQ(AnnotationState.CaptionAlternate, 0);
     // The first is a slogan: the slogan rotation opens with the first fact line's text.
     EXPECT_EQ(first, "Aircraft for the airlines of the world");
@@ -166,16 +167,16 @@ TEST_F(Annotations, FirstMapOfARunShowsAllOperators) {
     UseData();
     FirstScene = true;
     AnnotationState.OperatorMapCount = 5;  // left over from an earlier show
-    const Surface before = Copy(Pbox[5]);
+    const Surface before = Copy(Pbox[kSceneSurface]);
     QString caption = "x";
-    AnnotateMap(Pbox[5], "AAAV20UR.BMP", caption);  // a Lark 200: operator group 1
+    AnnotateMap(Pbox[kSceneSurface], "AAAV20UR.BMP", caption);  // a Lark 200: operator group 1
     EXPECT_EQ(AnnotationState.OperatorMapCount, 1.0f);
     EXPECT_EQ(ForcedEffect, 0);
     EXPECT_NE(caption, "Lark The last Lark line");
 
     auto drawnAt = [&](float lat, float lon) {
-        const QPointF at = BaseOnMap(Pbox[5], lat, lon);
-        return GetPixel(Pbox[5], int(at.x()), int(at.y())) != GetPixel(before, int(at.x()), int(at.y()));
+        const QPointF at = BaseOnMap(Pbox[kSceneSurface], lat, lon);
+        return GetPixel(Pbox[kSceneSurface], int(at.x()), int(at.y())) != GetPixel(before, int(at.x()), int(at.y()));
     };
     EXPECT_TRUE(drawnAt(10, 40));       // group 1 flags
     EXPECT_TRUE(drawnAt(10, -40));      // only group 3 flags: drawn on the all-operators map
@@ -187,17 +188,17 @@ TEST_F(Annotations, FirstMapOfARunShowsAllOperators) {
 TEST_F(Annotations, LaterOperatorMapsShowTheModelsGroup) {
     UseData();
     AnnotationState.OperatorMapCount = 1;
-    const Surface before = Copy(Pbox[5]);
+    const Surface before = Copy(Pbox[kSceneSurface]);
     QString model = "V20", caption;
-    DrawOperatorMap(Pbox[5], model, caption);
+    DrawOperatorMap(Pbox[kSceneSurface], model, caption);
     EXPECT_EQ(caption, "Lark The last Lark line");
     EXPECT_EQ(model, "V20");
     EXPECT_EQ(AnnotationState.OperatorMapCount, 2.0f);
     // Group 1 reads columns 21-23 and draws the small aircraft on each of its bases.
-    EXPECT_TRUE(ShowsPicture(&before, Pbox[5], SmallLogo[7], BaseOnMap(Pbox[5], 10, 40)));
-    EXPECT_TRUE(ShowsPicture(&before, Pbox[5], SmallLogo[7], BaseOnMap(Pbox[5], 20, -60)));
-    const QPointF west = BaseOnMap(Pbox[5], 10, -40);
-    EXPECT_EQ(GetPixel(Pbox[5], int(west.x()), int(west.y())), kSea);
+    EXPECT_TRUE(ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[7], BaseOnMap(Pbox[kSceneSurface], 10, 40)));
+    EXPECT_TRUE(ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[7], BaseOnMap(Pbox[kSceneSurface], 20, -60)));
+    const QPointF west = BaseOnMap(Pbox[kSceneSurface], 10, -40);
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], int(west.x()), int(west.y())), kSea);
     EXPECT_EQ(SpriteWidth, 40);
     EXPECT_EQ(SpriteHeight, 37);
 }
@@ -210,40 +211,40 @@ TEST_F(Annotations, CrowdedOperatorPicturesAreLeftOut) {
     UseData(lines);
     AnnotationState.OperatorMapCount = 1;
     QString model = "V20", caption;
-    DrawOperatorMap(Pbox[5], model, caption);
-    const Surface alone = Copy(Pbox[5]);
+    DrawOperatorMap(Pbox[kSceneSurface], model, caption);
+    const Surface alone = Copy(Pbox[kSceneSurface]);
 
     lines << Record("GGG", "EA", "11.00", "41.00", ' ', ' ', "1000000", "Near East Air");
     UseData(lines);
-    SetBackColor(Pbox[5], kSea);
+    SetBackColor(Pbox[kSceneSurface], kSea);
     AnnotationState.OperatorMapCount = 1;
-    DrawOperatorMap(Pbox[5], model, caption);
-    EXPECT_TRUE(SameImage(alone, Pbox[5]));
+    DrawOperatorMap(Pbox[kSceneSurface], model, caption);
+    EXPECT_TRUE(SameImage(alone, Pbox[kSceneSurface]));
 
     // A city's mark on the base at 20 N 60 W keeps that base's picture off it.
-    SetBackColor(Pbox[5], kSea);
-    const QPointF west = BaseOnMap(Pbox[5], 20, -60);
-    DrawLocationMark(Pbox[5], west.x(), west.y(), RGB(255, 0, 0));
-    const Surface marked = Copy(Pbox[5]);
+    SetBackColor(Pbox[kSceneSurface], kSea);
+    const QPointF west = BaseOnMap(Pbox[kSceneSurface], 20, -60);
+    DrawLocationMark(Pbox[kSceneSurface], west.x(), west.y(), RGB(255, 0, 0));
+    const Surface marked = Copy(Pbox[kSceneSurface]);
     AnnotationState.OperatorMapCount = 1;
-    DrawOperatorMap(Pbox[5], model, caption);
-    EXPECT_FALSE(ShowsPicture(&marked, Pbox[5], SmallLogo[7], west));
-    EXPECT_EQ(GetPixel(Pbox[5], int(west.x()), int(west.y())), RGB(255, 0, 0));
-    EXPECT_TRUE(ShowsPicture(&marked, Pbox[5], SmallLogo[7], BaseOnMap(Pbox[5], 10, 40)));
+    DrawOperatorMap(Pbox[kSceneSurface], model, caption);
+    EXPECT_FALSE(ShowsPicture(&marked, Pbox[kSceneSurface], SmallLogo[7], west));
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], int(west.x()), int(west.y())), RGB(255, 0, 0));
+    EXPECT_TRUE(ShowsPicture(&marked, Pbox[kSceneSurface], SmallLogo[7], BaseOnMap(Pbox[kSceneSurface], 10, 40)));
 
     // 12 degrees east of the picture at 10 N 40 E: 34 pixels, less than its width of 40.
     MarksOnMap.clear();
     lines << Record("HHH", "EA", "10.00", "52.00", ' ', ' ', "1000000", "Further East Air");
     UseData(lines);
-    SetBackColor(Pbox[5], kSea);
+    SetBackColor(Pbox[kSceneSurface], kSea);
     AnnotationState.OperatorMapCount = 1;
-    DrawOperatorMap(Pbox[5], model, caption);
-    const QPointF east = BaseOnMap(Pbox[5], 10, 52);
+    DrawOperatorMap(Pbox[kSceneSurface], model, caption);
+    const QPointF east = BaseOnMap(Pbox[kSceneSurface], 10, 52);
     const QRect half(RoundHalfEven(east.x() - 10 - 3), RoundHalfEven(east.y() - 10 - 3), 27, 27);
     bool drawn = false;
     for (int y = 0; y < Height(alone); ++y)
-        for (int x = RoundHalfEven(BaseOnMap(Pbox[5], 10, 40).x()) + 21; x < Width(alone); ++x)
-            if (GetPixel(Pbox[5], x, y) != GetPixel(alone, x, y)) {
+        for (int x = RoundHalfEven(BaseOnMap(Pbox[kSceneSurface], 10, 40).x()) + 21; x < Width(alone); ++x)
+            if (GetPixel(Pbox[kSceneSurface], x, y) != GetPixel(alone, x, y)) {
                 EXPECT_TRUE(half.contains(x, y)) << x << "," << y;
                 drawn = true;
             }
@@ -255,26 +256,26 @@ TEST_F(Annotations, EveryFourthOperatorMapShowsAllOperatorsAgain) {
     for (float count : {0.0f, 4.0f, 8.0f}) {
         AnnotationState.OperatorMapCount = count;
         QString model = "V40", caption;
-        DrawOperatorMap(Pbox[5], model, caption);
+        DrawOperatorMap(Pbox[kSceneSurface], model, caption);
         EXPECT_EQ(model, "") << count;
     }
     AnnotationState.OperatorMapCount = 5;
     QString model = "V40", caption;
-    DrawOperatorMap(Pbox[5], model, caption);
+    DrawOperatorMap(Pbox[kSceneSurface], model, caption);
     EXPECT_EQ(model, "V40");
     EXPECT_EQ(caption, "Tern The Tern line");
 }
 
 TEST_F(Annotations, OperatorMapNeedsTheMakersModelAndADataFile) {
-    const Surface before = Copy(Pbox[5]);
+    const Surface before = Copy(Pbox[kSceneSurface]);
     QString model = "V20", caption = "kept";
-    DrawOperatorMap(Pbox[5], model, caption);  // no data file
+    DrawOperatorMap(Pbox[kSceneSurface], model, caption);  // no data file
     EXPECT_EQ(caption, "kept");
     UseData();
     model = "X20";
-    DrawOperatorMap(Pbox[5], model, caption);  // not an Orvane model
+    DrawOperatorMap(Pbox[kSceneSurface], model, caption);  // not an Orvane model
     EXPECT_EQ(caption, "kept");
-    EXPECT_TRUE(SameImage(before, Pbox[5]));
+    EXPECT_TRUE(SameImage(before, Pbox[kSceneSurface]));
     EXPECT_EQ(AnnotationState.OperatorMapCount, 0.0f);
 }
 
@@ -295,29 +296,29 @@ TEST_F(Annotations, MakersOwnColoursDrawOnlyTheEmblemAtTheSite) {
         SCOPED_TRACE(c.Entry);
         ResetProductState();
         if (c.WithData) UseData();
-        SetBackColor(Pbox[5], kSea);
-        const Surface before = Copy(Pbox[5]);
+        SetBackColor(Pbox[kSceneSurface], kSea);
+        const Surface before = Copy(Pbox[kSceneSurface]);
         ForcedEffect = 0;
-        DrawRouteToBase(Pbox[5], "QHX", c.Entry);
+        DrawRouteToBase(Pbox[kSceneSurface], "QHX", c.Entry);
         EXPECT_EQ(ForcedEffect, 1);  // wipes in from the right
-        const QPointF site = BaseOnMap(Pbox[5], c.Lat, c.Lon);
-        EXPECT_TRUE(PictureBox(SmallLogo[0], site).contains(ChangedArea(before, Pbox[5])));
-        EXPECT_TRUE(ShowsPicture(&before, Pbox[5], SmallLogo[0], site) ||
-                    ShowsPicture(&before, Pbox[5], SmallLogo[1], site));
+        const QPointF site = BaseOnMap(Pbox[kSceneSurface], c.Lat, c.Lon);
+        EXPECT_TRUE(PictureBox(SmallLogo[0], site).contains(ChangedArea(before, Pbox[kSceneSurface])));
+        EXPECT_TRUE(ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[0], site) ||
+                    ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[1], site));
     }
 }
 
 TEST_F(Annotations, MissingAirlineDrawsNothingAndStillWipesFromTheRight) {
     UseData();
-    const Surface before = Copy(Pbox[5]);
-    DrawRouteToBase(Pbox[5], "ZZZ", "ZZZV20UR.BMP");
+    const Surface before = Copy(Pbox[kSceneSurface]);
+    DrawRouteToBase(Pbox[kSceneSurface], "ZZZ", "ZZZV20UR.BMP");
     EXPECT_EQ(ForcedEffect, 1);
-    EXPECT_TRUE(SameImage(before, Pbox[5]));
+    EXPECT_TRUE(SameImage(before, Pbox[kSceneSurface]));
     ResetProductState();  // and without a data file
     ForcedEffect = 0;
-    DrawRouteToBase(Pbox[5], "AAA", "AAAV20UR.BMP");
+    DrawRouteToBase(Pbox[kSceneSurface], "AAA", "AAAV20UR.BMP");
     EXPECT_EQ(ForcedEffect, 1);
-    EXPECT_TRUE(SameImage(before, Pbox[5]));
+    EXPECT_TRUE(SameImage(before, Pbox[kSceneSurface]));
 }
 
 TEST_F(Annotations, RouteToABaseWipesFromTheSideOfTheBase) {
@@ -329,20 +330,20 @@ TEST_F(Annotations, RouteToABaseWipesFromTheSideOfTheBase) {
     };
     for (const Case& c : {Case{"AAA", 10, 40, 2}, Case{"BBB", 10, -40, 1}}) {
         SCOPED_TRACE(c.Airline);
-        SetBackColor(Pbox[5], kSea);
-        const Surface before = Copy(Pbox[5]);
-        DrawRouteToBase(Pbox[5], c.Airline, QString(c.Airline) + "V20UR.BMP");
+        SetBackColor(Pbox[kSceneSurface], kSea);
+        const Surface before = Copy(Pbox[kSceneSurface]);
+        DrawRouteToBase(Pbox[kSceneSurface], c.Airline, QString(c.Airline) + "V20UR.BMP");
         EXPECT_EQ(ForcedEffect, c.Effect);
-        const QPointF base = BaseOnMap(Pbox[5], c.Lat, c.Lon);
-        EXPECT_TRUE(ShowsPicture(nullptr, Pbox[5], SmallLogo[0], base) ||
-                    ShowsPicture(nullptr, Pbox[5], SmallLogo[1], base));
+        const QPointF base = BaseOnMap(Pbox[kSceneSurface], c.Lat, c.Lon);
+        EXPECT_TRUE(ShowsPicture(nullptr, Pbox[kSceneSurface], SmallLogo[0], base) ||
+                    ShowsPicture(nullptr, Pbox[kSceneSurface], SmallLogo[1], base));
         // The location mark sits on the site, where the route begins.
-        const QPointF site = BaseOnMap(Pbox[5], kFirstSiteLatitude, kFirstSiteLongitude);
-        EXPECT_EQ(GetPixel(Pbox[5], int(site.x()) - 3, int(site.y()) + 3), kMarkRed);
+        const QPointF site = BaseOnMap(Pbox[kSceneSurface], kFirstSiteLatitude, kFirstSiteLongitude);
+        EXPECT_EQ(GetPixel(Pbox[kSceneSurface], int(site.x()) - 3, int(site.y()) + 3), kMarkRed);
         // The line runs between them.
         const QPointF middle = (site + base) / 2;
         bool line = false;
-        for (int dy = -40; dy <= 40 && !line; ++dy) line = GetPixel(Pbox[5], int(middle.x()), int(middle.y()) + dy) != kSea;
+        for (int dy = -40; dy <= 40 && !line; ++dy) line = GetPixel(Pbox[kSceneSurface], int(middle.x()), int(middle.y()) + dy) != kSea;
         EXPECT_TRUE(line);
     }
 }
@@ -351,34 +352,34 @@ TEST_F(Annotations, RouteToABaseWipesFromTheSideOfTheBase) {
 
 TEST_F(Annotations, FamilyZeroNetworkShowsOnlyTheEmblem) {
     UseData();
-    const Surface before = Copy(Pbox[5]);
+    const Surface before = Copy(Pbox[kSceneSurface]);
     QString model = "VS5", caption;
-    DrawRouteNetwork(Pbox[5], model, caption);
+    DrawRouteNetwork(Pbox[kSceneSurface], model, caption);
     EXPECT_EQ(ForcedEffect, 14);  // wipes in from the top
     EXPECT_FALSE(caption.isEmpty());
-    const QPointF site = BaseOnMap(Pbox[5], kFirstSiteLatitude, kFirstSiteLongitude);
-    EXPECT_TRUE(PictureBox(SmallLogo[0], site).contains(ChangedArea(before, Pbox[5])));
-    EXPECT_TRUE(ShowsPicture(&before, Pbox[5], SmallLogo[0], site));
+    const QPointF site = BaseOnMap(Pbox[kSceneSurface], kFirstSiteLatitude, kFirstSiteLongitude);
+    EXPECT_TRUE(PictureBox(SmallLogo[0], site).contains(ChangedArea(before, Pbox[kSceneSurface])));
+    EXPECT_TRUE(ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[0], site));
 }
 
 TEST_F(Annotations, NetworkRoutesToTheFamilysBasesWithMarksOnThem) {
     UseData();
-    const Surface before = Copy(Pbox[5]);
+    const Surface before = Copy(Pbox[kSceneSurface]);
     QString model = "V11", caption;  // family 1: column 21; a second-site model
-    DrawRouteNetwork(Pbox[5], model, caption);
+    DrawRouteNetwork(Pbox[kSceneSurface], model, caption);
     EXPECT_EQ(ForcedEffect, 14);
     EXPECT_TRUE(caption.startsWith("Lark 110")) << caption.toStdString();
     auto markAt = [&](float lat, float lon) {
-        const QPointF at = BaseOnMap(Pbox[5], lat, lon);
-        return GetPixel(Pbox[5], int(at.x()) - 3, int(at.y()) + 3) == kMarkRed;
+        const QPointF at = BaseOnMap(Pbox[kSceneSurface], lat, lon);
+        return GetPixel(Pbox[kSceneSurface], int(at.x()) - 3, int(at.y()) + 3) == kMarkRed;
     };
     EXPECT_TRUE(markAt(10, 40));
     EXPECT_TRUE(markAt(60, 170));
     EXPECT_FALSE(markAt(20, -60));  // "n": not in route networks
     EXPECT_FALSE(markAt(10, -40));  // another family
     // The emblem on the second site, over the routes.
-    const QPointF site = BaseOnMap(Pbox[5], kSecondSiteLatitude, kSecondSiteLongitude);
-    EXPECT_TRUE(ShowsPicture(nullptr, Pbox[5], SmallLogo[0], site));
+    const QPointF site = BaseOnMap(Pbox[kSceneSurface], kSecondSiteLatitude, kSecondSiteLongitude);
+    EXPECT_TRUE(ShowsPicture(nullptr, Pbox[kSceneSurface], SmallLogo[0], site));
 }
 
 TEST_F(Annotations, NetworkLeavesOutBasesBeyondTheMapsMargin) {
@@ -387,24 +388,24 @@ TEST_F(Annotations, NetworkLeavesOutBasesBeyondTheMapsMargin) {
     // so the map looks as if the file had no such record.
     MapFrame.LonSpan = 300;
     QString model = "V11", caption;
-    DrawRouteNetwork(Pbox[5], model, caption);
-    const Surface withFar = Copy(Pbox[5]);
+    DrawRouteNetwork(Pbox[kSceneSurface], model, caption);
+    const Surface withFar = Copy(Pbox[kSceneSurface]);
 
     QStringList lines = SampleData();
     lines.removeLast();
     ResetProductState();
     UseData(lines);
-    SetBackColor(Pbox[5], kSea);
-    DrawRouteNetwork(Pbox[5], model, caption);
-    EXPECT_TRUE(SameImage(withFar, Pbox[5]));
+    SetBackColor(Pbox[kSceneSurface], kSea);
+    DrawRouteNetwork(Pbox[kSceneSurface], model, caption);
+    EXPECT_TRUE(SameImage(withFar, Pbox[kSceneSurface]));
 
     // Within the margin it is drawn: the map reaches 120 east, the base lies at 125.
     lines.append(Record("GGG", "FA", "10.00", "125.00", ' ', ' ', "1000000", "Margin Air"));
     ResetProductState();
     UseData(lines);
-    SetBackColor(Pbox[5], kSea);
-    DrawRouteNetwork(Pbox[5], model, caption);
-    EXPECT_FALSE(SameImage(withFar, Pbox[5]));
+    SetBackColor(Pbox[kSceneSurface], kSea);
+    DrawRouteNetwork(Pbox[kSceneSurface], model, caption);
+    EXPECT_FALSE(SameImage(withFar, Pbox[kSceneSurface]));
 }
 
 TEST_F(Annotations, NetworkMarginOfAStretchedMapIsInStretchedUnits) {
@@ -415,14 +416,14 @@ TEST_F(Annotations, NetworkMarginOfAStretchedMapIsInStretchedUnits) {
     lines.append(Record("NNN", "AR", "77.00", "40.00", ' ', ' ', "1000000", "Polar Air"));
     UseData(lines);
     QString model = "V12", caption;
-    DrawRouteNetwork(Pbox[5], model, caption);
-    const Surface polar = Copy(Pbox[5]);
-    SetBackColor(Pbox[5], kSea);
+    DrawRouteNetwork(Pbox[kSceneSurface], model, caption);
+    const Surface polar = Copy(Pbox[kSceneSurface]);
+    SetBackColor(Pbox[kSceneSurface], kSea);
     lines.removeLast();
     ResetProductState();
     UseData(lines);
-    DrawRouteNetwork(Pbox[5], model, caption);
-    EXPECT_TRUE(SameImage(polar, Pbox[5]));
+    DrawRouteNetwork(Pbox[kSceneSurface], model, caption);
+    EXPECT_TRUE(SameImage(polar, Pbox[kSceneSurface]));
 }
 
 // ---- Support sites ----
@@ -431,25 +432,25 @@ TEST_F(Annotations, SupportSitesOrTrainingAndSpares) {
     UseData();
     bool seen[3] = {};
     for (int round = 0; round < 40 && !(seen[1] && seen[2]); ++round) {
-        SetBackColor(Pbox[5], kSea);
-        const Surface before = Copy(Pbox[5]);
+        SetBackColor(Pbox[kSceneSurface], kSea);
+        const Surface before = Copy(Pbox[kSceneSurface]);
         QString caption;
-        DrawSupportSites(Pbox[5], caption);
+        DrawSupportSites(Pbox[kSceneSurface], caption);
         EXPECT_EQ(ForcedEffect, 0);
-        const QPointF toulouse = BaseOnMap(Pbox[5], 43.37f, 1.22f), miami = BaseOnMap(Pbox[5], 25.47f, -80.17f);
-        const QPointF washington = BaseOnMap(Pbox[5], 38.56f, -77.27f), beijing = BaseOnMap(Pbox[5], 40.04f, 116.35f);
+        const QPointF toulouse = BaseOnMap(Pbox[kSceneSurface], 43.37f, 1.22f), miami = BaseOnMap(Pbox[kSceneSurface], 25.47f, -80.17f);
+        const QPointF washington = BaseOnMap(Pbox[kSceneSurface], 38.56f, -77.27f), beijing = BaseOnMap(Pbox[kSceneSurface], 40.04f, 116.35f);
         if (caption == kSupport) {
             seen[1] = true;
             for (QPointF at : {toulouse, miami})
-                EXPECT_TRUE(ShowsPicture(&before, Pbox[5], SmallLogo[4], at) ||
-                            ShowsPicture(&before, Pbox[5], SmallLogo[5], at));
-            EXPECT_EQ(GetPixel(Pbox[5], int(beijing.x()), int(beijing.y())), kSea);
+                EXPECT_TRUE(ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[4], at) ||
+                            ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[5], at));
+            EXPECT_EQ(GetPixel(Pbox[kSceneSurface], int(beijing.x()), int(beijing.y())), kSea);
         } else {
             ASSERT_EQ(caption, kTraining);
             seen[2] = true;
-            EXPECT_TRUE(ShowsPicture(&before, Pbox[5], SmallLogo[1], washington));  // spares
-            EXPECT_TRUE(ShowsPicture(&before, Pbox[5], SmallLogo[0], beijing));     // training
-            EXPECT_EQ(GetPixel(Pbox[5], int(miami.x()), int(miami.y())), kSea);
+            EXPECT_TRUE(ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[1], washington));  // spares
+            EXPECT_TRUE(ShowsPicture(&before, Pbox[kSceneSurface], SmallLogo[0], beijing));     // training
+            EXPECT_EQ(GetPixel(Pbox[kSceneSurface], int(miami.x()), int(miami.y())), kSea);
         }
     }
     EXPECT_TRUE(seen[1] && seen[2]);
@@ -458,17 +459,17 @@ TEST_F(Annotations, SupportSitesOrTrainingAndSpares) {
 // ---- Without a data file ----
 
 TEST_F(Annotations, WithoutADataFileNothingIsDrawnAndTheSupportCaptionIsSet) {
-    const Surface before = Copy(Pbox[5]);
+    const Surface before = Copy(Pbox[kSceneSurface]);
     std::vector<QString> captions;
     std::vector<int16_t> effects;
     for (int i = 0; i < 18; ++i) {
         ForcedEffect = 0;
         QString caption = "world-time caption";
-        AnnotateMap(Pbox[5], "AAAV20UR.BMP", caption);
+        AnnotateMap(Pbox[kSceneSurface], "AAAV20UR.BMP", caption);
         captions.push_back(caption);
         effects.push_back(ForcedEffect);
     }
-    EXPECT_TRUE(SameImage(before, Pbox[5]));
+    EXPECT_TRUE(SameImage(before, Pbox[kSceneSurface]));
     EXPECT_EQ(captions[3], kSupport);
     EXPECT_EQ(captions[12], kSupport);
     EXPECT_EQ(captions[0], "world-time caption");  // the operator map leaves it
@@ -493,7 +494,7 @@ TEST_F(Annotations, CompassOfASingleRecordSitsOnItsBase) {
     const Surface before = Copy(Display);
     int32_t cx = 0, cy = 0;
     DrawRegionCompass("LO", cx, cy);
-    const QPointF base = BaseOnMap(Pbox[5], 50.30f, 5.30f);
+    const QPointF base = BaseOnMap(Pbox[kSceneSurface], 50.30f, 5.30f);
     EXPECT_EQ(cx, RoundHalfEven(base.x()));
     EXPECT_EQ(cy, RoundHalfEven(base.y()));
     EXPECT_EQ(ForcedEffect, 99);
@@ -510,7 +511,7 @@ TEST_F(Annotations, CompassGrowsWithTheMapsScale) {
     const Surface& rose = PWindrose[AnnotationState.WindRoseIndex];
     EXPECT_NEAR(SpriteWidth, 3 * Width(rose) + 6, 3);
     EXPECT_NEAR(SpriteHeight, 3 * Height(rose) + 6, 3);
-    const QPointF base = BaseOnMap(Pbox[5], 50.30f, 5.30f);
+    const QPointF base = BaseOnMap(Pbox[kSceneSurface], 50.30f, 5.30f);
     EXPECT_EQ(cx, RoundHalfEven(base.x()));
     EXPECT_NE(GetPixel(Display, cx, cy), RGB(90, 90, 90));
 }
@@ -519,14 +520,14 @@ TEST_F(Annotations, CompassMarksTheMiddleOfTheRegionsBases) {
     UseData();
     int32_t cx = 0, cy = 0;
     DrawRegionCompass("WE", cx, cy);  // bases at 10 N 40 W and 20 N 60 W
-    const QPointF middle = BaseOnMap(Pbox[5], 15, -50);
+    const QPointF middle = BaseOnMap(Pbox[kSceneSurface], 15, -50);
     EXPECT_EQ(cx, RoundHalfEven(middle.x()));
     EXPECT_EQ(cy, RoundHalfEven(middle.y()));
 }
 
 TEST_F(Annotations, TwoCompassesInARowUseRoseOneThenRoseZero) {
     UseData();
-    const QPointF base = BaseOnMap(Pbox[5], 50.30f, 5.30f);
+    const QPointF base = BaseOnMap(Pbox[kSceneSurface], 50.30f, 5.30f);
     int32_t cx = 0, cy = 0;
     for (int rose : {1, 0, 1}) {
         SetBackColor(Display, RGB(90, 90, 90));
@@ -587,7 +588,7 @@ TEST_F(Annotations, ClockWipePivotsOnACompassBeyondTheRightEdge) {
     DrawRegionCompass("FA", cx, cy);
     ASSERT_EQ(cx, 1024);
     const int32_t pivotY = cy;
-    SetBackColor(Pbox[5], RGB(20, 160, 60));
+    SetBackColor(Pbox[kSceneSurface], RGB(20, 160, 60));
     PaceNoDelay = true;
     BeginCycle();
     // The first sweep (upper right) has nothing to copy right of the edge; the second (lower
@@ -597,13 +598,13 @@ TEST_F(Annotations, ClockWipePivotsOnACompassBeyondTheRightEdge) {
     PaceNoDelay = false;
     EXPECT_EQ(cx, 1024);
     EXPECT_EQ(cy, pivotY);
-    EXPECT_TRUE(SameImage(Pbox[5], Display));
+    EXPECT_TRUE(SameImage(Pbox[kSceneSurface], Display));
 }
 
 // ---- The picture drawer ----
 
 TEST_F(Annotations, DrawLogoAtCentresThePictureWithItsKeyTransparent) {
-    Surface& target = Pbox[5];
+    Surface& target = Pbox[kSceneSurface];
     for (int y = 0; y < Height(target); ++y)
         for (int x = 0; x < Width(target); ++x) SetPixel(target, x, y, RGB(x & 255, y & 255, 77));
     const Surface before = Copy(target);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Annotated world-time maps on the sample content, as the show composes them, saved as
 // pictures: a route map, a route network, operator maps, the support sites, and a region
 // compass with the clock wipe that follows it caught half way.
@@ -82,24 +83,24 @@ TEST_F(AnnotatedMaps, RouteMap) {
     const QString caption = Compose(7, 1);
     EXPECT_EQ(ForcedEffect, 2);
     EXPECT_FALSE(caption.isEmpty());
-    EXPECT_TRUE(SavePicture(Pbox[5], ShotPath("annotations-route.png")));
+    EXPECT_TRUE(SavePicture(Pbox[kSceneSurface], ShotPath("annotations-route.png")));
 }
 
 TEST_F(AnnotatedMaps, RouteNetwork) {
     const QString caption = Compose(15, 2);  // Lark 200: family 2
     EXPECT_EQ(ForcedEffect, 14);
     EXPECT_TRUE(caption.startsWith("Lark 200")) << caption.toStdString();
-    EXPECT_TRUE(SavePicture(Pbox[5], ShotPath("annotations-network.png")));
+    EXPECT_TRUE(SavePicture(Pbox[kSceneSurface], ShotPath("annotations-network.png")));
 }
 
 TEST_F(AnnotatedMaps, OperatorMaps) {
     FirstScene = true;
     Compose(6, 3);  // the first of a show: every operator
-    EXPECT_TRUE(SavePicture(Pbox[5], ShotPath("annotations-operators-all.png")));
+    EXPECT_TRUE(SavePicture(Pbox[kSceneSurface], ShotPath("annotations-operators-all.png")));
     FirstScene = false;
     const QString caption = Compose(12, 3);  // then the Ibis 710's group
     EXPECT_TRUE(caption.startsWith("Ibis ")) << caption.toStdString();
-    EXPECT_TRUE(SavePicture(Pbox[5], ShotPath("annotations-operators-ibis.png")));
+    EXPECT_TRUE(SavePicture(Pbox[kSceneSurface], ShotPath("annotations-operators-ibis.png")));
 }
 
 TEST_F(AnnotatedMaps, SupportSites) {
@@ -108,10 +109,10 @@ TEST_F(AnnotatedMaps, SupportSites) {
         const QString caption = Compose(9, 1);
         if (caption == kSupportCaption && !support) {
             support = true;
-            EXPECT_TRUE(SavePicture(Pbox[5], ShotPath("annotations-support.png")));
+            EXPECT_TRUE(SavePicture(Pbox[kSceneSurface], ShotPath("annotations-support.png")));
         } else if (caption == kTrainingSparesCaption && !training) {
             training = true;
-            EXPECT_TRUE(SavePicture(Pbox[5], ShotPath("annotations-training-spares.png")));
+            EXPECT_TRUE(SavePicture(Pbox[kSceneSurface], ShotPath("annotations-training-spares.png")));
         }
     }
     EXPECT_TRUE(support && training);
@@ -125,9 +126,9 @@ void ShootHalfWay() {
 TEST_F(AnnotatedMaps, RegionCompassAndItsClockWipe) {
     // The map scene is on show; the next scene's background is a picture of the region "NE".
     Compose(7, 2);
-    CopySurface(Display, Pbox[5]);
-    ASSERT_TRUE(LoadPicture(Pbox[4], Settings.BackFolder + "NE Runway at Dusk.jpg"));
-    StretchBlt(Pbox[5], 0, 0, 1024, 768, Pbox[4], 0, 0, Width(Pbox[4]), Height(Pbox[4]), SRCCOPY);
+    CopySurface(Display, Pbox[kSceneSurface]);
+    ASSERT_TRUE(LoadPicture(Pbox[kLoadSurface], Settings.BackFolder + "NE Runway at Dusk.jpg"));
+    StretchBlt(Pbox[kSceneSurface], 0, 0, 1024, 768, Pbox[kLoadSurface], 0, 0, Width(Pbox[kLoadSurface]), Height(Pbox[kLoadSurface]), SRCCOPY);
 
     ForcedEffect = 0;
     int32_t cx = 0, cy = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Background composition: the staggered tile pattern, the logo painter, the placements of
 // a picture, the random walk with the hold key, and the logo screen.
 #include "platform/picture_load.h"
@@ -72,8 +73,8 @@ TEST_F(PaintLogoTest, DrawsThreeRightAndTwoBelowAndLeavesTheLastColumnsAndRowsOu
                 const bool red = i >= 0 && i <= 6 && j >= 0 && j <= 5 && (i | j) != 0;
                 EXPECT_EQ(GetPixel(target, x, y), red ? kRed : kGreen) << x << "," << y;
             }
-        EXPECT_EQ(Width(Pbox[0]), Width(P8x8pat[1]));
-        EXPECT_EQ(Height(Pbox[0]), Height(P8x8pat[1]));
+        EXPECT_EQ(Width(Pbox[kFlightScratch]), Width(P8x8pat[1]));
+        EXPECT_EQ(Height(Pbox[kFlightScratch]), Height(P8x8pat[1]));
     }
 }
 
@@ -90,8 +91,8 @@ TEST_F(PaintLogoTest, ScaledLogoKeepsItsPlaceRule) {
     EXPECT_EQ(GetPixel(target, 25 + 3, 500 + 2), kGreen);  // the key corner
     EXPECT_EQ(GetPixel(target, 25 + 4, 500 + 2), kRed);
     EXPECT_EQ(GetPixel(target, 25 + 2, 500 + 5), kGreen);  // margin
-    EXPECT_EQ(Width(Pbox[2]), 51 + 6);
-    EXPECT_EQ(Height(Pbox[3]), 21 + 6);
+    EXPECT_EQ(Width(Pbox[kSpriteSurface]), 51 + 6);
+    EXPECT_EQ(Height(Pbox[kMaskSurface]), 21 + 6);
 }
 
 class ComposeBackgroundTest : public BackgroundFolderTest {
@@ -143,7 +144,7 @@ TEST_F(ComposeBackgroundTest, PlacesPicturesByStretchRatioAndSize) {
         Surface expected = Filled(c.dw, c.dh, RGB(0, 0, 0));
         if (c.tiled) TileFill(tile, expected);
         StretchBlt(expected, c.left, c.top, c.w, c.h, picture, 0, 0, c.pw, c.ph, SRCCOPY);
-        EXPECT_EQ(FirstDifference(Pbox[5], expected), "") << c.pw << "x" << c.ph;
+        EXPECT_EQ(FirstDifference(Pbox[kSceneSurface], expected), "") << c.pw << "x" << c.ph;
         EXPECT_EQ(x, 0);
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(entry, listed);
@@ -185,7 +186,7 @@ TEST_F(ComposeBackgroundTest, AJpegOfSeveralTimesTheDisplayIsDecodedSmallerAndPl
         const std::string label = name.toStdString();
         QString entry = AddPicture(name, Photo(c.pw, c.ph));
         ASSERT_TRUE(Compose(entry)) << label;
-        EXPECT_EQ(Width(Pbox[4]), c.loaded) << label;
+        EXPECT_EQ(Width(Pbox[kLoadSurface]), c.loaded) << label;
         EXPECT_EQ(x, 0);
         EXPECT_EQ(y, std::max(c.top, 0)) << label;
 
@@ -196,7 +197,7 @@ TEST_F(ComposeBackgroundTest, AJpegOfSeveralTimesTheDisplayIsDecodedSmallerAndPl
         if (c.tiled) TileFill(tile, expected);
         StretchBlt(expected, c.left, c.top, c.w, c.h, whole, 0, 0, c.pw, c.ph, SRCCOPY);
         if (c.loaded == c.pw) {
-            EXPECT_EQ(FirstDifference(Pbox[5], expected), "") << label;
+            EXPECT_EQ(FirstDifference(Pbox[kSceneSurface], expected), "") << label;
             continue;
         }
         // The bands beside the picture are the tile pattern to the pixel; the picture is
@@ -206,7 +207,7 @@ TEST_F(ComposeBackgroundTest, AJpegOfSeveralTimesTheDisplayIsDecodedSmallerAndPl
         std::string band;
         for (int py = 0; py < 240; ++py)
             for (int px = 0; px < 320; ++px) {
-                const Colour got = GetPixel(Pbox[5], px, py), want = GetPixel(expected, px, py);
+                const Colour got = GetPixel(Pbox[kSceneSurface], px, py), want = GetPixel(expected, px, py);
                 if (!picture.contains(px, py)) {
                     if (got != want && band.empty()) band = std::to_string(px) + "," + std::to_string(py);
                     continue;
@@ -298,7 +299,7 @@ TEST_F(ComposeBackgroundTest, LogoScreenWithoutPictures) {
         EXPECT_EQ(CurrentBackground, "LOGO");
         EXPECT_EQ(x, 7);
         EXPECT_EQ(y, 9);
-        EXPECT_EQ(FirstDifference(Pbox[5], LogoScreen()), "") << c.mode;
+        EXPECT_EQ(FirstDifference(Pbox[kSceneSurface], LogoScreen()), "") << c.mode;
     }
 }
 
@@ -311,17 +312,17 @@ TEST_F(ComposeBackgroundTest, UndecodablePictureGivesTheLogoScreenNamingTheFile)
     ASSERT_TRUE(Compose(entry));
     EXPECT_EQ(entry, "Logo");
     EXPECT_EQ(CurrentBackground, "EUBAD.BMPA");
-    EXPECT_EQ(FirstDifference(Pbox[5], LogoScreen()), "");
+    EXPECT_EQ(FirstDifference(Pbox[kSceneSurface], LogoScreen()), "");
 }
 
 TEST_F(ComposeBackgroundTest, LogoScreenFollowsTheDisplaySize) {
     Settings.BackMode = 0;
-    Pbox[5] = Filled(640, 480, 0);
+    Pbox[kSceneSurface] = Filled(640, 480, 0);
     UseDisplay(800, 500);  // a framed window that was resized
     QString entry;
     ASSERT_TRUE(Compose(entry));
-    EXPECT_EQ(Width(Pbox[5]), 800);
-    EXPECT_EQ(Height(Pbox[5]), 500);
+    EXPECT_EQ(Width(Pbox[kSceneSurface]), 800);
+    EXPECT_EQ(Height(Pbox[kSceneSurface]), 500);
 }
 
 }  // namespace

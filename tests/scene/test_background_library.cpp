@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Backgrounds from a user's own library: proportions kept or filled, calm bands, small
 // pictures at most four times their size, transparency over the dark neutral, smooth
 // resampling, damaged files skipped within the scene, and titles from plain names.
@@ -67,14 +68,14 @@ TEST_F(LibraryBackgroundTest, KeptProportionsGiveBandsOrACropNeverADistortion) {
         ASSERT_NE(entry, "Logo") << label;
         Surface source;
         source.Pixels = picture;
-        Surface expected = Filled(320, 180, GetPixel(Pbox[5], c.left > 0 ? 0 : 319, c.top > 0 ? 0 : 179));
+        Surface expected = Filled(320, 180, GetPixel(Pbox[kSceneSurface], c.left > 0 ? 0 : 319, c.top > 0 ? 0 : 179));
         StretchBlt(expected, c.left, c.top, c.w, c.h, source, 0, 0, c.pw, c.ph, SRCCOPY);
-        EXPECT_EQ(FirstDifference(Pbox[5], expected), "") << label;
+        EXPECT_EQ(FirstDifference(Pbox[kSceneSurface], expected), "") << label;
         EXPECT_EQ(y, std::max(c.top, 0)) << label;
         // Bands are calm and dark, never the tile pattern nor a key colour.
         const QRect shown = QRect(c.left, c.top, c.w, c.h) & QRect(0, 0, 320, 180);
         if (shown != QRect(0, 0, 320, 180)) {
-            const Colour band = GetPixel(Pbox[5], c.left > 0 ? 0 : 319, c.top > 0 ? 0 : 179);
+            const Colour band = GetPixel(Pbox[kSceneSurface], c.left > 0 ? 0 : 319, c.top > 0 ? 0 : 179);
             EXPECT_LT(RedOf(band) + GreenOf(band) + BlueOf(band), 3 * 120) << label;
         }
     }
@@ -89,13 +90,13 @@ TEST_F(LibraryBackgroundTest, TransparencyLiesOverTheDarkNeutralAfterAnAircraftL
         for (bool smooth : {false, true}) {
             Settings.KeepProportions = int16_t(mode);
             Settings.SmoothPictures = smooth;
-            Pbox[4].BackColor = kKey;  // as the sprite builder leaves the load surface
+            Pbox[kLoadSurface].BackColor = kKey;  // as the sprite builder leaves the load surface
             QString entry = Add(QString("glass %1 %2.png").arg(mode).arg(smooth), picture);
             ASSERT_TRUE(Compose(entry));
             int keyed = 0, neutral = 0;
             for (int yy = 0; yy < 180; ++yy)
                 for (int xx = 0; xx < 320; ++xx) {
-                    const Colour c = GetPixel(Pbox[5], xx, yy);
+                    const Colour c = GetPixel(Pbox[kSceneSurface], xx, yy);
                     keyed += RedOf(c) > 200 && GreenOf(c) < 60 && BlueOf(c) > 200;
                     neutral += c == kDarkNeutral;
                 }
@@ -129,7 +130,7 @@ TEST_F(LibraryBackgroundTest, SmoothPicturesAverageWhenShrinkingAndBlendWhenEnla
         int greys = 0;
         for (int yy = 0; yy < 240; ++yy)
             for (int xx = 0; xx < 320; ++xx) {
-                const int r = RedOf(GetPixel(Pbox[5], xx, yy));
+                const int r = RedOf(GetPixel(Pbox[kSceneSurface], xx, yy));
                 greys += r > 40 && r < 215;
             }
         if (c.greys >= 0) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Composes every background of the sample pack as a scene would, checks that it fills or
 // is centred as the placement rules say, and saves each composed scene surface as a PNG
 // in the build folder (scene-samples/) for a look by eye.
@@ -86,14 +87,14 @@ TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
         Surface expected = Filled(1024, 768, 0);
         if (p.tiled) TileFill(tile, expected);
         StretchBlt(expected, p.left, p.top, p.w, p.h, picture, 0, 0, Width(picture), Height(picture), SRCCOPY);
-        EXPECT_EQ(FirstDifference(Pbox[5], expected), "") << name.toStdString();
-        SavePicture(Pbox[5], out + QFileInfo(name).completeBaseName() + ".png");
+        EXPECT_EQ(FirstDifference(Pbox[kSceneSurface], expected), "") << name.toStdString();
+        SavePicture(Pbox[kSceneSurface], out + QFileInfo(name).completeBaseName() + ".png");
     }
     Settings.BackMode = 0;
     QString entry, code;
     int32_t x = 0, y = 0;
     ASSERT_TRUE(ComposeBackground(entry, Display, code, x, y));
-    SavePicture(Pbox[5], out + "LOGO.png");
+    SavePicture(Pbox[kSceneSurface], out + "LOGO.png");
 
     Settings = settings;
     MediaLists = lists;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The aircraft and background choosers: livery and association settings, code groups,
 // the least-shown rule and the counters.
 #include "scene/choosers.h"

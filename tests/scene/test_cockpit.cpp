@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cockpit scenes: the sky band of bitmap and JPEG cockpits, the JPEG companion, the sky laid
 // into the windows, the captions and the scene as the cycle composes it.
 #include "scene/cockpit.h"
@@ -80,10 +81,10 @@ TEST_F(CockpitTest, BitmapBandComesFromTheTrailerWidenedAndScaled) {
         EXPECT_EQ(horizon, c.horizon) << (c.title ? c.title : "none");
         EXPECT_EQ(bottom, c.bottom) << (c.title ? c.title : "none");
         EXPECT_EQ(CurrentBackground, "LK20TEST.CPTA");
-        EXPECT_EQ(Width(Pbox[5]), 1024);
-        EXPECT_EQ(Height(Pbox[5]), 768);
-        EXPECT_EQ(Width(Pbox[6]), 1024);
-        EXPECT_EQ(Height(Pbox[7]), 768);
+        EXPECT_EQ(Width(Pbox[kSceneSurface]), 1024);
+        EXPECT_EQ(Height(Pbox[kSceneSurface]), 768);
+        EXPECT_EQ(Width(Pbox[kCockpitSprite]), 1024);
+        EXPECT_EQ(Height(Pbox[kCockpitMask]), 768);
     }
 }
 
@@ -151,12 +152,12 @@ TEST_F(JpegCockpitTest, CompanionMakesTheWindowsExactlyMagenta) {
     ASSERT_TRUE(LoadPicture(decoded, f.back.file("Deck.JCP")));
     ComposeJpegCockpit(f.back.file("Deck.JCP"), top, bottom, loaded);
     ASSERT_TRUE(loaded);
-    ASSERT_EQ(Width(Pbox[4]), 800);
-    ASSERT_EQ(Height(Pbox[4]), 400);
+    ASSERT_EQ(Width(Pbox[kLoadSurface]), 800);
+    ASSERT_EQ(Height(Pbox[kLoadSurface]), 400);
     int nearMagenta = 0;
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 800; ++x) {
-            const Colour c = GetPixel(Pbox[4], x, y);
+            const Colour c = GetPixel(Pbox[kLoadSurface], x, y);
             const Colour mark = ColourOfPixel(companion.pixel(x, y));
             const Colour want = x == 0 && y == 0                ? kCockpitWindowColour
                                 : mark == RGB(255, 255, 255) ? GetPixel(decoded, x, y)
@@ -169,12 +170,12 @@ TEST_F(JpegCockpitTest, CompanionMakesTheWindowsExactlyMagenta) {
 
     // Through PrepareCockpit the windows become the key colour of the display-sized pair.
     ASSERT_TRUE(PrepareCockpit("Deck.JCPA", top, horizon, bottom, loaded));
-    EXPECT_EQ(GetPixel(Pbox[5], 0, 0), kCockpitWindowColour);
-    EXPECT_EQ(GetPixel(Pbox[5], 300, 200), kCockpitWindowColour);
-    EXPECT_EQ(GetPixel(Pbox[7], 300, 200), RGB(0, 0, 0));    // a window: the mask lets through
-    EXPECT_EQ(GetPixel(Pbox[6], 300, 200), RGB(255, 255, 255));
-    EXPECT_EQ(GetPixel(Pbox[7], 512, 200), RGB(255, 255, 255));  // the post: cockpit
-    EXPECT_EQ(GetPixel(Pbox[6], 512, 200), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 0, 0), kCockpitWindowColour);
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 300, 200), kCockpitWindowColour);
+    EXPECT_EQ(GetPixel(Pbox[kCockpitMask], 300, 200), RGB(0, 0, 0));    // a window: the mask lets through
+    EXPECT_EQ(GetPixel(Pbox[kCockpitSprite], 300, 200), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(Pbox[kCockpitMask], 512, 200), RGB(255, 255, 255));  // the post: cockpit
+    EXPECT_EQ(GetPixel(Pbox[kCockpitSprite], 512, 200), RGB(0, 0, 0));
 }
 
 TEST_F(JpegCockpitTest, CompanionOfAnotherSizeIsFittedToThePicture) {
@@ -182,9 +183,9 @@ TEST_F(JpegCockpitTest, CompanionOfAnotherSizeIsFittedToThePicture) {
     f.Write("Deck.gif", Encoded(companion.scaled(400, 200), "PNG"));
     ComposeJpegCockpit(f.back.file("Deck.JCP"), top, bottom, loaded);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(GetPixel(Pbox[4], 300, 150), kCockpitWindowColour);
-    EXPECT_EQ(GetPixel(Pbox[4], 690, 240), kCockpitWindowColour);
-    EXPECT_NE(GetPixel(Pbox[4], 750, 300), kCockpitWindowColour);
+    EXPECT_EQ(GetPixel(Pbox[kLoadSurface], 300, 150), kCockpitWindowColour);
+    EXPECT_EQ(GetPixel(Pbox[kLoadSurface], 690, 240), kCockpitWindowColour);
+    EXPECT_NE(GetPixel(Pbox[kLoadSurface], 750, 300), kCockpitWindowColour);
 }
 
 TEST_F(JpegCockpitTest, MissingOrDamagedPartsLeaveTheCockpitUnloaded) {
@@ -205,7 +206,7 @@ TEST_F(JpegCockpitTest, MissingOrDamagedPartsLeaveTheCockpitUnloaded) {
         Settings.BackFolder = folder.folder();
         if (c.writeJpeg) WriteFixture(folder.file("Deck.JCP"), c.jpegBytes);
         if (c.writeCompanion) WriteFixture(folder.file("Deck.gif"), Encoded(companion, "PNG"));
-        Pbox[4] = SurfaceOf(FilledImage(800, 400, RGB(255, 0, 255)));
+        Pbox[kLoadSurface] = SurfaceOf(FilledImage(800, 400, RGB(255, 0, 255)));
         ASSERT_TRUE(PrepareCockpit("Deck.JCPA", top, horizon, bottom, loaded));
         EXPECT_FALSE(loaded) << c.what;
     }
@@ -213,7 +214,7 @@ TEST_F(JpegCockpitTest, MissingOrDamagedPartsLeaveTheCockpitUnloaded) {
 
 TEST_F(CockpitTest, UndecodableBitmapCockpitIsNotLoaded) {
     f.Write("LK20TEST.CPT", QByteArray("BM this is not a picture"));
-    Pbox[4] = SurfaceOf(BitmapCockpit());
+    Pbox[kLoadSurface] = SurfaceOf(BitmapCockpit());
     ASSERT_TRUE(PrepareCockpit("LK20TEST.CPTA", top, horizon, bottom, loaded));
     EXPECT_FALSE(loaded);
     ASSERT_TRUE(PrepareCockpit("NOSUCH.CPTA", top, horizon, bottom, loaded));
@@ -246,13 +247,13 @@ TEST_F(CockpitTest, SkyShowsExactlyWhereTheCockpitIsKeyColouredInsideTheBand) {
     ASSERT_TRUE(PaintSkyBand("CLEAR.SKYA", top, bottom));
     Surface sky = SurfaceOf(FilledImage(1024, 768, kSky));
     const Surface expected = ExpectedScene(BitmapCockpit(), sky, top, bottom);
-    EXPECT_EQ(FirstDifference(Pbox[5], expected), "");
+    EXPECT_EQ(FirstDifference(Pbox[kSceneSurface], expected), "");
     // The window reaches past the band: above and below it the key colour stays.
-    EXPECT_EQ(GetPixel(Pbox[5], 500, top - 1), kKey);
-    EXPECT_EQ(GetPixel(Pbox[5], 500, top), kSky);
-    EXPECT_EQ(GetPixel(Pbox[5], 500, bottom - 1), kSky);
-    EXPECT_EQ(GetPixel(Pbox[5], 500, bottom), kKey);
-    EXPECT_EQ(GetPixel(Pbox[5], 512, 660), kKey);  // the panel's window lies outside the band
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 500, top - 1), kKey);
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 500, top), kSky);
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 500, bottom - 1), kSky);
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 500, bottom), kKey);
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 512, 660), kKey);  // the panel's window lies outside the band
     EXPECT_EQ(CurrentBackground, "LK20TEST.CPTA, CLEAR.SKYA");
 }
 
@@ -263,21 +264,21 @@ TEST_F(CockpitTest, SkyFileIsStretchedWholeAndSkyPicturesGiveAStripOfFourStarts)
     ASSERT_TRUE(PrepareCockpit("LK20TEST.CPTA", top, horizon, bottom, loaded));
     // Band 157..483 (326 rows) of 768: a strip of round(326 / 1.92) = 170 rows, spare 230.
     const int x = 500;
-    ASSERT_EQ(GetPixel(Pbox[5], x, 200), kKey);
+    ASSERT_EQ(GetPixel(Pbox[kSceneSurface], x, 200), kKey);
 
     ASSERT_TRUE(PrepareCockpit("LK20TEST.CPTA", top, horizon, bottom, loaded));
     ASSERT_TRUE(PaintSkyBand("NUMBERED.SKYA", top, bottom));
-    EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[5], x, top)), 0);
-    EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[5], x, bottom - 1)), 399);
-    EXPECT_EQ(BlueOf(GetPixel(Pbox[5], x, top)) & 15, 1);
+    EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[kSceneSurface], x, top)), 0);
+    EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[kSceneSurface], x, bottom - 1)), 399);
+    EXPECT_EQ(BlueOf(GetPixel(Pbox[kSceneSurface], x, top)) & 15, 1);
 
     // Painting the band again over the finished scene paints the same windows anew.
     std::set<int> starts;
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         SeedRandom(seed);
         ASSERT_TRUE(PaintSkyBand("XXSKYNUMBERED.BMPA", top, bottom));
-        const int first = RowOfNumbered(GetPixel(Pbox[5], x, top));
-        const int last = RowOfNumbered(GetPixel(Pbox[5], x, bottom - 1));
+        const int first = RowOfNumbered(GetPixel(Pbox[kSceneSurface], x, top));
+        const int last = RowOfNumbered(GetPixel(Pbox[kSceneSurface], x, bottom - 1));
         EXPECT_EQ(last - first, 169) << first;
         starts.insert(first);
     }
@@ -288,18 +289,18 @@ TEST_F(CockpitTest, StripTallerThanThePictureIsLimitedToIt) {
     // A band taller than the display, as a "##" cockpit on a screen taller than the window.
     CockpitFolders::SetDisplay(400, 300);
     f.Write("XXSKYNUMBERED.BMP", Encoded(NumberedImage(64, 200, 3), "BMP"));
-    CreateSurface(Pbox[5], 400, 300);
-    Pbox[6].BackColor = RGB(255, 255, 255);  // no cockpit in the way
-    CreateSurface(Pbox[6], 400, 300);
-    Pbox[7].BackColor = RGB(0, 0, 0);
-    CreateSurface(Pbox[7], 400, 300);
+    CreateSurface(Pbox[kSceneSurface], 400, 300);
+    Pbox[kCockpitSprite].BackColor = RGB(255, 255, 255);  // no cockpit in the way
+    CreateSurface(Pbox[kCockpitSprite], 400, 300);
+    Pbox[kCockpitMask].BackColor = RGB(0, 0, 0);
+    CreateSurface(Pbox[kCockpitMask], 400, 300);
     for (uint32_t seed = 1; seed <= 8; ++seed) {
         SeedRandom(seed);
         ASSERT_TRUE(PaintSkyBand("XXSKYNUMBERED.BMPA", 0, 600));
         // The whole picture is stretched over the 600 rows: row 0 from row 0, every row
         // from inside the picture.
-        EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[5], 10, 0)), 0);
-        EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[5], 10, 299)), 99);
+        EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[kSceneSurface], 10, 0)), 0);
+        EXPECT_EQ(RowOfNumbered(GetPixel(Pbox[kSceneSurface], 10, 299)), 99);
     }
 }
 
@@ -307,13 +308,13 @@ TEST_F(CockpitTest, UnreadableSkyGivesTheBuiltInSkyNotAStalePicture) {
     f.Write("LK20TEST.CPT", BitmapWithTrailer(BitmapCockpit(), "0100    0300"));
     f.Write("BROKEN.SKY", QByteArray("GIF89a broken"));
     ASSERT_TRUE(PrepareCockpit("LK20TEST.CPTA", top, horizon, bottom, loaded));
-    Pbox[4] = SurfaceOf(FilledImage(640, 480, RGB(255, 0, 0)));
+    Pbox[kLoadSurface] = SurfaceOf(FilledImage(640, 480, RGB(255, 0, 0)));
     ASSERT_TRUE(PaintSkyBand("BROKEN.SKYA", top, bottom));
-    const Colour high = GetPixel(Pbox[5], 500, top), low = GetPixel(Pbox[5], 500, bottom - 1);
+    const Colour high = GetPixel(Pbox[kSceneSurface], 500, top), low = GetPixel(Pbox[kSceneSurface], 500, bottom - 1);
     EXPECT_NE(high, kKey);
     EXPECT_GT(BlueOf(high), RedOf(high));  // blue sky, paler to the horizon
     EXPECT_GT(RedOf(low), RedOf(high));
-    EXPECT_EQ(GetPixel(Pbox[5], 500, top - 1), kKey);
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 500, top - 1), kKey);
     EXPECT_EQ(CurrentBackground, "LK20TEST.CPTA, BROKEN.SKYA");
 }
 

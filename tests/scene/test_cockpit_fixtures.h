@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures of the cockpit tests: a background folder with cockpits, companions and skies
 // written by the tests, a 1024 x 768 display, and pictures whose pixels are easy to check.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flight of a cockpit scene: the aircraft passes behind the frame of a composed cockpit,
 // so on the Display its pixels appear only inside the windows.
 #include "scene/cockpit.h"
@@ -57,7 +58,7 @@ TEST_F(CockpitFlightTest, AircraftShowsOnlyThroughTheWindows) {
     SceneKind = kSceneCockpit;
     float r = 1;
     SetUpFlight(PathCode, 0, 0, r, baseLine);
-    CopySurface(Display, Pbox[5]);
+    CopySurface(Display, Pbox[kSceneSurface]);
 
     int frames = 0, seen = 0, hidden = 0;
     while (!FlightOver() && frames < 1000) {
@@ -66,8 +67,8 @@ TEST_F(CockpitFlightTest, AircraftShowsOnlyThroughTheWindows) {
         ++frames;
         for (int j = std::max(0, y); j < std::min(768, y + SpriteHeight); ++j)
             for (int i = std::max(0, x); i < std::min(1024, x + SpriteWidth); ++i) {
-                const bool window = GetPixel(Pbox[7], i, j) == RGB(0, 0, 0);
-                const bool changed = GetPixel(Display, i, j) != GetPixel(Pbox[5], i, j);
+                const bool window = GetPixel(Pbox[kCockpitMask], i, j) == RGB(0, 0, 0);
+                const bool changed = GetPixel(Display, i, j) != GetPixel(Pbox[kSceneSurface], i, j);
                 if (changed) {
                     ASSERT_TRUE(window) << "aircraft over the frame at " << i << "," << j;
                     ++seen;
@@ -82,7 +83,7 @@ TEST_F(CockpitFlightTest, AircraftShowsOnlyThroughTheWindows) {
     EXPECT_GT(hidden, 0);
     // Once it has gone the picture on the Display is the scene again.
     for (int y = 0; y < 768; y += 3)
-        for (int x = 0; x < 1024; x += 3) ASSERT_EQ(GetPixel(Display, x, y), GetPixel(Pbox[5], x, y)) << x << "," << y;
+        for (int x = 0; x < 1024; x += 3) ASSERT_EQ(GetPixel(Display, x, y), GetPixel(Pbox[kSceneSurface], x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cockpits and skies of the sample pack: the default cycle gets cockpit scenes, every
 // sample cockpit is composed with each sky, its sky fills every window, each family's deck
 // has windows of its own shape, each composed scene is saved in the build folder
@@ -89,21 +90,21 @@ TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
             // inside it, but for the corner pixel that holds the key.
             const QString name =
                 QString(e.cockpit).left(4) + "-" + CurrentBackground.section(", ", 1).section(QLatin1Char('.'), 0, 0);
-            SavePicture(Pbox[5], out + "cockpit-" + name + ".png");
+            SavePicture(Pbox[kSceneSurface], out + "cockpit-" + name + ".png");
             int16_t top = 0, horizon = 0, bottom = 0;
             ASSERT_TRUE(PrepareCockpit(e.cockpit, top, horizon, bottom, shown));
             EXPECT_EQ(horizon, baseLine);
             int outside = 0, window = 0;
-            for (int y = 0; y < Height(Pbox[7]); ++y)
-                for (int x = 0; x < Width(Pbox[7]); ++x)
-                    if (GetPixel(Pbox[7], x, y) == RGB(0, 0, 0)) {
+            for (int y = 0; y < Height(Pbox[kCockpitMask]); ++y)
+                for (int x = 0; x < Width(Pbox[kCockpitMask]); ++x)
+                    if (GetPixel(Pbox[kCockpitMask], x, y) == RGB(0, 0, 0)) {
                         ++window;
                         outside += y < top || y >= bottom;
                     }
             EXPECT_LE(outside, 1) << e.cockpit;
             // A wide windscreen: a sixth of the 1024 x 576 the 16:9 deck fills on this screen.
             EXPECT_GT(window, 1024 * 576 / 6) << e.cockpit;
-            if (sky == 0) windows.push_back(Pbox[7].Pixels.copy());
+            if (sky == 0) windows.push_back(Pbox[kCockpitMask].Pixels.copy());
         }
     // Every family has a deck of its own: no two cockpits share their window shape.
     for (size_t a = 0; a < windows.size(); ++a)
@@ -144,8 +145,8 @@ TEST(SampleCockpits, IbisRunwayHorizonIsTheFlightsHorizon) {
 // steps and every third pixel, enough to tell a crossing of the windscreen from a pass
 // behind the panel.
 double BestShareSeen() {
-    const QImage& aircraft = Pbox[3].Pixels;  // white on the aircraft
-    const QImage& windows = Pbox[7].Pixels;   // black in the windows
+    const QImage& aircraft = Pbox[kMaskSurface].Pixels;  // white on the aircraft
+    const QImage& windows = Pbox[kCockpitMask].Pixels;   // black in the windows
     int body = 0;
     for (int j = 0; j < aircraft.height(); j += 3)
         for (int i = 0; i < aircraft.width(); i += 3) body += (aircraft.pixel(i, j) & 0xFFFFFF) != 0;

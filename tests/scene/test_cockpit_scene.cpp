@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cockpit scene as the scene cycle composes it: cockpits and skies in turn, the chosen
 // cockpit, a "##" cockpit that is its own sky, the family's codes choosing the aircraft,
 // and a cockpit that cannot be shown.
@@ -72,8 +73,8 @@ TEST_F(CockpitSceneTest, CockpitsAndSkiesComeInTurnAsInTheCockpitsOnlyCycle) {
         EXPECT_EQ(cockpitIndex, s.cockpit);
         EXPECT_EQ(skyIndex, s.sky);
         EXPECT_EQ(baseLine, s.baseLine);
-        EXPECT_EQ(Width(Pbox[5]), 1024);
-        EXPECT_EQ(Height(Pbox[5]), 768);
+        EXPECT_EQ(Width(Pbox[kSceneSurface]), 1024);
+        EXPECT_EQ(Height(Pbox[kSceneSurface]), 768);
     }
 }
 
@@ -120,14 +121,14 @@ TEST_F(CockpitSceneTest, OwnSkyShowsThePicturesOwnContentInItsWindows) {
         for (int x = 0; x < 1024; x += 5) {
             const bool post = x >= 500 && x < 524 && y >= 80 && y < 380;
             if (post) {
-                ASSERT_EQ(GetPixel(Pbox[5], x, y), RGB(0, 0, 0)) << x << "," << y;
+                ASSERT_EQ(GetPixel(Pbox[kSceneSurface], x, y), RGB(0, 0, 0)) << x << "," << y;
             } else if (x < 496 || x >= 528) {
-                ASSERT_EQ(GetPixel(Pbox[5], x, y), GetPixel(stretched, x, y)) << x << "," << y;
+                ASSERT_EQ(GetPixel(Pbox[kSceneSurface], x, y), GetPixel(stretched, x, y)) << x << "," << y;
             }
         }
     // In the windows the mask lets the aircraft through; on the frame it does not.
-    EXPECT_EQ(GetPixel(Pbox[7], 300, 200), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(Pbox[7], 300, 600), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(Pbox[kCockpitMask], 300, 200), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(Pbox[kCockpitMask], 300, 600), RGB(255, 255, 255));
 }
 
 TEST_F(CockpitSceneTest, CockpitThatCannotBeLoadedIsNotShown) {

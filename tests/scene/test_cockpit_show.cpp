@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program shows the sample cockpits, on an Xvfb display of the test's own. In a
 // full-screen show of cockpit scenes only, one sample cockpit at a time, the frame stays
 // exactly the picture's own once it is up, while the skies change and the aircraft passes
@@ -54,7 +55,7 @@ protected:
         bool loaded = false;
         EXPECT_TRUE(PrepareCockpit(entry, top, horizon, bottom, loaded));
         EXPECT_TRUE(loaded) << entry.toStdString();
-        return {Pbox[5], Pbox[7]};
+        return {Pbox[kSceneSurface], Pbox[kCockpitMask]};
     }
     // Pixels of the frame that are not the cockpit's own.
     static int OffFrame(const QImage& shot, const Frame& frame) {

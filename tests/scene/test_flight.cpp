@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The flight: path set-up for every letter, the end test, the delay count, the frames over
 // the untouched scene picture, and both ways of pacing, abandoned or not.
 #include "scene/flight.h"
@@ -67,23 +68,23 @@ protected:
         return baseLine;
     }
 
-    // A small scene: numbered picture on Pbox[5] and the Display, a 20 x 10 aircraft whose
+    // A small scene: numbered picture on Pbox[kSceneSurface] and the Display, a 20 x 10 aircraft whose
     // hull leaves a transparent margin of 3 pixels on the left and right, 2 above, 4 below.
     void MakeSmallScene(int w, int h) {
         DisplayWidth = int16_t(w);
         DisplayHeight = int16_t(h);
-        Pbox[5] = Numbered(w, h, 5);
-        CopySurface(Display, Pbox[5]);
+        Pbox[kSceneSurface] = Numbered(w, h, 5);
+        CopySurface(Display, Pbox[kSceneSurface]);
         SpriteWidth = 20;
         SpriteHeight = 10;
-        Pbox[2] = Filled(20, 10, kWhite);
-        Pbox[3] = Filled(20, 10, kBlack);
+        Pbox[kSpriteSurface] = Filled(20, 10, kWhite);
+        Pbox[kMaskSurface] = Filled(20, 10, kBlack);
         for (int y = 2; y < 6; ++y)
             for (int x = 3; x < 17; ++x) {
-                SetPixel(Pbox[2], x, y, kHull);
-                SetPixel(Pbox[3], x, y, kWhite);
+                SetPixel(Pbox[kSpriteSurface], x, y, kHull);
+                SetPixel(Pbox[kMaskSurface], x, y, kWhite);
             }
-        Pbox[0] = Filled(20, 10, RGB(1, 2, 3));  // stale scratch must never show
+        Pbox[kFlightScratch] = Filled(20, 10, RGB(1, 2, 3));  // stale scratch must never show
     }
 
     SettingsRecord saved;
@@ -262,21 +263,21 @@ TEST_F(Flight, EndsOnlyWhenTheSpriteHasFullyLeft) {
 // Every frame: the scene picture untouched, the Display equal to it outside the sprite's
 // box, and inside the box the aircraft (and in a cockpit scene the frame over it) exactly.
 void CheckFrames(bool cockpit) {
-    const Surface scene = Pbox[5];
+    const Surface scene = Pbox[kSceneSurface];
     int frames = 0;
     while (!FlightOver()) {
         const int x = RoundHalfEven(FlightX);
         const int y = RoundHalfEven(FlightY);
         StepFlight();
         ++frames;
-        ASSERT_EQ(FirstDifference(Pbox[5], scene), "") << "frame " << frames;
+        ASSERT_EQ(FirstDifference(Pbox[kSceneSurface], scene), "") << "frame " << frames;
         for (int py = 0; py < Height(scene); ++py)
             for (int px = 0; px < Width(scene); ++px) {
                 Colour expected = GetPixel(scene, px, py);
                 const int sx = px - x, sy = py - y;
                 if (sx >= 0 && sx < SpriteWidth && sy >= 0 && sy < SpriteHeight) {
-                    if (GetPixel(Pbox[3], sx, sy) == kWhite) expected = GetPixel(Pbox[2], sx, sy);
-                    if (cockpit && GetPixel(Pbox[7], px, py) == kWhite) expected = GetPixel(Pbox[6], px, py);
+                    if (GetPixel(Pbox[kMaskSurface], sx, sy) == kWhite) expected = GetPixel(Pbox[kSpriteSurface], sx, sy);
+                    if (cockpit && GetPixel(Pbox[kCockpitMask], px, py) == kWhite) expected = GetPixel(Pbox[kCockpitSprite], px, py);
                 }
                 ASSERT_EQ(GetPixel(Display, px, py), expected) << "frame " << frames << " at " << px << "," << py;
             }
@@ -295,7 +296,7 @@ TEST_F(Flight, EveryFrameRestoresThePictureAroundTheAircraft) {
             SetUp(code, 0, 0, 12);
             SCOPED_TRACE(std::string(code) + " at speed " + std::to_string(speed));
             CheckFrames(false);
-            EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");  // nothing left after the flight
+            EXPECT_EQ(FirstDifference(Display, Pbox[kSceneSurface]), "");  // nothing left after the flight
         }
     }
 }
@@ -305,16 +306,16 @@ TEST_F(Flight, InACockpitSceneTheFrameCoversTheAircraft) {
     SceneKind = kSceneCockpit;
     // The cockpit frame covers the left third and the bottom rows; the rest is window. The
     // scene picture shows the same frame, as a composed cockpit scene does.
-    Pbox[6] = Filled(60, 40, kWhite);
-    Pbox[7] = Filled(60, 40, kBlack);
+    Pbox[kCockpitSprite] = Filled(60, 40, kWhite);
+    Pbox[kCockpitMask] = Filled(60, 40, kBlack);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             if (x < 20 || y >= 30) {
-                SetPixel(Pbox[6], x, y, kFrame);
-                SetPixel(Pbox[7], x, y, kWhite);
-                SetPixel(Pbox[5], x, y, kFrame);
+                SetPixel(Pbox[kCockpitSprite], x, y, kFrame);
+                SetPixel(Pbox[kCockpitMask], x, y, kWhite);
+                SetPixel(Pbox[kSceneSurface], x, y, kFrame);
             }
-    CopySurface(Display, Pbox[5]);
+    CopySurface(Display, Pbox[kSceneSurface]);
     SetUp("R3", 0, 0, 20);
     CheckFrames(true);
 }
@@ -325,7 +326,7 @@ TEST_F(Flight, LoopDrivenFlightRunsToTheEndAndLeavesThePicture) {
     SetUp("T5");
     EXPECT_TRUE(FlyAircraft(StepDelayCount(lastR)));
     EXPECT_TRUE(FlightOver());
-    EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");
+    EXPECT_EQ(FirstDifference(Display, Pbox[kSceneSurface]), "");
 }
 
 TEST_F(Flight, ALoopFlightDrawsOnlyFramesTheScreenCanShowAndLeavesNothingBehind) {
@@ -356,7 +357,7 @@ TEST_F(Flight, ALoopFlightDrawsOnlyFramesTheScreenCanShowAndLeavesNothingBehind)
             const double refreshes = double(steps) * frameMs / interval;
             EXPECT_LE(double(FlightFramesDrawn), std::ceil(refreshes) + 1);
             EXPECT_GE(double(FlightFramesDrawn), std::min(double(steps), double(steps) * frameMs / (interval + frameMs)));
-            EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");
+            EXPECT_EQ(FirstDifference(Display, Pbox[kSceneSurface]), "");
         }
     }
 }
@@ -414,16 +415,16 @@ TEST_F(Flight, EachRefreshShowsTheAircraftWhereItsClockHasReachedOnItsPath) {
         Settings.UseTimer = c.useTimer;
         DisplayWidth = kW;
         DisplayHeight = kH;
-        Pbox[5] = Filled(kW, kH, kWhite);
-        CopySurface(Display, Pbox[5]);
-        Pbox[2] = Filled(200, 80, kWhite);
-        Pbox[3] = Filled(200, 80, kBlack);
+        Pbox[kSceneSurface] = Filled(kW, kH, kWhite);
+        CopySurface(Display, Pbox[kSceneSurface]);
+        Pbox[kSpriteSurface] = Filled(200, 80, kWhite);
+        Pbox[kMaskSurface] = Filled(200, 80, kBlack);
         for (int y = 10; y < 70; ++y)
             for (int x = 10; x < 190; ++x) {
-                SetPixel(Pbox[2], x, y, kHull);
-                SetPixel(Pbox[3], x, y, kWhite);
+                SetPixel(Pbox[kSpriteSurface], x, y, kHull);
+                SetPixel(Pbox[kMaskSurface], x, y, kWhite);
             }
-        Pbox[0] = Filled(200, 80, RGB(1, 2, 3));
+        Pbox[kFlightScratch] = Filled(200, 80, RGB(1, 2, 3));
         SetUp(c.code, 0, 0, 130);
         const float x0 = FlightX, y0 = FlightY, stepX = StepX, stepY = StepY;
         // Today's pace: a step per frame, a frame every timer period, or every reference
@@ -456,7 +457,7 @@ TEST_F(Flight, EachRefreshShowsTheAircraftWhereItsClockHasReachedOnItsPath) {
         PresentIntervalMs = 0;
         ASSERT_TRUE(flown);
         EXPECT_TRUE(FlightOver());
-        EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");  // nothing left behind
+        EXPECT_EQ(FirstDifference(Display, Pbox[kSceneSurface]), "");  // nothing left behind
         EXPECT_NEAR(crossingMs, double(frames) * frameMs, 0.02 * double(frames) * frameMs);
 
         ASSERT_GT(Sightings.size(), 20u);
@@ -490,7 +491,7 @@ TEST_F(Flight, TimerDrivenFlightRunsToTheEndAndStopsTheTimer) {
     EXPECT_TRUE(FlightOver());
     EXPECT_FALSE(StepTimerEnabled());
     EXPECT_EQ(StepTimerPeriod(), 2);
-    EXPECT_EQ(FirstDifference(Display, Pbox[5]), "");
+    EXPECT_EQ(FirstDifference(Display, Pbox[kSceneSurface]), "");
 }
 
 TEST_F(Flight, AnAbandonedFlightDrawsNoMoreFrames) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/map_render.h"
 
 #include "worldtime/almanac.h"
@@ -122,7 +123,7 @@ TEST_F(ShadowTest, MarchEquinoxAtGmtNoonShadesTheOuterQuarters) {
     EXPECT_NEAR(edge(85), edge(427), 10);
     EXPECT_NEAR(edge(256), 512 - 90 * 1024 / 360 + 2 * 1024 / 360, 8);
     // The layer is released again.
-    EXPECT_EQ(Width(Pbox[1]), 0);
+    EXPECT_EQ(Width(Pbox[kNightLayer]), 0);
 }
 
 TEST_F(ShadowTest, InJuneTheNorthPoleStaysLitAtEveryHour) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show in miniature: in a host's window smaller than a quarter of the screen the
 // aircraft are loaded at the size they would have on a screen of the window's size.
 #include "platform/picture_load.h"

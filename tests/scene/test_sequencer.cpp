@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene cycle: the order of scene kinds from the counters alone, and whole cycles over
 // the sample pack (kinds, titles, the minimum time before a transition, counters kept or
 // reset, the one-picture mode), with the waits and the pacing cut short.
@@ -100,9 +101,9 @@ protected:
         Display = Filled(400, 300, 0);
         DisplayWidth = 400;
         DisplayHeight = 300;
-        CreateSurface(Pbox[0], 2, 2);
-        for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[0]);
-        CreateSurface(Pbox[5], 400, 300);
+        CreateSurface(Pbox[kFlightScratch], 2, 2);
+        for (int i = 2; i <= 7; ++i) CopySurface(Pbox[i], Pbox[kFlightScratch]);
+        CreateSurface(Pbox[kSceneSurface], 400, 300);
         ASSERT_TRUE(BuildMediaLists());
         LoadProductData();
         ASSERT_GT(MediaLists.BackgroundCount, 3);
@@ -156,7 +157,7 @@ TEST_F(SceneCycle, ScenesComeInTheirOrderAndEachFlightLeavesThePicture) {
     int scenes = 0;
     const QString kinds = Run(3, 6, 0, 10, [&] {
         ++scenes;
-        EXPECT_EQ(FirstDifference(Display, Pbox[5]), "") << "scene " << scenes;
+        EXPECT_EQ(FirstDifference(Display, Pbox[kSceneSurface]), "") << "scene " << scenes;
         EXPECT_TRUE(FlightOver());
         EXPECT_FALSE(FirstScene);
     });
@@ -177,9 +178,9 @@ TEST_F(SceneCycle, TheSurfacesOfAFinishedSceneAreGivenBack) {
     int cockpits = 0;
     Run(kNoWorldTimeScenes, 2, 0, 6, [&] {
         if (SceneKind == kSceneCockpit) ++cockpits;
-        EXPECT_TRUE(Pbox[6].Pixels.isNull()) << int(SceneKind);
-        EXPECT_TRUE(Pbox[7].Pixels.isNull()) << int(SceneKind);
-        EXPECT_TRUE(Pbox[4].Pixels.isNull()) << int(SceneKind);
+        EXPECT_TRUE(Pbox[kCockpitSprite].Pixels.isNull()) << int(SceneKind);
+        EXPECT_TRUE(Pbox[kCockpitMask].Pixels.isNull()) << int(SceneKind);
+        EXPECT_TRUE(Pbox[kLoadSurface].Pixels.isNull()) << int(SceneKind);
         EXPECT_TRUE(FlightOver());
     });
     EXPECT_GE(cockpits, 2);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole program on the sample pack, on an Xvfb display of the test's own: ten scenes in
 // a row in the framed window (scenes counted by the titles the caption shows), an aircraft
 // in flight, the title on the picture of the full-screen show, the keys F2, F6, F8 and F9

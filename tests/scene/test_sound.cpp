@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene sound: which file is handed to the platform for a region, and when sound stops.
 #include "scene/sound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole show heard through a real sound server of the test's own (PulseAudio with a
 // null sink, its monitor recorded): damaged, foreign and huge sounds in the aircraft folder
 // never stop the scenes and the whole sounds are heard in full; a server that is killed

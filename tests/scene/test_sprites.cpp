@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites and masks cut out by the key colour, their scaling and margin, and the aircraft
 // loader with its caption, path code, scaling rule and fallback picture.
 #include "scene/sprites.h"
@@ -162,9 +163,9 @@ TEST_F(LoadAircraftTest, ScalesOnlyOnDisplaysUpTo1024PixelsWhenScalingIsOn) {
         ASSERT_TRUE(LoadAircraft(index, spriteWidth, spriteHeight, pathCode));
         EXPECT_EQ(spriteWidth, c.w) << c.display << " " << c.scaling;
         EXPECT_EQ(spriteHeight, c.h) << c.display << " " << c.scaling;
-        EXPECT_EQ(Width(Pbox[3]), c.w);
-        EXPECT_EQ(Width(Pbox[0]), c.w);
-        EXPECT_EQ(Height(Pbox[0]), c.h);
+        EXPECT_EQ(Width(Pbox[kMaskSurface]), c.w);
+        EXPECT_EQ(Width(Pbox[kFlightScratch]), c.w);
+        EXPECT_EQ(Height(Pbox[kFlightScratch]), c.h);
     }
     EXPECT_EQ(MediaLists.AircraftShown[1], 5);
 }
@@ -226,7 +227,7 @@ TEST_F(LoadAircraftTest, WithoutAPictureTheBuiltInLogoFlies) {
     MediaLists.AircraftList = QStringList{QString(), "QHXV20UR.AXBA"};
     MediaLists.AircraftShown.assign(2, 0);
     MediaLists.AircraftCount = 1;
-    Pbox[4] = Filled(50, 30, RGB(1, 2, 3));
+    Pbox[kLoadSurface] = Filled(50, 30, RGB(1, 2, 3));
     index = 1;
     ASSERT_TRUE(LoadAircraft(index, spriteWidth, spriteHeight, pathCode));
     EXPECT_EQ(pathCode, "XX");

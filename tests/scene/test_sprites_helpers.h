@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers shared by the scene-picture tests.
 #pragma once
 #include "common/surfaces.h"

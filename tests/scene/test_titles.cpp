@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Titles: the "#" cut, the framed caption, the rule and its width, where the text starts,
 // the colour pair against the tile, fonts with their fallbacks, and shadowed lines.
 #include "scene/titles.h"

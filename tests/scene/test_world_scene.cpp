@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/world_scene.h"
 
 #include "common/fixtures.h"
@@ -187,14 +188,14 @@ struct SceneTest : ::testing::Test {
         int32_t margin = -1;
         const bool ok = RunWorldTimeScene(display, margin, captionBottom, 1, caption);
         EXPECT_EQ(margin, 0);
-        EXPECT_EQ(Width(Pbox[5]), Width(display));
-        EXPECT_EQ(Height(Pbox[5]), Height(display));
+        EXPECT_EQ(Width(Pbox[kSceneSurface]), Width(display));
+        EXPECT_EQ(Height(Pbox[kSceneSurface]), Height(display));
         return ok;
     }
     static void Shoot(const QString& name) {
         const QString dir = QStringLiteral(VO_BINARY_DIR "/screenshots");
         QDir().mkpath(dir);
-        SavePicture(Pbox[5], dir + "/" + name);
+        SavePicture(Pbox[kSceneSurface], dir + "/" + name);
     }
 };
 
@@ -213,13 +214,13 @@ TEST_F(SceneTest, WithoutMapFilesTheBuiltInMapWithCaptionShadowAndClocks) {
     EXPECT_GT(bottom, 0);
     EXPECT_EQ(MapFrame.TopPixel, bottom);
     EXPECT_EQ(MapFrame.HeightPixels, 512.0f);  // two thirds of 768
-    EXPECT_EQ(GetPixel(Pbox[5], 5, 2), RGB(0, 0, 128));           // the scene's blue
-    EXPECT_TRUE(AnyPixel(Pbox[5], RGB(102, 51, 0)));             // the night side
-    EXPECT_TRUE(AnyPixel(Pbox[5], kMapLand));
-    EXPECT_EQ(GetPixel(Pbox[5], 60, bottom + 3), RGB(200, 200, 200));  // border cell from 150 W
-    EXPECT_NE(GetPixel(Pbox[5], 100, bottom + 3), RGB(200, 200, 200));
-    EXPECT_TRUE(AnyPixel(Pbox[5], RGB(255, 128, 0)));            // even cities' names and marks
-    EXPECT_EQ(GetPixel(Pbox[5], 60, 710), RGB(240, 200, 40));  // the logo, bottom left
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 5, 2), RGB(0, 0, 128));           // the scene's blue
+    EXPECT_TRUE(AnyPixel(Pbox[kSceneSurface], RGB(102, 51, 0)));             // the night side
+    EXPECT_TRUE(AnyPixel(Pbox[kSceneSurface], kMapLand));
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 60, bottom + 3), RGB(200, 200, 200));  // border cell from 150 W
+    EXPECT_NE(GetPixel(Pbox[kSceneSurface], 100, bottom + 3), RGB(200, 200, 200));
+    EXPECT_TRUE(AnyPixel(Pbox[kSceneSurface], RGB(255, 128, 0)));            // even cities' names and marks
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 60, 710), RGB(240, 200, 40));  // the logo, bottom left
     Shoot(QStringLiteral("worldtime-builtin-1024x768.png"));
 
     // Framed, the caption sits 5 % of the display height lower.
@@ -255,16 +256,16 @@ TEST_F(SceneTest, SampleWorldMapAndTheEuropeMapOverTheFullHeight) {
     EXPECT_EQ(bottom, -1);
     EXPECT_EQ(MapFrame.TopPixel, 0);
     EXPECT_EQ(MapFrame.HeightPixels, 800.0f);
-    EXPECT_FALSE(AnyPixel(Pbox[5], RGB(102, 51, 0)));  // no shadow
+    EXPECT_FALSE(AnyPixel(Pbox[kSceneSurface], RGB(102, 51, 0)));  // no shadow
     // The time still shows: the caption and the clocks in dimmed bands over the map.
-    EXPECT_TRUE(AnyPixel(Pbox[5], RGB(255, 128, 0)));
-    EXPECT_TRUE(AnyPixel(Pbox[5], RGB(255, 220, 63)));
+    EXPECT_TRUE(AnyPixel(Pbox[kSceneSurface], RGB(255, 128, 0)));
+    EXPECT_TRUE(AnyPixel(Pbox[kSceneSurface], RGB(255, 220, 63)));
     EXPECT_GT(WorldLayout.ClockTop, 0.7 * 800);
-    EXPECT_FALSE(AnyPixel(Pbox[5], RGB(240, 200, 40)));  // no logo
+    EXPECT_FALSE(AnyPixel(Pbox[kSceneSurface], RGB(240, 200, 40)));  // no logo
     // 1-degree border cells: 1280 / 70 pixels each, the first one filled.
-    EXPECT_NE(GetPixel(Pbox[5], 8, 2), RGB(200, 200, 200));   // 25 W to 24 W open
-    EXPECT_EQ(GetPixel(Pbox[5], 27, 2), RGB(200, 200, 200));  // 24 W to 23 W filled
-    EXPECT_NE(GetPixel(Pbox[5], 45, 2), RGB(200, 200, 200));
+    EXPECT_NE(GetPixel(Pbox[kSceneSurface], 8, 2), RGB(200, 200, 200));   // 25 W to 24 W open
+    EXPECT_EQ(GetPixel(Pbox[kSceneSurface], 27, 2), RGB(200, 200, 200));  // 24 W to 23 W filled
+    EXPECT_NE(GetPixel(Pbox[kSceneSurface], 45, 2), RGB(200, 200, 200));
     Shoot(QStringLiteral("worldtime-euromap-1280x800.png"));
 }
 
@@ -274,13 +275,13 @@ TEST_F(SceneTest, LayoutsTwoAndOneDecideTheShadow) {
     int32_t bottom = -1;
     ASSERT_TRUE(Run(caption, bottom));
     EXPECT_EQ(MapFrame.Layout, 2);
-    EXPECT_FALSE(AnyPixel(Pbox[5], RGB(102, 51, 0)));
+    EXPECT_FALSE(AnyPixel(Pbox[kSceneSurface], RGB(102, 51, 0)));
 
     MediaLists.MapList = QStringList{QString()};
     AddMap(QStringLiteral("HALF.MAP"), MapView{90, 180, -180, 360, false}, QStringLiteral("90, 180, -180, 360, 1"));
     ASSERT_TRUE(Run(caption, bottom));
     EXPECT_EQ(MapFrame.Layout, 1);
-    EXPECT_TRUE(AnyPixel(Pbox[5], RGB(102, 51, 0)));  // EMapDayNight is on
+    EXPECT_TRUE(AnyPixel(Pbox[kSceneSurface], RGB(102, 51, 0)));  // EMapDayNight is on
 }
 
 TEST_F(SceneTest, JpegMapsTakeTheirBoundsFromTheNameAndFallBackWhenBroken) {
@@ -305,7 +306,7 @@ TEST_F(SceneTest, JpegMapsTakeTheirBoundsFromTheNameAndFallBackWhenBroken) {
     EXPECT_EQ(CurrentBackground, QStringLiteral("Broken#90,180,-180,360,0.JMPA"));
     EXPECT_EQ(MapFrame.Top, 92);  // the built-in map instead
     EXPECT_EQ(MapFrame.Projection, 2);
-    EXPECT_TRUE(AnyPixel(Pbox[5], kMapLand));
+    EXPECT_TRUE(AnyPixel(Pbox[kSceneSurface], kMapLand));
 }
 
 struct ScreenCase { int width, height; };
@@ -362,7 +363,7 @@ TEST_F(SceneTest, OnWideLowScreensTheSecondClockRowIsWhole) {
         bool orangeAtTheBottom = false, orangeAbove = false;
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; x += 2)
-                if (GetPixel(Pbox[5], x, y) == RGB(255, 128, 0)) (y >= c.height - free ? orangeAtTheBottom : orangeAbove) = true;
+                if (GetPixel(Pbox[kSceneSurface], x, y) == RGB(255, 128, 0)) (y >= c.height - free ? orangeAtTheBottom : orangeAbove) = true;
         EXPECT_TRUE(orangeAbove) << c.width;
         EXPECT_FALSE(orangeAtTheBottom) << c.width;
     }
@@ -385,7 +386,7 @@ TEST_F(SceneTest, MarksOnlyOnTheMapAndTheCrossHairOnTop) {
     const QRect view = WorldLayout.MapView;
     for (const QRect& mark : MarksOnMap) EXPECT_TRUE(view.contains(mark.center())) << mark.x() << "," << mark.y();
     double x = 0, y = 0;
-    ProjectToMap(Pbox[5], 78.22, 15.55, y, x);  // Longyearbyen lies above the built-in map
+    ProjectToMap(Pbox[kSceneSurface], 78.22, 15.55, y, x);  // Longyearbyen lies above the built-in map
     EXPECT_LT(y, view.top());
     EXPECT_EQ(int(MarksOnMap.size()), LocationCount - 2);
 
@@ -403,12 +404,12 @@ TEST_F(SceneTest, TheCrossHairLiesOverThePicturesOnTheMap) {
     float lat = LocationTable[0].Latitude, lon = LocationTable[0].Longitude;
     DegreesMinutesToDegrees(lat, lon);
     double x = 0, y = 0;
-    ProjectToMap(Pbox[5], lat, lon, y, x);
+    ProjectToMap(Pbox[kSceneSurface], lat, lon, y, x);
     const int cx = RoundHalfEven(x), cy = RoundHalfEven(y);
     ASSERT_GT(SpriteWidth, 12);  // the emblem covers the middle of the cross-hair
     for (int d : {-6, -3, 3, 6}) {
-        EXPECT_EQ(GetPixel(Pbox[5], cx + d, cy), RGB(255, 0, 0)) << d;
-        EXPECT_EQ(GetPixel(Pbox[5], cx, cy + d), RGB(255, 0, 0)) << d;
+        EXPECT_EQ(GetPixel(Pbox[kSceneSurface], cx + d, cy), RGB(255, 0, 0)) << d;
+        EXPECT_EQ(GetPixel(Pbox[kSceneSurface], cx, cy + d), RGB(255, 0, 0)) << d;
     }
 }
 
@@ -417,7 +418,7 @@ TEST_F(SceneTest, SmallDisplaysHaveNoLogoAndASmallerClockFont) {
     QString caption;
     int32_t bottom = -1;
     ASSERT_TRUE(Run(caption, bottom));
-    EXPECT_FALSE(AnyPixel(Pbox[5], RGB(240, 200, 40)));
+    EXPECT_FALSE(AnyPixel(Pbox[kSceneSurface], RGB(240, 200, 40)));
     Shoot(QStringLiteral("worldtime-builtin-800x600.png"));
 }
 

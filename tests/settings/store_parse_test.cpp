@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hand-edited stores that Qt's INI reader cannot take as they are, and the options store
 // kept in memory.
 #include "common/fixtures.h"

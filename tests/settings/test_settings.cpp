@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options record against a real INI store in a private XDG_CONFIG_HOME.
 #include "common/fixtures.h"
 #include "core/paths.h"

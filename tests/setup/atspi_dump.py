@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Dumps what assistive technology sees of the setup dialog, card by card.
 
 Run inside a session bus with the program's dialog starting under it, e.g.

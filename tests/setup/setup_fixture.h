@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A setup dialog loaded from a settings fixture, and the way to its controls by name.
 #pragma once
 #include "common/fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog for assistive technology and the keyboard: every control named, the tabs named,
 // Alt+letter mnemonics without clashes, Tab over the option groups, and the calibration's
 // progress that Escape stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Continue: what ApplySetupDialog stores, and which changes ask for a new show start.
 #include "setup_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single controls: the speed reduction field, the speed calibration, the font list,
 // the location chooser, and the About emblem.
 #include "setup_fixture.h"

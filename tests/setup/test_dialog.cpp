@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame of the setup dialog: loading the options into the controls, the drawn tabs,
 // the About picture, and what Continue and Cancel leave in the store.
 #include "setup_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog driven as a user drives it: the bars with the mouse, the wheel and the keys,
 // the focus walking through the card in front only, the keys that switch cards, and Enter
 // and Escape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three languages of the dialog: every caption after a click on a language button,
 // the title-mode list, the counts and the refresh without captions.
 #include "setup_fixture.h"

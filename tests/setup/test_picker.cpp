@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder and file picker, the picture counters, the map boxes and the cockpit list.
 #include "setup_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup dialog in the whole program, on an X display of the test's own (Xvfb), driven
 // with xdotool: "/c" and OK, every card in each language photographed, and F5 over the
 // framed show with Cancel returning to it.

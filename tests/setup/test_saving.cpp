@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the dialog does when the store cannot take the options or could not be read: it says
 // so in its own language, naming the file, stays open, and writes nothing over the store.
 #include "setup_fixture.h"

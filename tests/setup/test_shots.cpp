@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of every card in each language, for a look at clipped or overlapping texts.
 #include "setup_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What is typed into the dialog: the second folders, the picker's path field, the place and
 // its coordinates and dates; and stored numbers out of their range.
 #include "setup_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The subsolar point against the reference of almanac.h.
 #include "almanac.h"
 #include "worldtime/solar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reference for the sun's position, written here from the almanac's published
 // low-precision solar coordinates and reached another way than the program does: the
 // Julian date from the civil calendar, the right ascension against Greenwich mean sidereal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "worldtime/locations.h"
 
 #include "common/fixtures.h"

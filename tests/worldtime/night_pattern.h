@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8 x 8 night pattern exactly as the show draws it (black, dark brown and the key
 // colour), made here so the shadow tests do not depend on the built-in pictures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "wtloc.txt" in the background folder as something no reader should take in whole: the
 // built-in cities and the default reference location stay, and nothing blocks.
 #include "worldtime/locations.h"

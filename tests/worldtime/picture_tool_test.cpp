@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture tool as a desktop's wallpaper script runs it: the show's own options from a
 // settings folder, an instant of its choice, and a file that is always a whole picture.
 #include "common/fixtures.h"
@@ -101,7 +102,7 @@ QByteArray Bytes(const QString& path) {
 // Black pixels of the night pattern in a small square around a point of the map.
 int NightPixels(const QImage& picture, const GeoPoint& p) {
     double x = 0, y = 0;
-    ProjectToMap(Pbox[5], p.Lat, p.Lon, y, x);
+    ProjectToMap(Pbox[kSceneSurface], p.Lat, p.Lon, y, x);
     int count = 0;
     for (int dy = -6; dy <= 6; ++dy)
         for (int dx = -6; dx <= 6; ++dx) {
@@ -126,7 +127,7 @@ TEST_F(PictureTool, DrawsTheShowsReferenceCitiesAndTheInstantAsked) {
     EXPECT_TRUE(WorldTimeCaption().endsWith(QStringLiteral("13:00"))) << WorldTimeCaption().toStdString();
     const QImage picture = QImage(out).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(1280, 720));
-    EXPECT_TRUE(picture == Pbox[5].Pixels.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(picture == Pbox[kSceneSurface].Pixels.convertToFormat(QImage::Format_RGB32));
 
     // The same options in a folder of another name (a copy the user keeps): the same picture,
     // and that folder, too, is only read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Location files found by fuzzing; each once failed a sanitizer build.
 #include "scene/world_scene.h"
 #include "settings/location_store.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a block of a test as if the machine were set to another time zone: TZ is set (and the
 // C library told) for the block's lifetime, then put back as it was.
 #pragma once

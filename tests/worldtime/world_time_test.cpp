@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world clock on any machine: the scene reads the UTC clock, each built-in city keeps
 // its zone's law as the system's time-zone database knows it, and the machine's own zone
 // changes nothing but the default reference location.
@@ -281,7 +282,7 @@ TEST(WorldTimeScene, TheSameInstantDrawsTheSameMapUnderAnyMachineZone) {
         QString caption;
         ASSERT_TRUE(RunWorldTimeScene(display, margin, bottom, 0, caption));
         EXPECT_EQ(WorldClock.TimeText, QStringLiteral("02:30:20")) << tz;  // Paris is back on +1
-        const QImage map = Pbox[5].Pixels.copy(0, bottom, 1024, 768 - bottom);
+        const QImage map = Pbox[kSceneSurface].Pixels.copy(0, bottom, 1024, 768 - bottom);
         if (first.isNull()) {
             first = map;
             firstBottom = bottom;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Aircraft pictures of the sample pack: side views (plan views for the vertical paths) in
 // invented airline colours on a magenta key-colour background, saved as bitmaps so the
 // key colour stays exact. Names: airline code (3), type code (3), path code (2, optional),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Background pictures of the sample pack: landscapes and airfields, every one 3840 x 2160
 // (16:9), so that the show only ever shrinks them on screens up to 4K; on a 4:3 screen the
 // show fits them whole with bands (or crops or stretches them, as the viewer chose). JPEG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cockpits and skies of the sample pack, drawn by code: three flight decks, one per family
 // (the Lark regional jet's, the Tern narrow-body's, the Ibis wide-body's), each with its own
 // window shape, glare shield and panel, seen from between the pilots' seats (windscreen

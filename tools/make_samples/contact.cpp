@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The contact sheet: one picture beside the pack (FOLDER/contact-sheet.jpg, not a part of
 // the pack itself) with every background, sky, map and logo, every cockpit with each sky
 // in its windows and every aircraft on its key colour, each read back from the files just

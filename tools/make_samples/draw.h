@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing and file helpers shared by the sample writers: a seeded random source (so the
 // pack is the same on every machine), sky, sun, clouds, mountains, sea, city and runway
 // painters for background pictures, cut-outs onto a key colour for sprites, and writers for

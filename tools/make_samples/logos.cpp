@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Logo tiles of the sample pack (".LGO" in the background folder): one of them replaces the
 // built-in tile at show start, and the show tiles it in a brick pattern behind the logo
 // screen and around pictures that do not fill the screen. Bitmaps, so the colours stay exact;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vo-make-samples FOLDER: writes the sample content pack into FOLDER/backgrounds and
 // FOLDER/aircraft. Every registered writer runs in name order.
 #include "registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // World-time maps of the sample pack, drawn from the built-in Natural Earth outlines in
 // colours of their own: a world bitmap with its bounds in the trailer, a packed copy of it,
 // a JPEG in the stretched projection whose name carries its bounds, a map of Europe shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Packed copies in the sample pack: a background bitmap with its trailer and an aircraft
 // picture, stored only in the SZDD format that the show expands before loading. Every copy
 // is expanded again here and compared, so a packer fault cannot reach the pack.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures painted by one writer and used by another (the packed copies).
 #pragma once
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample "orvane.dat": fact lines, data cards of the sample models, and the records of
 // invented airlines at real airports (degrees.minutes, north and east positive), with the
 // maker's support, spares and training sites, so that every kind of route map has

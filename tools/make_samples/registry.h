@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each part of the sample pack is written by its own writer, registered from its own file,
 // so the pack grows with the program without one central list to edit.
 #pragma once

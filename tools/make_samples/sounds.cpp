@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sample sounds for the aircraft folder: short wave files synthesised here, named by the
 // region code of the backgrounds they go with ("NE-HUM.WAV" plays with the NE pictures).
 // Regions without a sound of their own show in silence. The names carry no other pair of

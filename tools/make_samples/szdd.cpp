@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "szdd.h"
 
 #include <algorithm>

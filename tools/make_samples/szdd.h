@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SZDD packing (the LZSS format of the old compress/expand tools): a 14-byte header, then
 // groups of a control byte and eight items, each a literal byte or a two-byte reference
 // into a 4096-byte window pre-filled with blanks.

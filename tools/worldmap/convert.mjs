@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #!/usr/bin/env node
 // Converts the Natural Earth 110 m land outlines (public domain), as shipped in TopoJSON form
 // by the npm package world-atlas (file land-110m.json), into the compact C++ table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vo-worldtime-picture: the world-time scene of the show, drawn into a picture file, for a
 // desktop background or a quick look at the map.
 //
@@ -138,7 +139,7 @@ bool WritePicture(const QString& output, const QByteArray& format) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     QImageWriter writer(&file, format);
     if (format == "jpeg" || format == "webp") writer.setQuality(90);
-    if (!writer.write(Pbox[5].Pixels)) {
+    if (!writer.write(Pbox[kSceneSurface].Pixels)) {
         file.cancelWriting();
         return false;
     }
