@@ -11,10 +11,11 @@
 //   platform/show_surfaces   Display, Pbox[8], P8x8pat[2], PBPreview, tile, PAbout,     the show; the built-in
 //                            SmallLogo[11], PWindrose[2], IMap, DisplayWidth/Height,    pictures from the start
 //                            TitleFontSize, FirstScene, TwipsPerPixelX/Y
-//   platform/surface         PresentIntervalMs, MarksHeld                               the show window
+//   platform/presentation    PresentIntervalMs, MarksHeld                               the show window
 //   platform/events          CycleGeneration, RunningGeneration, QuitRequested,         the program
 //                            ClockSimulated, SimulatedNowMs, SimulatedWaitObserver (a test's own clock)
-//   platform/system          LastSoundRequest, StepTimerTick                            a scene
+//   platform/system          StepTimerTick                                              a scene
+//   platform/sound_out       LastSoundRequest                                           a scene
 //   platform/shared_put_x11  SharedPuts (a counter for the benchmarks)                  the program
 //   platform/store           MemoryStore (the options in memory: fuzz targets, tests)   the program
 //   platform/files           MemoryFiles (file contents in memory: fuzz targets)        the program
