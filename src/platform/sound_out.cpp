@@ -204,11 +204,11 @@ void DropStream() {
 void StartStream() {
     Out.Waiting = false;
     DropStream();
-    pa_sample_spec spec;
-    spec.format = Out.Sound.BitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = uint32_t(Out.Sound.SampleRate);
-    spec.channels = uint8_t(Out.Sound.Channels);
-    Out.Stream = pa_stream_new(Out.Context, "Scene sound", &spec, nullptr);
+    pa_sample_spec sampleFormat;
+    sampleFormat.format = Out.Sound.BitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    sampleFormat.rate = uint32_t(Out.Sound.SampleRate);
+    sampleFormat.channels = uint8_t(Out.Sound.Channels);
+    Out.Stream = pa_stream_new(Out.Context, "Scene sound", &sampleFormat, nullptr);
     if (!Out.Stream) return;
     Out.Handed = 0;
     Out.Drained = false;
@@ -217,7 +217,7 @@ void StartStream() {
     // for before the sound is heard.
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
-    attr.tlength = uint32_t(pa_usec_to_bytes(250000, &spec));
+    attr.tlength = uint32_t(pa_usec_to_bytes(250000, &sampleFormat));
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
