@@ -392,6 +392,17 @@ bool PutOnWindow(QWidget* view, Surface& s, const QRegion& area) {
     return true;
 }
 
+// The same for a flight's frame, one rectangle with nothing riding on it; from shared memory
+// with no region to build.
+bool PutFrameOnWindow(QWidget* view, Surface& s, const QRect& box) {
+    const uintptr_t window = view->internalWinId();
+    bool put = false;
+    if (SharedScreen(view) && MoveToSharedMemory(s.Pixels)) put = PutShared(window, s.Pixels, box);
+    else put = PutScreen(view) && PutCopied(window, s.Pixels, QRegion(box));
+    if (put) PaintExposures(view);
+    return put;
+}
+
 bool RepaintDirectly(QWidget* view, const QRegion& area) {
     if (!IsDirectView(view)) return false;
     Surface& s = *Presentation.DirectSurface;
@@ -409,8 +420,9 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     QPaintEngine* engine = p.paintEngine();
     QImage* out = engine ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
     const QTransform toDevice = p.deviceTransform();
-    const bool direct = out && out->isDetached() && WritableStore(*out) && picture.format() == QImage::Format_RGB32 &&
-                        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
+    const bool direct = out && out->isDetached() && WritableStore(*out) &&
+                        picture.format() == QImage::Format_RGB32 && toDevice.type() <= QTransform::TxScale &&
+                        toDevice.m11() > 0 && toDevice.m22() > 0;
     const double scale = view.devicePixelRatioF();
     // The riding copy's target is recognised by its picture itself (the Pixels of the
     // surface, which every View paints from).
@@ -487,17 +499,6 @@ bool UnderChild(const QWidget* view, const QRect& box) {
             if (w->isVisible() && w->geometry().intersects(box)) return true;
         }
     return false;
-}
-}  // namespace
-
-namespace {
-// The put of a flight's frame: one rectangle, from shared memory where the server takes it.
-bool PutFrameOnWindow(QWidget* view, Surface& s, const QRect& box) {
-    const uintptr_t window = view->internalWinId();
-    const bool put = SharedScreen(view) && MoveToSharedMemory(s.Pixels) ? PutShared(window, s.Pixels, box)
-                                                                         : PutScreen(view) && PutCopied(window, s.Pixels, QRegion(box));
-    if (put) PaintExposures(view);
-    return put;
 }
 }  // namespace
 

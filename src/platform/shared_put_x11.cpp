@@ -268,7 +268,9 @@ void PutCopiedRect(Connection& k, uint32_t window, uint32_t gc, int depth, const
                    const QRect& r, QPoint to) {
     const size_t rowBytes = size_t(r.width()) * 4;
     const bool whole = r.x() == 0 && r.width() == stride;
-    const size_t limit = size_t(xcb_get_maximum_request_length(k.c)) * 4 - sizeof(xcb_put_image_request_t);
+    // The longest request the server takes, less the request's own fields and the word of
+    // a long request's length.
+    const size_t limit = size_t(xcb_get_maximum_request_length(k.c)) * 4 - sizeof(xcb_put_image_request_t) - 4;
     const int band = int(std::clamp<size_t>(std::min(limit, whole ? limit : kGatheredBytes) / rowBytes, 1,
                                             size_t(r.height())));
     for (int top = 0; top < r.height(); top += band) {
