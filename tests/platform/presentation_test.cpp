@@ -380,6 +380,18 @@ void RunOnX11(const QString& name, bool sharedMemory = true) {
     EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
+// Off X11: runs the current test again on two X servers of its own, one with shared memory
+// and one without, and returns true. On X11 (in those runs) false: the test goes on here.
+bool RanOnEachX11Server() {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') +
+                         QString::fromLatin1(test->name());
+    RunOnX11(name, true);
+    RunOnX11(name, false);
+    return true;
+}
+
 // Shows the window of `s` (the size of its picture) on the X server and makes it the show
 // window; false when its repaints cannot go straight to the server.
 bool ShowAsTheShowWindow(SurfaceWindow& window, Surface& s) {
@@ -405,12 +417,7 @@ QImage BackingStoreOf(QWidget& window) {
 }
 
 TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTakesOver) {
-    const QString name = QStringLiteral("Pace.TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTakesOver");
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        RunOnX11(name, true);
-        RunOnX11(name, false);
-        return;
-    }
+    if (RanOnEachX11Server()) return;
     // A transition's step (its copy rides on the repaint), a drawing put up at once, and a
     // drawing whose mark waits for the interval: all reach the X server's window with no
     // paint event, from the surface's own pixels (from memory the server shares, or carried
@@ -452,9 +459,18 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTa
         WaitFor(7);
     }
     WaitFor(3 * PresentIntervalMs);
+    // A flight's frame, drawn with its marks held and put up as its box.
+    PresentIntervalMs = 0;
+    MarksHeld = true;
+    BitBlt(s, 70, 20, 10, 10, box, 0, 0, SRCCOPY);
+    MarksHeld = false;
+    BitBlt(expected, 70, 20, 10, 10, box, 0, 0, SRCCOPY);
+    PresentFrame(s, QRect(70, 20, 10, 10));
+    WaitFor(30);
     ProcessPendingEvents();
     EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
+    EXPECT_TRUE(s.Changed.isEmpty());
     EXPECT_TRUE(BackingStoreOf(window) == storeBefore);
 
     // A panel over the picture is Qt's to paint: where a repaint reaches under it, the
@@ -601,12 +617,7 @@ TEST_F(Pace, OnX11AStepGoesUpFromTheNextPictureSoTheCopyOfTheStepAfterItCannotRe
 }
 
 TEST_F(Pace, OnX11AnExposedShowWindowShowsItsSurfaceNotWhatItsBackingStoreLastHeld) {
-    const QString name = QStringLiteral("Pace.OnX11AnExposedShowWindowShowsItsSurfaceNotWhatItsBackingStoreLastHeld");
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        RunOnX11(name, true);
-        RunOnX11(name, false);
-        return;
-    }
+    if (RanOnEachX11Server()) return;
     Surface s = Numbered(160, 100, 1);
     const Surface next = Numbered(160, 100, 5);
     SurfaceWindow window(&s);
@@ -641,13 +652,7 @@ TEST_F(Pace, OnX11AnExposedShowWindowShowsItsSurfaceNotWhatItsBackingStoreLastHe
 }
 
 TEST_F(Pace, OnX11AShowInAnotherProgramsWindowGoesOutOncePerRefreshFromSharedMemoryWhereTheServerHasIt) {
-    const QString name =
-        QStringLiteral("Pace.OnX11AShowInAnotherProgramsWindowGoesOutOncePerRefreshFromSharedMemoryWhereTheServerHasIt");
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        RunOnX11(name, true);
-        RunOnX11(name, false);
-        return;
-    }
+    if (RanOnEachX11Server()) return;
     // The daemon's window: one of ours here, which the show reaches only by its id.
     QWidget host;
     host.setAttribute(Qt::WA_OpaquePaintEvent);
