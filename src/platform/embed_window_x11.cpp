@@ -55,35 +55,21 @@ unsigned long Channel(uint32_t value8, unsigned long mask) {
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-// The fast case: the server's pixels are our own 32-bit xRGB words, so the picture's rows
-// go out as they are.
+// The fast case: the server's pixels are our own 32-bit xRGB words, in our byte order, so the
+// picture's rows go out as they are.
 bool SameLayout() {
-    return BitsPerPixel == 32 && RedMask == 0xFF0000 && GreenMask == 0xFF00 && BlueMask == 0xFF;
+    return BitsPerPixel == 32 && RedMask == 0xFF0000 && GreenMask == 0xFF00 && BlueMask == 0xFF &&
+           ImageByteOrder(Connection) == (kLittleEndian ? LSBFirst : MSBFirst);
 }
 
 void PutDirect(const uint32_t* pixels, int stride, int pictureHeight, int x, int y, int w, int h) {
     // From memory the server shares, when the picture is there: no pixels go through the
-    // socket.
-    if (PutSharedOn(XGetXCBConnection(Connection), uint32_t(Target), uint32_t(XGContextFromGC(TargetGc)), TargetDepth,
-                    pixels, stride, pictureHeight, x, y, w, h))
-        return;
-    XImage image{};
-    image.width = stride;
-    image.height = pictureHeight;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(const_cast<uint32_t*>(pixels));
-    image.byte_order = kLittleEndian ? LSBFirst : MSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = image.byte_order;
-    image.bitmap_pad = 32;
-    image.depth = TargetDepth;
-    image.bytes_per_line = stride * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = RedMask;
-    image.green_mask = GreenMask;
-    image.blue_mask = BlueMask;
-    if (!XInitImage(&image)) return;
-    XPutImage(Connection, Target, TargetGc, &image, x, y, x, y, unsigned(w), unsigned(h));
+    // socket. Otherwise the pixels travel in the requests, as Qt's window gets them where
+    // the server cannot share memory.
+    xcb_connection_t* c = XGetXCBConnection(Connection);
+    const auto gc = uint32_t(XGContextFromGC(TargetGc));
+    if (!PutSharedOn(c, uint32_t(Target), gc, TargetDepth, pixels, stride, pictureHeight, x, y, w, h))
+        PutCopiedOn(c, uint32_t(Target), gc, TargetDepth, pixels, stride, x, y, w, h);
 }
 
 // Any other true-colour layout (16-bit, 30-bit): converted pixel by pixel.

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The presentation of surfaces with a View: the pending-updates scheduler that hands marked
 // areas to the View once a refresh, the repaints made at once (PresentNow, PresentCopy,
-// PresentFrame), and the direct repaints that skip Qt's paint event (puts from shared memory
-// on X11, writes into the window's backing store elsewhere).
+// PresentFrame), and the direct repaints that skip Qt's paint event (puts of the surface's
+// own pixels on an X11 window, from memory the server shares or copied into the requests).
 #include "platform/presentation.h"
 
 #include "platform/events.h"
 #include "platform/row_pieces.h"
 #include "platform/shared_put_x11.h"
 
-#include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -58,6 +57,9 @@ struct PresentationState {
     // The pending updates of the View last asked for (see PendingFor).
     QPointer<QWidget> PendingView;
     QPointer<PendingUpdates> Pending;
+    // The window whose exposures its pending updates turn into paints (see
+    // PaintExposures).
+    QPointer<QWindow> ExposuresPainted;
 };
 PresentationState Presentation;
 
@@ -150,6 +152,14 @@ public:
         if (!handed_.isEmpty()) handed_ -= r;
     }
 
+    // Watches the View's window (see PaintExposures). An exposure that finds nothing to
+    // paint only flushes the backing store, which the direct repaints have left behind: a
+    // repaint marked first makes Qt paint the View from the surface before it flushes.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && watched == view_->windowHandle() && view_->isVisible()) view_->update();
+        return false;
+    }
+
 private:
     // A hand-over is a repaint to come, as Qt's update() makes one: what the program draws
     // before it next waits (a cockpit over the sky it has just drawn) goes up with it.
@@ -192,6 +202,14 @@ PendingUpdates* PendingFor(QWidget* view) {
         Presentation.Pending = PendingUpdates::For(view);
     }
     return Presentation.Pending;
+}
+
+// After a direct repaint of `view`: its window's exposures go through its paint from now on.
+void PaintExposures(QWidget* view) {
+    QWindow* window = view->windowHandle();
+    if (!window || Presentation.ExposuresPainted == window) return;
+    window->installEventFilter(PendingFor(view));
+    Presentation.ExposuresPainted = window;
 }
 
 }  // namespace
@@ -252,12 +270,13 @@ QRegion TakeRidingPieces(const QRegion& pixels) {
     return both;
 }
 
-// Puts `pixels` of `picture` (inside it and inside the store) into the backing store `out`,
-// picture pixel (x, y) at store pixel (x, y) + at; the pieces of a riding copy go from its
-// source to the surface and the store at once. The store's bits are taken without a detach:
-// they are the window system's memory, which a copy of the image would leave behind.
-void PutOnStore(const QImage& out, QPoint at, const QImage& picture, QRegion pixels, bool riding) {
-    auto* store = const_cast<uint8_t*>(out.constBits());
+// For the paint of a View: puts `pixels` of `picture` (inside it and inside the device) into
+// `out`, the device the open painter paints on, picture pixel (x, y) at device pixel
+// (x, y) + at; the pieces of a riding copy go from its source to the surface and the device
+// at once. `out` is not shared (the painter took its bits when it began), so writing it
+// keeps its memory, the backing store's.
+void PutOnDevice(QImage& out, QPoint at, const QImage& picture, QRegion pixels, bool riding) {
+    uint8_t* store = out.bits();
     const qsizetype os = out.bytesPerLine();
     if (riding) {
         const QRegion both = TakeRidingPieces(pixels);
@@ -286,40 +305,39 @@ bool WritableStore(const QImage& out) {
                              out.format() == QImage::Format_ARGB32_Premultiplied);
 }
 
-bool DirectPlatform() {
-    static const bool allowed = [] {
-        const QString p = QGuiApplication::platformName();
-        return p == QLatin1String("xcb") || p == QLatin1String("offscreen");
-    }();
-    return allowed;
+bool OnX11() {
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    return x11;
 }
 
 // A repaint of `area` (widget units) of the View of the surface that AllowDirectRepaints
-// named, made without a paint event. Qt's paint of a window that uses X11 shared memory
-// first waits for a round trip to the display server whenever the area overlaps the last
-// one it put up, so that the server never reads pixels while they are written. Every frame
-// of a moving aircraft overlaps the last, and that wait cost the show a fifth to a quarter
-// of its processor time. Written into at worst while the server reads it, the screen shows
-// part of the next frame a refresh early, and the next put makes it whole.
+// named, made without a paint event: the area of the surface's own pixels put on the View's
+// X11 window. Qt's paint of a window that uses X11 shared memory first waits for a round
+// trip to the display server whenever the area overlaps the last one it put up, so that the
+// server never reads pixels while they are written. Every frame of a moving aircraft
+// overlaps the last, and that wait cost the show a fifth to a quarter of its processor
+// time. Written into at worst while the server reads it, the screen shows part of the next
+// frame a refresh early, and the next put makes it whole.
 //
-// Two ways, the first that the window system allows:
-// - On X11, the surface's pixels move into memory the server shares (once; again only if
-//   something made the surface drop that memory) and the area is put from there. The
-//   surface is then the only copy we write: a transition step reads the next picture and
-//   writes the shown one, and nothing else.
-// - Otherwise, where the store is the window system's image of the window itself and
-//   stays valid between paints (X11 without the extension, and the offscreen platform of
-//   the tests), the pixels go into the window's backing store as its paint would put them,
-//   and the store goes to the screen.
-// Both only at one device pixel per unit on every screen (Qt keeps another image over the
-// store otherwise), with all of `area` on the picture and none under a child widget (a
-// panel over the show, which Qt paints); false, with nothing done, otherwise.
+// Two ways, the first that the server allows:
+// - The surface's pixels move into memory the server shares (once; again only if something
+//   made the surface drop that memory) and the area is put from there. The surface is then
+//   the only copy we write: a transition step reads the next picture and writes the shown
+//   one, and nothing else.
+// - Where the server cannot share memory, the puts carry the area's pixels in the requests,
+//   copied from the surface; the paint event would copy them into the backing store first
+//   and put them from there, with all the work of a paint about it.
+// Both only on X11 at one device pixel per unit on every screen (Qt keeps another image over
+// the store otherwise), with all of `area` on the picture and none under a child widget (a
+// panel over the show, which Qt paints); false, with nothing done, otherwise: Qt's paint
+// then does the work. The backing store keeps what the paints last put there, so a flush of
+// it alone would show an older picture: an exposure of the window goes through the paint
+// (see PendingUpdates::eventFilter).
 //
-// IsDirectView tells whether a repaint of the View can skip the paint event now; DirectStore
-// is the store the second way writes into, or null when there can be none.
+// IsDirectView tells whether a repaint of the View can skip the paint event now.
 bool IsDirectView(QWidget* view) {
     const Surface* direct = Presentation.DirectSurface;
-    if (!direct || !view || view != Presentation.DirectView || direct->View != view || !DirectPlatform())
+    if (!direct || !view || view != Presentation.DirectView || direct->View != view || !OnX11())
         return false;
     const Surface& s = *direct;
     if (!view->isWindow() || !view->isVisible() || view->testAttribute(Qt::WA_PaintOnScreen)) return false;
@@ -328,20 +346,16 @@ bool IsDirectView(QWidget* view) {
     return window && window->isExposed() && !s.Pixels.isNull();
 }
 
-bool SharedScreen(QWidget* view) {
+// Whether the direct surface's pixels can go up to the View's window as they are: from
+// shared memory (SharedScreen), or at all (PutScreen, either way).
+bool OwnPixels() {
     const Surface& s = *Presentation.DirectSurface;
-    return !s.Monochrome && s.Pixels.format() == QImage::Format_RGB32 && SharedPutReady(view->internalWinId());
+    return !s.Monochrome && s.Pixels.format() == QImage::Format_RGB32;
 }
+bool SharedScreen(QWidget* view) { return OwnPixels() && SharedPutReady(view->internalWinId()); }
+bool PutScreen(QWidget* view) { return OwnPixels() && CopiedPutReady(view->internalWinId()); }
 
-const QImage* DirectStore(QWidget* view) {
-    QBackingStore* backing = view->backingStore();
-    const auto* out = backing ? dynamic_cast<QImage*>(backing->paintDevice()) : nullptr;
-    return out && WritableStore(*out) && out->size() == view->size() ? out : nullptr;
-}
-
-bool CanRepaintDirectly(QWidget* view) {
-    return IsDirectView(view) && (SharedScreen(view) || DirectStore(view));
-}
+bool CanRepaintDirectly(QWidget* view) { return IsDirectView(view) && PutScreen(view); }
 
 // Puts `pieces` of a riding copy on the screen from its source, where the copy has just
 // read them, rather than from the surface, where it has just written them. The pixels are
@@ -356,21 +370,37 @@ bool PutFromSource(uintptr_t window, Surface& src, const QRegion& pieces) {
     return true;
 }
 
-// The first way: false when the memory cannot be shared or the put cannot be made.
-bool PutFromSharedMemory(QWidget* view, Surface& s, const QRegion& area) {
-    if (!SharedScreen(view) || !MoveToSharedMemory(s.Pixels)) return false;
+// Puts `area` (pixels) of the direct surface s on its View's window, the first way that
+// works; the pieces of a riding copy are copied on the way. False when neither way can be
+// taken.
+bool PutOnWindow(QWidget* view, Surface& s, const QRegion& area) {
+    const bool shared = SharedScreen(view) && MoveToSharedMemory(s.Pixels);
+    if (!shared && !PutScreen(view)) return false;
     const uintptr_t window = view->internalWinId();
     QRegion rest = area;
     if (RidesOn(s)) {
         Presentation.Riding.painted = true;
         const QRegion pieces = TakeRidingPieces(area);
         CopyPieces(s.Pixels, Presentation.Riding.src->Pixels, pieces);
-        if (!pieces.isEmpty() && PutFromSource(window, *Presentation.Riding.src, pieces))
+        if (shared && !pieces.isEmpty() && PutFromSource(window, *Presentation.Riding.src, pieces))
             rest = pieces == area ? QRegion() : area - pieces;
     }
-    if (!rest.isEmpty() && !PutShared(window, s.Pixels, rest)) return false;
+    if (!rest.isEmpty() && !(shared ? PutShared(window, s.Pixels, rest) : PutCopied(window, s.Pixels, rest)))
+        return false;
+    PaintExposures(view);
     PaintedOnView(s, area);
     return true;
+}
+
+// The same for a flight's frame, one rectangle with nothing riding on it; from shared memory
+// with no region to build.
+bool PutFrameOnWindow(QWidget* view, Surface& s, const QRect& box) {
+    const uintptr_t window = view->internalWinId();
+    bool put = false;
+    if (SharedScreen(view) && MoveToSharedMemory(s.Pixels)) put = PutShared(window, s.Pixels, box);
+    else put = PutScreen(view) && PutCopied(window, s.Pixels, QRegion(box));
+    if (put) PaintExposures(view);
+    return put;
 }
 
 bool RepaintDirectly(QWidget* view, const QRegion& area) {
@@ -378,15 +408,7 @@ bool RepaintDirectly(QWidget* view, const QRegion& area) {
     Surface& s = *Presentation.DirectSurface;
     if (!s.Pixels.rect().contains(area.boundingRect())) return false;  // the window paints the rest black
     if (area.intersects(view->childrenRegion())) return false;
-    if (PutFromSharedMemory(view, s, area)) return true;
-    const QImage* out = DirectStore(view);
-    if (!out) return false;
-    const bool riding = RidesOn(s);
-    if (riding) Presentation.Riding.painted = true;
-    PutOnStore(*out, QPoint(0, 0), s.Pixels, area, riding);
-    view->backingStore()->flush(area);
-    PaintedOnView(s, area);
-    return true;
+    return PutOnWindow(view, s, area);
 }
 
 }  // namespace
@@ -398,8 +420,9 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     QPaintEngine* engine = p.paintEngine();
     QImage* out = engine ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
     const QTransform toDevice = p.deviceTransform();
-    const bool direct = out && WritableStore(*out) && picture.format() == QImage::Format_RGB32 &&
-                        toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
+    const bool direct = out && out->isDetached() && WritableStore(*out) &&
+                        picture.format() == QImage::Format_RGB32 && toDevice.type() <= QTransform::TxScale &&
+                        toDevice.m11() > 0 && toDevice.m22() > 0;
     const double scale = view.devicePixelRatioF();
     // The riding copy's target is recognised by its picture itself (the Pixels of the
     // surface, which every View paints from).
@@ -426,7 +449,7 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area) {
     QRegion pixels;
     for (const QRect& piece : area) pixels += toDevice.mapRect(QRectF(piece)).toAlignedRect().translated(-at);
     pixels &= picture.rect() & out->rect().translated(-at);
-    PutOnStore(*out, at, picture, pixels, riding);
+    PutOnDevice(*out, at, picture, pixels, riding);
 }
 
 void AllowDirectRepaints(Surface& s) {
@@ -484,13 +507,12 @@ void PresentFrame(Surface& s, const QRect& r) {
     const QRect box = r & s.Pixels.rect();
     if (box.isEmpty()) return;
     PendingUpdates* pending = PendingFor(s.View);
-    // The one put, straight from the surface's shared memory: nothing else is marked, the
-    // refresh has had no repaint yet, and the View is the show window that takes such puts.
-    // A frame is drawn for the refresh it wakes in, so one that woke late still goes up in
-    // it rather than a whole refresh later.
+    // The one put, straight from the surface: nothing else is marked, the refresh has had no
+    // repaint yet, and the View is the show window that takes such puts. A frame is drawn
+    // for the refresh it wakes in, so one that woke late still goes up in it rather than a
+    // whole refresh later.
     if (s.Changed.isEmpty() && IsDirectSurface(s) && !pending->RepaintedThisRefresh() && IsDirectView(s.View) &&
-        SharedScreen(s.View) && !UnderChild(s.View, box) && MoveToSharedMemory(s.Pixels) &&
-        PutShared(s.View->internalWinId(), s.Pixels, box)) {
+        !UnderChild(s.View, box) && PutFrameOnWindow(s.View, s, box)) {
         pending->Painted();
         return;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The presentation of a surface with a View: which of its changes reach the screen, when
 // (at most one hand-over a refresh, on a fixed grid of the monotonic clock) and how (a paint
-// event, or straight from memory the display server shares).
+// event, or a put of the surface's own pixels straight to the display server).
 #pragma once
 #include "platform/surface.h"
 
@@ -52,10 +52,10 @@ void PresentNow(Surface& s);
 // PresentFrame (a flight's frame, whose box it knows).
 extern bool MarksHeld;
 // Puts rectangle r (pixels) of s on its View now, as PresentNow would with r marked: where
-// nothing else is marked and the View is the show window that takes puts from shared
-// memory, as one put of the rectangle, with no region, no hand-over and no paint event,
-// and then also when the refresh began more than PresentNow's margin ago (a frame that woke
-// late for its refresh), as long as the refresh has had no repaint.
+// nothing else is marked and the View is the show window that takes direct puts (see
+// AllowDirectRepaints), as one put of the rectangle, with no region, no hand-over and no
+// paint event, and then also when the refresh began more than PresentNow's margin ago (a
+// frame that woke late for its refresh), as long as the refresh has had no repaint.
 void PresentFrame(Surface& s, const QRect& r);
 // For the paint event of a View (which must not have a painter open): puts the parts of
 // `picture` (one pixel to one device pixel) under `area` (widget units) on the View,
@@ -66,8 +66,11 @@ void PaintPicture(QWidget& view, const QImage& picture, const QRegion& area);
 // Names the surface whose View (set before) paints it whole through PaintPicture, one pixel
 // to one device pixel, as the show window paints Display: where the window system allows it,
 // its repaints then go out without a paint event and without the wait for the display
-// server that comes with one: on X11 as puts from memory the server shares, into which the
-// surface moves, else straight through the window's backing store.
+// server that comes with one: on X11 as puts of the surface's pixels, from memory the server
+// shares, into which the surface moves, or carried in the requests where the server shares
+// none. Elsewhere (another platform, a device pixel ratio other than 1, under a child widget)
+// the View's paint puts them up. Qt's backing store then holds only what the paints put there,
+// so an exposure of the window is painted afresh from the surface.
 void AllowDirectRepaints(Surface& s);
 // For the paint event of a View that has just put the surface under `area` (widget units)
 // on the screen: that part needs no repaint by the next PresentNow. Without it the marks of

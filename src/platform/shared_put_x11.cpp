@@ -9,6 +9,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -26,11 +27,13 @@ xcb_connection_t* QtConnection() {
 
 // What a connection was found to take: shared memory as a file descriptor (version 1.2 of
 // the extension) from a server on this machine. `own` marks a connection of ours rather
-// than Qt's; it is forgotten before it closes, so one still listed is open.
+// than Qt's; it is forgotten before it closes, so one still listed is open. `rows` holds
+// the pixels of a copied put on their way into a request (see PutCopiedRect).
 struct Connection {
     xcb_connection_t* c;
     bool shares;
     bool own;
+    std::vector<uint32_t> rows = {};
 };
 std::vector<Connection> Connections;
 
@@ -129,11 +132,12 @@ void Put(xcb_connection_t* c, uint32_t window, uint32_t gc, int depth, const Seg
     ++SharedPuts;
 }
 
-// What a window of Qt's was found to be, and the graphics context its puts use.
+// What a window of Qt's was found to be (one whose pixels are ours, see StandardPixels), and
+// the graphics context its puts use.
 struct Target {
     xcb_connection_t* connection;
     uintptr_t window;
-    bool ready;
+    bool standard;
     uint32_t gc;
 };
 std::vector<Target> Targets;
@@ -172,8 +176,8 @@ Target* TargetOf(uintptr_t window) {
         if (t.connection == c && t.window == window) return &t;
     std::erase_if(Targets, [c](const Target& t) { return t.connection != c; });
     Target t{c, window, false, 0};
-    t.ready = k->shares && StandardPixels(c, xcb_window_t(window));
-    if (t.ready) {
+    t.standard = StandardPixels(c, xcb_window_t(window));
+    if (t.standard) {
         t.gc = xcb_generate_id(c);
         const uint32_t noExposures = 0;
         xcb_create_gc(c, t.gc, xcb_window_t(window), XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
@@ -187,7 +191,12 @@ Target* TargetOf(uintptr_t window) {
 bool SharedPutReady(uintptr_t window) {
     const Target* t = TargetOf(window);
     const Connection* k = t ? Known(t->connection, false) : nullptr;
-    return t && t->ready && k && k->shares;
+    return t && t->standard && k && k->shares;
+}
+
+bool CopiedPutReady(uintptr_t window) {
+    const Target* t = TargetOf(window);
+    return t && t->standard;
 }
 
 bool MoveToSharedMemory(QImage& picture) {
@@ -226,7 +235,7 @@ template <typename Rects>
 bool PutRects(uintptr_t window, const QImage& picture, const QRect& bounds, const Rects& rects, QPoint at) {
     Segment* s = SegmentOf(picture);
     const Target* t = s ? TargetOf(window) : nullptr;
-    Connection* k = t && t->ready ? Known(t->connection, false) : nullptr;
+    Connection* k = t && t->standard ? Known(t->connection, false) : nullptr;
     if (!k || !picture.rect().contains(bounds)) return false;
     const uint32_t id = AttachedOn(*s, *k);
     if (!id) return false;
@@ -243,6 +252,61 @@ bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPo
 bool PutShared(uintptr_t window, const QImage& picture, const QRect& box) {
     const QRect one[] = {box};
     return PutRects(window, picture, box, one, QPoint());
+}
+
+namespace {
+// A request carries at most this many bytes of pixels that had to be gathered first (a
+// rectangle narrower than its picture): the gathered rows stay in the processor's cache on
+// their way into the socket, and the buffer that holds them stays small.
+constexpr size_t kGatheredBytes = size_t(256) << 10;
+
+// Puts rectangle r (inside the picture whose first pixel is `pixels`, `stride` pixels a row)
+// at window pixel `to`, its pixels carried in the requests themselves: rows of whole width
+// straight from the picture, other rectangles gathered row by row into k's buffer first, in
+// bands that each fit one request.
+void PutCopiedRect(Connection& k, uint32_t window, uint32_t gc, int depth, const uint32_t* pixels, int stride,
+                   const QRect& r, QPoint to) {
+    const size_t rowBytes = size_t(r.width()) * 4;
+    const bool whole = r.x() == 0 && r.width() == stride;
+    // The longest request the server takes, less the request's own fields and the word of
+    // a long request's length.
+    const size_t limit = size_t(xcb_get_maximum_request_length(k.c)) * 4 - sizeof(xcb_put_image_request_t) - 4;
+    const int band = int(std::clamp<size_t>(std::min(limit, whole ? limit : kGatheredBytes) / rowBytes, 1,
+                                            size_t(r.height())));
+    for (int top = 0; top < r.height(); top += band) {
+        const int rows = std::min(band, r.height() - top);
+        const uint32_t* first = pixels + size_t(r.y() + top) * size_t(stride) + size_t(r.x());
+        if (!whole) {
+            k.rows.resize(size_t(r.width()) * size_t(rows));
+            for (int i = 0; i < rows; ++i)
+                std::memcpy(k.rows.data() + size_t(i) * size_t(r.width()), first + size_t(i) * size_t(stride),
+                            rowBytes);
+            first = k.rows.data();
+        }
+        xcb_put_image(k.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, uint16_t(r.width()), uint16_t(rows),
+                      int16_t(to.x()), int16_t(to.y() + top), 0, uint8_t(depth), uint32_t(rowBytes * size_t(rows)),
+                      reinterpret_cast<const uint8_t*>(first));
+    }
+}
+}  // namespace
+
+bool PutCopied(uintptr_t window, const QImage& picture, const QRegion& area) {
+    const Target* t = TargetOf(window);
+    Connection* k = t && t->standard ? Known(t->connection, false) : nullptr;
+    if (!k || picture.format() != QImage::Format_RGB32 || !picture.rect().contains(area.boundingRect()) ||
+        picture.bytesPerLine() % 4 != 0)
+        return false;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(picture.constBits());
+    const int stride = int(picture.bytesPerLine() / 4);
+    for (const QRect& r : area) PutCopiedRect(*k, uint32_t(window), t->gc, 24, pixels, stride, r, r.topLeft());
+    xcb_flush(k->c);
+    return true;
+}
+
+void PutCopiedOn(xcb_connection_t* c, uint32_t window, uint32_t gc, int depth, const uint32_t* pixels, int stride,
+                 int x, int y, int w, int h) {
+    Connection* k = Known(c, true);
+    if (k && w > 0 && h > 0) PutCopiedRect(*k, window, gc, depth, pixels, stride, QRect(x, y, w, h), QPoint(x, y));
 }
 
 void WaitForSharedPuts() {

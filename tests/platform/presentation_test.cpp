@@ -356,19 +356,79 @@ bool ScreenShows(QWidget& window, const Surface& expected, const QRegion& except
     return Shows(&shown, expected, except);
 }
 
+// Runs the one test `name` (Suite.Test) of this program again on an X server of its own,
+// with Qt on X11, the server without its shared memory when `sharedMemory` is false; false,
+// with a skip, when there is no Xvfb.
+void RunOnX11(const QString& name, bool sharedMemory = true) {
+    SCOPED_TRACE(sharedMemory ? "with shared memory" : "without shared memory");
+    QProcess server;
+    QString display;
+    QStringList screens{"-screen", "0", "1024x768x24"};
+    if (!sharedMemory) screens << QStringLiteral("-extension") << QStringLiteral("MIT-SHM");
+    if (!StartVirtualScreen(server, display, screens)) GTEST_SKIP() << "Xvfb is not installed";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const std::string out = QString::fromLocal8Bit(child.readAll()).toStdString();
+    StopVirtualScreen(server);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+// Off X11: runs the current test again on two X servers of its own, one with shared memory
+// and one without, and returns true. On X11 (in those runs) false: the test goes on here.
+bool RanOnEachX11Server() {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QString::fromLatin1(test->test_suite_name()) + QLatin1Char('.') +
+                         QString::fromLatin1(test->name());
+    RunOnX11(name, true);
+    RunOnX11(name, false);
+    return true;
+}
+
+// Shows the window of `s` (the size of its picture) on the X server and makes it the show
+// window; false when its repaints cannot go straight to the server.
+bool ShowAsTheShowWindow(SurfaceWindow& window, Surface& s) {
+    window.resize(s.Pixels.size());
+    window.show();
+    const double limit = MonotonicMs() + 10000;
+    while (!window.windowHandle()->isExposed() && MonotonicMs() < limit) WaitFor(10);
+    ProcessPendingEvents();
+    if (!CopiedPutReady(window.winId())) return false;
+    s.View = &window;
+    AllowDirectRepaints(s);
+    return true;
+}
+// The same, false also when the server cannot take pictures from shared memory.
+bool ShowWithSharedPuts(SurfaceWindow& window, Surface& s) {
+    return ShowAsTheShowWindow(window, s) && SharedPutReady(window.winId());
+}
+
+// The backing store's picture of `window`, as Qt's paints left it.
+QImage BackingStoreOf(QWidget& window) {
+    auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    return store ? store->copy() : QImage();
+}
+
 TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTakesOver) {
+    if (RanOnEachX11Server()) return;
     // A transition's step (its copy rides on the repaint), a drawing put up at once, and a
-    // drawing whose mark waits for the interval: all reach the screen with no paint event
-    // (through the backing store offscreen, from shared memory on X11).
+    // drawing whose mark waits for the interval: all reach the X server's window with no
+    // paint event, from the surface's own pixels (from memory the server shares, or carried
+    // in the requests where it shares none); the backing store keeps what Qt painted.
     Surface s = Numbered(160, 100, 1);  // made before the window, so it outlives its View
     Surface next = Numbered(160, 100, 5);
     const Surface box = Numbered(10, 10, 3);
     SurfaceWindow window(&s);
-    window.resize(160, 100);
-    window.show();
-    ProcessPendingEvents();
-    s.View = &window;
-    AllowDirectRepaints(s);
+    ASSERT_TRUE(ShowAsTheShowWindow(window, s));
+    const QImage storeBefore = BackingStoreOf(window);
+    ASSERT_FALSE(storeBefore.isNull());
     window.paints = 0;
     QRegion slats;
     for (int x = 3; x < 160; x += 20) slats += QRect(x, 0, 3, 100);
@@ -399,9 +459,19 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTa
         WaitFor(7);
     }
     WaitFor(3 * PresentIntervalMs);
+    // A flight's frame, drawn with its marks held and put up as its box.
+    PresentIntervalMs = 0;
+    MarksHeld = true;
+    BitBlt(s, 70, 20, 10, 10, box, 0, 0, SRCCOPY);
+    MarksHeld = false;
+    BitBlt(expected, 70, 20, 10, 10, box, 0, 0, SRCCOPY);
+    PresentFrame(s, QRect(70, 20, 10, 10));
+    WaitFor(30);
     ProcessPendingEvents();
     EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
+    EXPECT_TRUE(s.Changed.isEmpty());
+    EXPECT_TRUE(BackingStoreOf(window) == storeBefore);
 
     // A panel over the picture is Qt's to paint: where a repaint reaches under it, the
     // window's own paint takes over and leaves the panel whole.
@@ -426,40 +496,6 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTa
     s.View = nullptr;
 }
 
-// Runs the one test `name` (Suite.Test) of this program again on an X server of its own,
-// with Qt on X11; false, with a skip, when there is no Xvfb.
-void RunOnX11(const QString& name) {
-    QProcess server;
-    QString display;
-    if (!StartVirtualScreen(server, display)) GTEST_SKIP() << "Xvfb is not installed";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + name});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const std::string out = QString::fromLocal8Bit(child.readAll()).toStdString();
-    StopVirtualScreen(server);
-    EXPECT_EQ(child.exitCode(), 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
-}
-
-// Shows the window of `s` (the size of its picture) on the X server and makes it the show
-// window; false when the server cannot take pictures from shared memory.
-bool ShowWithSharedPuts(SurfaceWindow& window, Surface& s) {
-    window.resize(s.Pixels.size());
-    window.show();
-    const double limit = MonotonicMs() + 10000;
-    while (!window.windowHandle()->isExposed() && MonotonicMs() < limit) WaitFor(10);
-    ProcessPendingEvents();
-    if (!SharedPutReady(window.winId())) return false;
-    s.View = &window;
-    AllowDirectRepaints(s);
-    return true;
-}
-
 TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return RunOnX11(QStringLiteral("Pace.OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep"));
@@ -467,9 +503,8 @@ TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
     Surface next = Numbered(160, 100, 5);
     SurfaceWindow window(&s);
     ASSERT_TRUE(ShowWithSharedPuts(window, s));
-    auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
-    ASSERT_NE(store, nullptr);
-    const QImage storeBefore = store->copy();
+    const QImage storeBefore = BackingStoreOf(window);
+    ASSERT_FALSE(storeBefore.isNull());
     window.paints = 0;
 
     // A step of blinds: the picture moves into shared memory and is the only copy written;
@@ -488,7 +523,7 @@ TEST_F(Pace, OnX11TheShowWindowsPictureGoesUpFromSharedMemoryOncePerStep) {
     EXPECT_EQ(SharedPuts - puts, slats.rectCount());
     EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
-    EXPECT_TRUE(store->copy() == storeBefore);
+    EXPECT_TRUE(BackingStoreOf(window) == storeBefore);
 
     // A picture that left shared memory (a copy of it kept, the picture then written to)
     // goes back at its next repaint, with what was written.
@@ -581,9 +616,43 @@ TEST_F(Pace, OnX11AStepGoesUpFromTheNextPictureSoTheCopyOfTheStepAfterItCannotRe
     s.View = nullptr;
 }
 
-TEST_F(Pace, OnX11AShowInAnotherProgramsWindowGoesOutFromSharedMemoryOncePerRefresh) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return RunOnX11(QStringLiteral("Pace.OnX11AShowInAnotherProgramsWindowGoesOutFromSharedMemoryOncePerRefresh"));
+TEST_F(Pace, OnX11AnExposedShowWindowShowsItsSurfaceNotWhatItsBackingStoreLastHeld) {
+    if (RanOnEachX11Server()) return;
+    Surface s = Numbered(160, 100, 1);
+    const Surface next = Numbered(160, 100, 5);
+    SurfaceWindow window(&s);
+    ASSERT_TRUE(ShowAsTheShowWindow(window, s));
+    PresentIntervalMs = 0;
+    // The next picture goes up directly: the screen shows it, the backing store does not.
+    BitBlt(s, 0, 0, 160, 100, next, 0, 0, SRCCOPY);
+    PresentNow(s);
+    double limit = MonotonicMs() + 5000;
+    while (!ScreenShows(window, next) && MonotonicMs() < limit) WaitFor(5);
+    ASSERT_TRUE(ScreenShows(window, next));
+
+    // Another client draws over the window and has the server expose all of it, as a
+    // window that closes over the show does: the show window must come back with its
+    // surface.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const auto target = xcb_window_t(window.winId());
+    const uint32_t gc = xcb_generate_id(other), green = 0x00FF00;
+    xcb_create_gc(other, gc, target, XCB_GC_FOREGROUND, &green);
+    const xcb_rectangle_t all{0, 0, 160, 100};
+    xcb_poly_fill_rectangle(other, target, gc, 1, &all);
+    xcb_clear_area(other, 1, target, 0, 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    xcb_disconnect(other);
+    limit = MonotonicMs() + 5000;
+    while (window.paints == 0 && MonotonicMs() < limit) WaitFor(5);
+    WaitFor(50);
+    ProcessPendingEvents();
+    EXPECT_TRUE(ScreenShows(window, next));
+    s.View = nullptr;
+}
+
+TEST_F(Pace, OnX11AShowInAnotherProgramsWindowGoesOutOncePerRefreshFromSharedMemoryWhereTheServerHasIt) {
+    if (RanOnEachX11Server()) return;
     // The daemon's window: one of ours here, which the show reaches only by its id.
     QWidget host;
     host.setAttribute(Qt::WA_OpaquePaintEvent);
@@ -597,14 +666,20 @@ TEST_F(Pace, OnX11AShowInAnotherProgramsWindowGoesOutFromSharedMemoryOncePerRefr
     ASSERT_TRUE(CreateEmbeddedShowWindow(uint32_t(host.winId()), ShowWindowEvents{}));
     // A flight there draws one frame a refresh, as in a window of the show's own.
     EXPECT_DOUBLE_EQ(PresentIntervalMs, RefreshIntervalMs(QGuiApplication::primaryScreen()));
+    // The whole picture, then a box of it narrower than its rows.
     const Surface box = Numbered(10, 10, 3);
     BitBlt(Display, 40, 30, 10, 10, box, 0, 0, SRCCOPY);
     MarkChanged(Display, Display.Pixels.rect());
     PresentNow(Display);
-    const Surface expected = Display;
+    Surface expected = Display;
     while (!ScreenShows(host, expected) && MonotonicMs() < limit) WaitFor(10);
     EXPECT_TRUE(ScreenShows(host, expected));
-    EXPECT_TRUE(InSharedMemory(Display.Pixels));
+    BitBlt(Display, 100, 60, 10, 10, box, 0, 0, SRCCOPY);
+    PresentNow(Display);
+    expected = Display;
+    while (!ScreenShows(host, expected) && MonotonicMs() < limit) WaitFor(10);
+    EXPECT_TRUE(ScreenShows(host, expected));
+    EXPECT_EQ(InSharedMemory(Display.Pixels), SharedPutReady(host.winId()));
     EndEmbeddedShowWindow();
 }
 
