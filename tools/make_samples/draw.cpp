@@ -14,9 +14,11 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 uint32_t SampleRandom::Next() {
@@ -28,6 +30,18 @@ uint32_t SampleRandom::Next() {
 
 double SampleRandom::Unit() { return (Next() >> 8) / double(1u << 24); }
 double SampleRandom::Range(double low, double high) { return low + (high - low) * Unit(); }
+
+void ParallelFor(int n, const std::function<void(int)>& work) {
+    std::atomic<int> next{0};
+    auto run = [&] {
+        for (int i = next++; i < n; i = next++) work(i);
+    };
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    std::vector<std::thread> pool;
+    for (int k = 1; k < threads; ++k) pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool) t.join();
+}
 
 QImage NewPicture(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);

@@ -34,6 +34,10 @@ struct ColourStop {
     QColor colour;
 };
 
+// Calls work(i) for every i in [0, n), spread over the machine's cores (a picture's rows or
+// columns, each touching only its own pixels).
+void ParallelFor(int n, const std::function<void(int)>& work);
+
 // A new opaque picture of w x h.
 QImage NewPicture(int w, int h);
 // A w x h picture painted (antialiased) by paint with a generator seeded by seed, finished
