@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QBuffer>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -100,9 +101,18 @@ QImage CockpitWithSky(const QString& path, const QString& skyPath) {
     return deck;
 }
 
-void AddFolder(std::vector<Thumb>& out, const QString& folder, const QString& patterns, const QString& except = {}) {
+// A thumbnail to be made: what it shows and how to read or compose it.
+struct Job {
+    std::vector<Thumb>* into;
+    QString label;
+    std::function<QImage()> make;
+};
+
+void AddFolder(std::vector<Job>& jobs, std::vector<Thumb>& out, const QString& folder, const QString& patterns,
+               const QString& except = {}) {
     for (const QString& name : ListFolder(folder, patterns))
-        if (except.isEmpty() || !WildcardMatch(name, except)) out.push_back({ReadBack(folder + name), name});
+        if (except.isEmpty() || !WildcardMatch(name, except))
+            jobs.push_back({&out, name, [path = folder + name] { return ReadBack(path); }});
 }
 
 QImage Sheet(const std::vector<std::pair<QString, std::vector<Thumb>>>& sections) {
@@ -151,15 +161,21 @@ QImage Sheet(const std::vector<std::pair<QString, std::vector<Thumb>>>& sections
 
 void WriteContactSheet(const QString& back, const QString& aircraft) {
     std::vector<Thumb> backgrounds, skies, maps, cockpits, planes;
-    AddFolder(backgrounds, back, QStringLiteral("*.bm*;*.jpg"), kSkyPattern);
-    AddFolder(skies, back, kSkyPattern);
-    AddFolder(maps, back, QStringLiteral("*.MAP;*.MA_;*.JMP;*.LGO"));
+    std::vector<Job> jobs;
+    AddFolder(jobs, backgrounds, back, QStringLiteral("*.bm*;*.jpg"), kSkyPattern);
+    AddFolder(jobs, skies, back, kSkyPattern);
+    AddFolder(jobs, maps, back, QStringLiteral("*.MAP;*.MA_;*.JMP;*.LGO"));
     for (const QString& name : ListFolder(back, QStringLiteral("*.CP*;*.JCP"))) {
         const QStringList skyNames = name.contains("##") ? QStringList{name} : ListFolder(back, kSkyPattern);
         for (const QString& sky : skyNames)
-            cockpits.push_back({CockpitWithSky(back + name, back + sky), name == sky ? name : name + " + " + sky});
+            jobs.push_back({&cockpits, name == sky ? name : name + " + " + sky,
+                            [deck = back + name, window = back + sky] { return CockpitWithSky(deck, window); }});
     }
-    AddFolder(planes, aircraft, QStringLiteral("*.ax*"));
+    AddFolder(jobs, planes, aircraft, QStringLiteral("*.ax*"));
+    // Read and composed at once (most are 4K pictures), then placed in their order.
+    std::vector<QImage> made(jobs.size());
+    ParallelFor(int(jobs.size()), [&](int i) { made[size_t(i)] = jobs[size_t(i)].make(); });
+    for (size_t i = 0; i < jobs.size(); ++i) jobs[i].into->push_back({made[i], jobs[i].label});
     const QImage sheet = Sheet({{QStringLiteral("Backgrounds"), backgrounds},
                                 {QStringLiteral("Skies (also backgrounds where their names say so)"), skies},
                                 {QStringLiteral("Maps and logo tiles"), maps},
