@@ -334,9 +334,10 @@ QImage PaintCanyon(int w, int h) {
         }
     });
     // Each column: a ray marched from near to far; each row the ground first seen there.
+    // The distance along the ray to the ground each pixel sees (the point follows from it),
+    // and a nearer edge across part of the pixel with how much of it that covers.
     struct Hit {
-        float z = -1, x = 0, y = 0;
-        float frontZ = -1, frontX = 0, frontY = 0, cover = 0;  // a nearer edge across part of the pixel
+        float z = -1, frontZ = -1, cover = 0;
     };
     std::vector<Hit> hits(size_t(w) * size_t(h));
     ParallelFor(w, [&](int col) {
@@ -345,15 +346,17 @@ QImage PaintCanyon(int w, int h) {
         double prevZ = 0, prevY = 0;
         bool havePrev = false;
         int edgeRow = -1;
-        float edgeZ = 0, edgeX = 0, edgeY = 0, edgeCover = 0;
+        float edgeZ = 0, edgeCover = 0;
         for (double z = 60; z < 110000 && filled > 0;) {
             const double footprint = z / cam.f;
             const double x = cam.x + dir * z;
             // The earth curves away: far ground sinks below the level line.
             const double y = Terrain(x, z, footprint).y - z * z / (2 * kEarthRadius);
             const double screenY = cam.cy + cam.f * (cam.y - y) / z;
-            if (havePrev && screenY < filled) {
-                const int top = std::max(0, int(std::ceil(screenY - 0.5)));
+            // The rows whose middles this sample's ground rises past (none when it stays
+            // within the last filled row).
+            const int top = std::max(0, int(std::ceil(std::max(screenY, -1.0) - 0.5)));
+            if (havePrev && top < filled) {
                 for (int row = filled - 1; row >= top; --row) {
                     // The ray through this row, between the last sample and this one.
                     const double k = (row + 0.5 - cam.cy) / cam.f;
@@ -362,12 +365,8 @@ QImage PaintCanyon(int w, int h) {
                     const double hz = prevZ + (z - prevZ) * t;
                     Hit& hit = hits[size_t(row) * size_t(w) + size_t(col)];
                     hit.z = float(hz);
-                    hit.x = float(cam.x + dir * hz);
-                    hit.y = float(cam.y - k * hz + hz * hz / (2 * kEarthRadius));  // back on the ground
                     if (row == edgeRow && hz > edgeZ * 1.04 + 30) {
                         hit.frontZ = edgeZ;
-                        hit.frontX = edgeX;
-                        hit.frontY = edgeY;
                         hit.cover = edgeCover;
                     }
                 }
@@ -375,10 +374,7 @@ QImage PaintCanyon(int w, int h) {
                 // The row above is crossed by this ground's edge: what covers it is blended.
                 edgeRow = top - 1;
                 edgeCover = float(std::clamp(top - (screenY - 0.5), 0.0, 1.0));
-                const Hit& last = hits[size_t(top < h ? top : h - 1) * size_t(w) + size_t(col)];
-                edgeZ = last.z;
-                edgeX = last.x;
-                edgeY = last.y;
+                edgeZ = hits[size_t(top) * size_t(w) + size_t(col)].z;
             }
             prevZ = z;
             prevY = y;
@@ -388,18 +384,23 @@ QImage PaintCanyon(int w, int h) {
         if (edgeRow >= 0 && edgeRow < filled) {  // ground's last edge against the sky
             Hit& hit = hits[size_t(edgeRow) * size_t(w) + size_t(col)];
             hit.frontZ = edgeZ;
-            hit.frontX = edgeX;
-            hit.frontY = edgeY;
             hit.cover = edgeCover;
         }
     });
     ParallelFor(h, [&](int row) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        const double k = (row + 0.5 - cam.cy) / cam.f;
+        // The point on the ground at distance z along this pixel's ray.
+        const auto shade = [&](int col, double z) {
+            const double x = cam.x + (col + 0.5 - cam.cx) / cam.f * z;
+            const double y = cam.y - k * z + z * z / (2 * kEarthRadius);  // back on the curved ground
+            return ShadeGround(x, y, z, z / cam.f, cam);
+        };
         for (int col = 0; col < w; ++col) {
             const Hit& hit = hits[size_t(row) * size_t(w) + size_t(col)];
             Rgb c{ToLinear(qRed(line[col])), ToLinear(qGreen(line[col])), ToLinear(qBlue(line[col]))};
-            if (hit.z > 0) c = ShadeGround(hit.x, hit.y, hit.z, hit.z / cam.f, cam);
-            if (hit.cover > 0) c = Lerp(c, ShadeGround(hit.frontX, hit.frontY, hit.frontZ, hit.frontZ / cam.f, cam), hit.cover);
+            if (hit.z > 0) c = shade(col, hit.z);
+            if (hit.cover > 0) c = Lerp(c, shade(col, hit.frontZ), hit.cover);
             line[col] = qRgb(ToSrgb(c.r), ToSrgb(c.g), ToSrgb(c.b));
         }
     });
