@@ -130,8 +130,22 @@ Profile MakeProfile() {
 const Profile kProfile = MakeProfile();
 
 // The river's line down the canyon: x of its middle at distance z.
-double RiverX(double z) {
+double RiverLine(double z) {
     return 520 * std::sin(z / 2300 + 2.2) + 1300 * std::sin(z / 6100 - 0.4) + 700 * std::sin(z / 15000 + 1.0);
+}
+
+// The same from a table (the line is wanted for every sample of the terrain).
+double RiverX(double z) {
+    constexpr double kFrom = -20000, kStep = 4;
+    constexpr int kCount = 40000;  // to 140 km
+    static const std::vector<double> table = [] {
+        std::vector<double> t(size_t(kCount) + 1);
+        for (int i = 0; i <= kCount; ++i) t[size_t(i)] = RiverLine(kFrom + i * kStep);
+        return t;
+    }();
+    const double at = std::clamp((z - kFrom) / kStep, 0.0, double(kCount) - 1e-9);
+    const int i = int(at);
+    return table[size_t(i)] + (table[size_t(i) + 1] - table[size_t(i)]) * (at - i);
 }
 
 struct Ground {
@@ -152,13 +166,16 @@ Ground Terrain(double x, double z, double footprint) {
     const double gullies = 0.6 * Fbm(x / 1400, z / 1400, Octaves(1400, footprint, 6), 23, 0.5) -
                            0.9 * std::fabs(Fbm(x / 800, z / 800, Octaves(800, footprint, 5), 29, 0.5)) + 0.25;
     double u = d + wear * (2200 * big + 700 * gullies);
-    // The plateau: nearly flat, rising a little far off to a second, higher rim.
-    const double far = Smooth(26000, 30000, z + 2500 * Noise(x / 9000, 0.5, 5));
-    double plateau = 260 * far + 45 * Fbm(x / 6000, z / 6000, 3, 37);
-    if (u > kProfile.outer * 0.9) plateau += 8 * Fbm(x / 700, z / 700, Octaves(700, footprint, 6), 31);
-    // A mountain on the skyline, far beyond the canyon.
-    const double mx = (x + 26000) / 16000, mz = (z - 82000) / 12000;
-    if (mx * mx + mz * mz < 9) plateau += 2100 * std::exp(-(mx * mx + mz * mz)) * (0.8 + 0.2 * Fbm(x / 3000, z / 3000, 5, 41));
+    // The plateau (worked out only near and beyond the rim): nearly flat, rising a little far
+    // off to a second, higher rim, and a mountain on the skyline far beyond the canyon.
+    double plateau = 0;
+    if (u > kProfile.outer * 0.9) {
+        const double far = Smooth(26000, 30000, z + 2500 * Noise(x / 9000, 0.5, 5));
+        plateau = 260 * far + 45 * Fbm(x / 6000, z / 6000, 3, 37) + 8 * Fbm(x / 700, z / 700, Octaves(700, footprint, 6), 31);
+        const double mx = (x + 26000) / 16000, mz = (z - 82000) / 12000;
+        if (mx * mx + mz * mz < 9)
+            plateau += 2100 * std::exp(-(mx * mx + mz * mz)) * (0.8 + 0.2 * Fbm(x / 3000, z / 3000, 5, 41));
+    }
     if (u >= kProfile.outer) return {plateau, false, 1};
     if (d < kRiverHalf) return {-kProfile.depth, true};
     u = std::max(u, kRiverHalf);
@@ -231,18 +248,20 @@ Rgb SkyColour(double rise, double side) {
 
 double Shadow(double x, double y, double z) {
     double lit = 1, t = 14;  // from past the rubble, whose pits would only speckle
-    for (int k = 0; k < 8 && t < 3000; ++k) {
+    for (int k = 0; k < 6 && t < 3000; ++k) {
         const double px = x + kSun.x * t, py = y + kSun.y * t, pz = z + kSun.z * t;
         const double g = Terrain(px, pz, std::max(t * 0.5, 12.0)).y;  // coarse: a soft shadow needs no more
         lit = std::min(lit, 7 * (py - g) / t);
         if (lit <= 0) return 0;
-        t *= 1.9;
+        t *= 2.4;
     }
     return std::clamp(lit, 0.0, 1.0);
 }
 
 // The colour of the ground at a hit point.
-Rgb ShadeGround(double x, double y, double z, double footprint, const Camera& cam) {
+// `shadow` is the sun's share reaching the point when the caller knows it (a neighbour's at
+// the same distance), or negative; it is set to the share used.
+Rgb ShadeGround(double x, double y, double z, double footprint, const Camera& cam, double& shadow) {
     const Ground g = Terrain(x, z, footprint);
     const double e = std::max(footprint * 1.5, 0.4);
     const double hx = Terrain(x + e, z, footprint).y - g.y, hz = Terrain(x, z + e, footprint).y - g.y;
@@ -297,7 +316,8 @@ Rgb ShadeGround(double x, double y, double z, double footprint, const Camera& ca
         }
     }
     const double facing = Dot(n, kSun);
-    const double sun = facing > 0 ? facing * Shadow(x, y + 0.5, z) : 0.0;
+    if (facing > 0 && shadow < 0) shadow = Shadow(x, y + 0.5, z);
+    const double sun = facing > 0 ? facing * shadow : 0.0;
     // Deep in the canyon less of the sky is seen.
     const double open = 0.45 + 0.55 * Smooth(kProfile.depth, 0, depth);
     Rgb light = kSunLight * sun + kSkyLight * ((0.55 + 0.45 * n.y) * open) + kBounce * ((1 - n.y * 0.6) * Smooth(0, 400, depth));
@@ -379,7 +399,7 @@ QImage PaintCanyon(int w, int h) {
             prevZ = z;
             prevY = y;
             havePrev = true;
-            z += std::max(1.0, z * 3.2 / cam.f);
+            z += std::max(1.0, z * 4.0 / cam.f);
         }
         if (edgeRow >= 0 && edgeRow < filled) {  // ground's last edge against the sky
             Hit& hit = hits[size_t(edgeRow) * size_t(w) + size_t(col)];
@@ -391,16 +411,27 @@ QImage PaintCanyon(int w, int h) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
         const double k = (row + 0.5 - cam.cy) / cam.f;
         // The point on the ground at distance z along this pixel's ray.
-        const auto shade = [&](int col, double z) {
+        const auto shade = [&](int col, double z, double& shadow) {
             const double x = cam.x + (col + 0.5 - cam.cx) / cam.f * z;
             const double y = cam.y - k * z + z * z / (2 * kEarthRadius);  // back on the curved ground
-            return ShadeGround(x, y, z, z / cam.f, cam);
+            return ShadeGround(x, y, z, z / cam.f, cam, shadow);
         };
+        // Shadows change slowly along a surface: a pixel takes its left neighbour's when
+        // both see ground at nearly the same distance, and every other one is worked out.
+        double leftShadow = -1, leftZ = -1;
         for (int col = 0; col < w; ++col) {
             const Hit& hit = hits[size_t(row) * size_t(w) + size_t(col)];
             Rgb c{ToLinear(qRed(line[col])), ToLinear(qGreen(line[col])), ToLinear(qBlue(line[col]))};
-            if (hit.z > 0) c = shade(col, hit.z);
-            if (hit.cover > 0) c = Lerp(c, shade(col, hit.frontZ), hit.cover);
+            if (hit.z > 0) {
+                double shadow = (col & 1) && std::fabs(hit.z - leftZ) < leftZ * 0.004 ? leftShadow : -1;
+                c = shade(col, hit.z, shadow);
+                leftShadow = shadow;
+                leftZ = hit.z;
+            }
+            if (hit.cover > 0) {
+                double shadow = -1;
+                c = Lerp(c, shade(col, hit.frontZ, shadow), hit.cover);
+            }
             line[col] = qRgb(ToSrgb(c.r), ToSrgb(c.g), ToSrgb(c.b));
         }
     });

@@ -479,7 +479,7 @@ void AppendRle8Row(QByteArray& out, const uint8_t* row, int w) {
 
 }  // namespace
 
-QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key, Bitmap8Coding coding) {
+QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key) {
     const QImage src = image.convertToFormat(QImage::Format_RGB32);
     const int w = src.width(), h = src.height();
     const std::vector<QRgb> palette = Palette256(src, key);
@@ -498,10 +498,10 @@ QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key, Bitmap8Coding codi
         }
         nearest[size_t(c)] = uint8_t(best);
     }
-    // Run-length coded, a pixel keeps its left neighbour's entry while that is within a few
-    // levels of what it wants: the diffusion carries the difference on, so the colour stays
-    // right on average, and smooth stretches become long runs instead of dither noise.
-    const int keepRun = coding == Bitmap8Coding::RunLength ? 9 * 8 * 8 : -1;  // about 8 levels a channel
+    // A pixel keeps its left neighbour's entry while that is within a few levels of what it
+    // wants: the diffusion carries the difference on, so the colour stays right on average,
+    // and smooth stretches become long runs instead of dither noise.
+    const int keepRun = 9 * 8 * 8;  // about 8 levels a channel
     std::vector<uint8_t> rows(size_t(w) * size_t(h), 0);
     std::vector<std::array<int, 3>> err(size_t(w) + 2, {0, 0, 0}), next(size_t(w) + 2, {0, 0, 0});
     for (int y = 0; y < h; ++y) {
@@ -533,16 +533,10 @@ QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key, Bitmap8Coding codi
         std::swap(err, next);
     }
     QByteArray data;
-    if (coding == Bitmap8Coding::RunLength) {
-        data.reserve(qsizetype(w) * h / 2);
-        for (int y = 0; y < h; ++y) AppendRle8Row(data, rows.data() + size_t(y) * size_t(w), w);
-        data.append('\0').append('\1');  // end of bitmap
-    } else {
-        const int stride = (w + 3) & ~3;
-        data = QByteArray(qsizetype(stride) * h, '\0');
-        for (int y = 0; y < h; ++y) std::copy_n(rows.data() + size_t(y) * size_t(w), w, data.data() + qsizetype(y) * stride);
-    }
-    QByteArray out = BitmapHeader(w, h, 8, 256, coding == Bitmap8Coding::RunLength ? 1 : 0, uint32_t(data.size()));
+    data.reserve(qsizetype(w) * h / 2);
+    for (int y = 0; y < h; ++y) AppendRle8Row(data, rows.data() + size_t(y) * size_t(w), w);
+    data.append('\0').append('\1');  // end of bitmap
+    QByteArray out = BitmapHeader(w, h, 8, 256, 1, uint32_t(data.size()));  // BI_RLE8
     for (QRgb c : palette) out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
     out += data;
     return out;

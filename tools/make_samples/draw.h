@@ -77,13 +77,11 @@ QImage CutOut(const QImage& argb, const QColor& key);
 
 // A 24-bit Windows bitmap whose size field is exactly its length; trailer bytes follow.
 QByteArray BitmapBytes(const QImage& image);
-// The same as an 8-bit bitmap: 256 colours chosen for the picture, error-diffused. Stored
-// run-length coded (BI_RLE8) by default, where the diffusion favours runs: a 3840 x 2160
-// picture comes to 2-4 MB, not the 8 MB of plain 8-bit rows or the 25 of 24-bit ones. With
-// key, that colour stays exact in entry 0 and no other pixel takes it.
-enum class Bitmap8Coding { RunLength, Plain };
-QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key = nullptr,
-                        Bitmap8Coding coding = Bitmap8Coding::RunLength);
+// The same as an 8-bit bitmap: 256 colours chosen for the picture, error-diffused in a way
+// that favours runs, stored run-length coded (BI_RLE8): a 3840 x 2160 picture comes to
+// 2-4 MB, not the 8 MB of plain 8-bit rows or the 25 of 24-bit ones. With key, that colour
+// stays exact in entry 0 and no other pixel takes it.
+QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key = nullptr);
 // The 64-byte media trailer: byte 0 unused, code field (12), title (51), Windows-1252.
 QByteArray MediaTrailer(const QString& code, const QString& title);
 QByteArray JpegBytes(const QImage& image, int quality = 88);
