@@ -162,7 +162,45 @@ bool GifComplete(const QByteArray& d, int64_t maxPixels) {
     return WalkGif(d, maxPixels, tooLarge);
 }
 
-// An uncompressed bitmap must hold all its rows; compressed ones are checked by the decoder.
+namespace {
+
+// A run-length coded bitmap (4 or 8 bits a pixel) must hold its whole stream: the decoder
+// takes a stream that stops early as the end of the picture and shows the missing rows in
+// the palette's first colour. The stream is walked within the data size the header
+// declares (a title trailer may follow it); every group must have its bytes, and the
+// stream must reach its end-of-bitmap code, or the end of its last row, before the data
+// ends.
+bool RleComplete(const QByteArray& d, qsizetype at, qsizetype end, int64_t width, int64_t rows, bool fourBits) {
+    int64_t row = 0, x = 0;
+    while (row < rows) {
+        if (end - at < 2) return row == rows - 1 && x >= width;  // the last row whole, its end code missing
+        const uint8_t count = uint8_t(d[at]), code = uint8_t(d[at + 1]);
+        at += 2;
+        if (count != 0) {  // a run
+            x += count;
+        } else if (code == 0) {  // end of a row
+            ++row;
+            x = 0;
+        } else if (code == 1) {  // end of the bitmap: the rest stays empty, as the format allows
+            return true;
+        } else if (code == 2) {  // a jump right and down
+            if (end - at < 2) return false;
+            x += uint8_t(d[at]);
+            row += uint8_t(d[at + 1]);
+            at += 2;
+        } else {  // a literal group, padded to an even length
+            qsizetype bytes = fourBits ? (code + 1) / 2 : code;
+            bytes += bytes & 1;
+            if (end - at < bytes) return false;
+            at += bytes;
+            x += code;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool BmpComplete(const QByteArray& d) {
     if (d.size() < 26 || d[0] != 'B' || d[1] != 'M') return false;
     const uint32_t offset = Le32(d, 10);
@@ -172,10 +210,18 @@ bool BmpComplete(const QByteArray& d) {
     const int64_t height = int32_t(Le32(d, 22));
     const int bits = Le16(d, 28);
     const uint32_t compression = Le32(d, 30);
-    if (compression != 0 && compression != 3) return true;
+    const int64_t rows = std::abs(height), room = int64_t(d.size()) - int64_t(offset);
+    if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) {
+        // The declared data size bounds the stream, and the file's end; zero (not allowed for
+        // these codings, but written by some) means the file's end.
+        const int64_t declared = Le32(d, 34);
+        if (room < 0) return false;
+        const qsizetype end = qsizetype(offset) + qsizetype(declared > 0 ? std::min(declared, room) : room);
+        return RleComplete(d, qsizetype(offset), end, std::abs(width), rows, bits == 4);
+    }
+    if (compression != 0 && compression != 3) return true;  // other codings: decoder decides
     const int64_t rowBytes = ((std::abs(width) * bits + 31) / 32) * 4;
     // Compared by division: a damaged header may declare rows * rowBytes far beyond 64 bits.
-    const int64_t rows = std::abs(height), room = int64_t(d.size()) - int64_t(offset);
     return room >= 0 && (rows == 0 || rowBytes <= room / rows);
 }
 

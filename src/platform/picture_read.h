@@ -29,5 +29,5 @@ bool JpegComplete(const QByteArray& data);
 // every image of a GIF file has its data, and no frame is beyond the pixel limit, whatever
 // the screen size declared in front of it;
 bool GifComplete(const QByteArray& data, int64_t maxPixels);
-// an uncompressed bitmap holds all its rows.
+// an uncompressed bitmap holds all its rows, a run-length coded one its whole stream.
 bool BmpComplete(const QByteArray& data);

@@ -182,6 +182,41 @@ TEST_F(SamplePack, AircraftSeenFromAboveFlySlopedPaths) {
     EXPECT_GE(fromAbove, 2);
 }
 
+// The pack's bitmaps hold their rows both ways a bitmap may: the large 8-bit ones run-length
+// coded (smaller than their plain rows would be), packed copy included, the logos and
+// aircraft as plain 24-bit rows; a show of the pack reads both.
+TEST_F(SamplePack, BitmapsComeRunLengthCodedAndPlain) {
+    int coded = 0, plain = 0;
+    for (const QString& folder : {back, air}) {
+        for (const QString& name : ListFolder(folder, "*")) {
+            QByteArray bytes;
+            ASSERT_TRUE(ReadWholeFile(folder + name, bytes));
+            if (name.endsWith('_')) {
+                QByteArray expanded;
+                ASSERT_TRUE(ExpandPacked(bytes, expanded)) << name.toStdString();
+                bytes = expanded;
+            }
+            if (!bytes.startsWith("BM") || bytes.size() < 54) continue;
+            auto le = [&](int at, int n) {
+                uint32_t v = 0;
+                for (int k = n - 1; k >= 0; --k) v = (v << 8) | uint8_t(bytes[at + k]);
+                return v;
+            };
+            const uint32_t width = le(18, 4), height = le(22, 4), bits = le(28, 2), coding = le(30, 4);
+            if (coding == 1) {
+                EXPECT_EQ(bits, 8u) << name.toStdString();
+                EXPECT_LT(le(34, 4), width * height) << name.toStdString();
+                ++coded;
+            } else {
+                EXPECT_EQ(coding, 0u) << name.toStdString();
+                if (bits == 24) ++plain;
+            }
+        }
+    }
+    EXPECT_GE(coded, 6);  // the fjord, the canyon, two skies, the Lark deck, the packed glacier
+    EXPECT_GE(plain, 3);
+}
+
 TEST_F(SamplePack, PackedCopiesAreSzddAndLogosReplaceTheTile) {
     for (const QString& folder : {back, air}) {
         const QStringList packed = ListFolder(folder, "*_");

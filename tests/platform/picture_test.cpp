@@ -285,6 +285,81 @@ TEST(LoadPicture, OutsideFilesAreSkippedWithoutBlockingOrBeingReadWhole) {
     EXPECT_EQ(Width(s), TestImage().width());
 }
 
+// An 8-bit run-length coded bitmap of w x h pixels in four colours round the given stream,
+// its header declaring `declared` bytes of data (the stream's length when -1); `behind`
+// follows the data, as a title trailer does.
+QByteArray Rle8Bitmap(int w, int h, const QByteArray& stream, int declared = -1, const QByteArray& behind = {}) {
+    const QRgb palette[] = {qRgb(10, 20, 30), qRgb(200, 30, 60), qRgb(255, 255, 255), qRgb(20, 180, 90)};
+    const uint32_t offset = 14 + 40 + 4 * 4, size = uint32_t(declared < 0 ? stream.size() : declared);
+    QByteArray b;
+    auto le16 = [&](uint32_t v) { b += char(v & 255); b += char((v >> 8) & 255); };
+    auto le32 = [&](uint32_t v) { le16(v & 0xFFFF); le16(v >> 16); };
+    b += "BM";
+    le32(offset + uint32_t(stream.size() + behind.size()));
+    le32(0);
+    le32(offset);
+    le32(40);
+    le32(uint32_t(w));
+    le32(uint32_t(h));
+    le16(1);
+    le16(8);
+    le32(1);  // BI_RLE8
+    le32(size);
+    le32(2835);
+    le32(2835);
+    le32(4);
+    le32(0);
+    for (QRgb c : palette) { b += char(qBlue(c)); b += char(qGreen(c)); b += char(qRed(c)); b += char(0); }
+    return b + stream + behind;
+}
+
+// Run-length coded bitmaps (what the sample pack's 4K bitmaps are) load with their exact
+// pixels, a title trailer behind them or not. A stream that stops before the picture's end
+// is refused like a cut-off file, with the surface untouched: the decoder alone would show
+// the missing rows in the first colour and report success. The walk stays inside the data
+// the header declares, so a trailer behind a cut stream is not taken for its rest.
+TEST(LoadPicture, RunLengthBitmapsLoadWholeAndCutStreamsAreRefused) {
+    TempFolder tmp;
+    // Rows bottom-up: a literal group (odd, padded) and a run; a run of the whole row; runs of
+    // three and of one; each row closed, then the end of the bitmap.
+    const QByteArray bottom("\x00\x03\x01\x02\x01\x00\x02\x03\x00\x00", 10);
+    const QByteArray middle("\x05\x02\x00\x00", 4);
+    const QByteArray top("\x03\x01\x01\x03\x01\x00\x00\x00", 8);
+    const QByteArray end("\x00\x01", 2);
+    const QByteArray whole = bottom + middle + top + end;
+    const QByteArray trailer(64, ' ');  // read as codes, spaces would be runs of 32
+    struct Case { const char* name; QByteArray bytes; bool loads; };
+    const Case cases[] = {
+        {"whole.bmp", Rle8Bitmap(5, 3, whole), true},
+        {"trailer.bmp", Rle8Bitmap(5, 3, whole, -1, trailer), true},
+        {"noend.bmp", Rle8Bitmap(5, 3, bottom + middle + top.left(6)), true},  // last row whole, no end codes
+        {"early.bmp", Rle8Bitmap(5, 3, bottom + end), true},  // the format lets the rest stay empty
+        {"cut.bmp", Rle8Bitmap(5, 3, bottom + middle.left(2)), false},
+        {"cuttrailer.bmp", Rle8Bitmap(5, 3, bottom + middle.left(2), -1, trailer), false},
+        {"cutgroup.bmp", Rle8Bitmap(5, 3, QByteArray("\x00\xC8\x01\x02\x01\x00", 6)), false},  // 200 promised, 4 there
+        {"cutjump.bmp", Rle8Bitmap(5, 3, bottom + QByteArray("\x00\x02", 2)), false},
+        {"cutlastrow.bmp", Rle8Bitmap(5, 3, bottom + middle + top.left(4)), false},
+        {"declaredshort.bmp", Rle8Bitmap(5, 3, whole, 12, trailer), false},
+        {"declaredlong.bmp", Rle8Bitmap(5, 3, bottom, 4000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s = Before();
+        EXPECT_EQ(LoadPicture(s, WriteFixture(tmp.file(c.name), c.bytes)), c.loads);
+        if (!c.loads) ExpectUnchanged(s);
+    }
+    Surface s;
+    ASSERT_TRUE(LoadPicture(s, WriteFixture(tmp.file("exact.bmp"), Rle8Bitmap(5, 3, whole, -1, trailer))));
+    ASSERT_EQ(Width(s), 5);
+    ASSERT_EQ(Height(s), 3);
+    const Colour red = RGB(200, 30, 60), white = RGB(255, 255, 255), green = RGB(20, 180, 90), dark = RGB(10, 20, 30);
+    const Colour expected[3][5] = {{red, red, red, green, dark},
+                                   {white, white, white, white, white},
+                                   {red, white, red, green, green}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(GetPixel(s, x, y), expected[y][x]) << x << "," << y;
+}
+
 TEST(SavePicture, WritesWhatLoadsBack) {
     TempFolder tmp;
     Surface s;

@@ -16,6 +16,7 @@
 
 #include <QPainterPath>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -323,34 +324,53 @@ QImage PaintFjord(int w, int h) {
                 p.setPen(Qt::NoPen);
             }
         }
-        // Waterfalls: veils of white falling from the hanging valleys, each a bundle of
-        // strands that widens and thins as it falls, stepping out at ledges, with spray where
-        // it meets the fjord.
+        // Waterfalls: veils of white falling from the hanging valleys. Each is a soft body of
+        // falling water, widening as it falls, over which many faint strands run down at
+        // their own pace, some breaking off early into spray; below a ledge the fall leans
+        // out in a smooth curve, and a cloud of mist hides its foot.
         struct Fall { double x, top, length, width; };
         const Fall falls[] = {{0.13, 0.33, 0.3, 0.012}, {0.27, 0.45, 0.2, 0.007}, {0.83, 0.3, 0.34, 0.014}, {0.7, 0.47, 0.18, 0.006}};
         for (const Fall& f : falls) {
             const double x0 = w * f.x, y0 = h * f.top, len = h * f.length, fw = w * f.width;
-            for (int strand = 0; strand < 14; ++strand) {
+            const auto lean = [&](double t) {  // the fall's middle: out over the ledge, smoothly
+                const double s = std::clamp((t - 0.38) / 0.16, 0.0, 1.0);
+                return x0 + fw * 0.7 * s * s * (3 - 2 * s);
+            };
+            const auto spread = [&](double t) { return fw * (0.35 + 0.9 * t); };
+            // The body in nested layers, so its edges are soft and its middle the whitest.
+            for (const double part : {1.6, 1.2, 0.85, 0.5}) {
+                QPolygonF body;
+                for (int k = 0; k <= 24; ++k) body << QPointF(lean(k / 24.0) - part * spread(k / 24.0) / 2, y0 + len * k / 24.0);
+                for (int k = 24; k >= 0; --k) body << QPointF(lean(k / 24.0) + part * spread(k / 24.0) / 2, y0 + len * k / 24.0);
+                QLinearGradient veilShade(QPointF(0, y0), QPointF(0, y0 + len));
+                veilShade.setColorAt(0, QColor(226, 234, 240, 14));
+                veilShade.setColorAt(1, QColor(236, 242, 246, 40));
+                p.setPen(Qt::NoPen);
+                p.setBrush(veilShade);
+                p.drawPolygon(body);
+            }
+            for (int strand = 0; strand < 70; ++strand) {
+                const double across = r.Range(-0.5, 0.5) * r.Range(0.6, 1.25), wobble = r.Range(0, 6.28);
+                const double ends = r.Unit() < 0.3 ? r.Range(0.45, 0.9) : 1.0;
                 QPainterPath veil;
-                const double off = (strand / 13.0 - 0.5) * fw;
-                veil.moveTo(x0 + off * 0.4, y0);
-                for (int k = 1; k <= 24; ++k) {
-                    const double t = k / 24.0;
-                    const double step = t > 0.45 ? fw * 0.6 : 0;  // a ledge throws the water out
-                    veil.lineTo(x0 + off * (0.4 + t) + step + std::sin(t * 9 + strand) * fw * 0.08, y0 + len * t);
+                for (int k = 0; k <= 32; ++k) {
+                    const double t = ends * k / 32.0;
+                    const QPointF at(lean(t) + across * spread(t) + std::sin(t * 11 + wobble) * fw * 0.05, y0 + len * t);
+                    if (k == 0) veil.moveTo(at); else veil.lineTo(at);
                 }
-                p.setPen(QPen(QColor(236, 242, 246, 60 + int(r.Unit() * 90)), fw * r.Range(0.08, 0.22), Qt::SolidLine, Qt::RoundCap));
+                p.setPen(QPen(QColor(244, 248, 250, 20 + int(r.Unit() * 45)), fw * r.Range(0.04, 0.12), Qt::SolidLine, Qt::RoundCap));
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(veil);
             }
             p.setPen(Qt::NoPen);
-            for (int puff = 0; puff < 10; ++puff) {  // the spray at the foot
-                const QPointF c(x0 + fw * 0.9 + r.Range(-fw * 1.6, fw * 1.6), y0 + len - r.Range(0, h * 0.02));
-                QRadialGradient g(c, fw * r.Range(1.2, 2.6));
-                g.setColorAt(0, QColor(240, 244, 248, 90));
-                g.setColorAt(1, QColor(240, 244, 248, 0));
+            for (int puff = 0; puff < 14; ++puff) {  // the mist at the foot
+                const double rad = fw * r.Range(1.0, 2.6);
+                const QPointF c(lean(1) + r.Range(-fw * 1.4, fw * 1.4), y0 + len - r.Range(0, h * 0.025));
+                QRadialGradient g(c, rad);
+                g.setColorAt(0, QColor(236, 240, 244, 70));
+                g.setColorAt(1, QColor(236, 240, 244, 0));
                 p.setBrush(g);
-                p.drawEllipse(c, fw * 2.6, fw * 2.6);
+                p.drawEllipse(c, rad, rad);
             }
         }
         // A village on the green shore at the head of the fjord, and the ferry crossing with
@@ -388,179 +408,6 @@ QImage PaintFjord(int w, int h) {
         for (int k = 0; k < 8; ++k) p.drawRect(QRectF(ferry.x() - fl * 0.29 + k * fl * 0.066, ferry.y() - fh * 1.0, fl * 0.04, fh * 0.35));
         p.setBrush(QColor(200, 36, 40));
         p.drawRect(QRectF(ferry.x() + fl * 0.06, ferry.y() - fh * 2.1, fl * 0.07, fh * 0.8));
-    });
-}
-
-// Canyon country in the late afternoon: a river far down between stepped walls of banded
-// rock (each band a sheer cliff over a talus ledge), the near walls lit warm from the left and
-// the far ones blue with haze, a butte standing in the middle distance, and the flat rims of
-// the plateau running to the horizon.
-void CanyonSide(QPainter& p, SampleRandom& r, int w, int h, bool right, double edgeY, double innerX, double floorY,
-                int steps, double haze, bool lit) {
-    const QColor sky(196, 170, 150);
-    const QColor bands[] = {QColor(214, 128, 78), QColor(236, 196, 150), QColor(176, 84, 50), QColor(198, 112, 66),
-                            QColor(150, 64, 40), QColor(226, 170, 118)};
-    const auto mx = [&](double x) { return right ? w - x : x; };
-    // The profile from the screen's edge toward the river: cliff down, ledge out, and so on.
-    QPolygonF profile;
-    double x = -w * 0.02, y = edgeY;
-    profile << QPointF(mx(x), y);
-    std::vector<QPolygonF> ledges;
-    for (int k = 0; k < steps; ++k) {
-        const double drop = (floorY - edgeY) / steps * r.Range(0.7, 1.2), run = (innerX - x) / (steps - k) * r.Range(0.8, 1.1);
-        QPolygonF ledge;
-        const double cliffFoot = std::min(y + drop * 0.72, floorY);
-        profile << QPointF(mx(x + run * 0.08), cliffFoot);  // the cliff, nearly sheer
-        ledge << QPointF(mx(x + run * 0.08), cliffFoot);
-        x += run;
-        y = std::min(y + drop, floorY);
-        profile << QPointF(mx(x), y);  // the talus falling to the next cliff
-        ledge << QPointF(mx(x), y) << QPointF(mx(x), y + h * 0.01) << QPointF(mx(x - run * 0.9), cliffFoot + h * 0.006);
-        ledges.push_back(ledge);
-    }
-    // The wall's foot runs on under the river to the middle, so no gap opens below it.
-    profile << QPointF(mx(w * 0.5), floorY + h * 0.01) << QPointF(mx(w * 0.5), h) << QPointF(mx(-w * 0.02), h);
-    // Weathered edges: every cliff and ledge broken up into small steps and notches.
-    QPolygonF worn;
-    const int ends = int(profile.size()) - 3;  // the last three points close the wall off-screen
-    for (int i = 0; i < int(profile.size()); ++i) {
-        worn << profile[i];
-        if (i >= ends) continue;
-        const QPointF a = profile[i], b = profile[i + 1];
-        for (int k = 1; k < 14; ++k) {
-            const double t = k / 14.0;
-            worn << a + (b - a) * t + QPointF(r.Range(-1, 1) * w * 0.0025, r.Range(-0.4, 1) * h * 0.004);
-        }
-    }
-    profile = worn;
-    QPainterPath rock;
-    rock.addPolygon(profile);
-    rock.closeSubpath();
-    p.save();
-    p.setClipPath(rock);
-    // Strata: bands of colour across the whole wall, their lines wavering.
-    for (double top = edgeY - h * 0.02, k = 0; top < h; top += h * r.Range(0.012, 0.035), ++k) {
-        QColor c = bands[int(k) % 6];
-        if (!lit) c = c.darker(150);
-        c = Mix(c, sky, haze);
-        p.setBrush(c);
-        p.setPen(Qt::NoPen);
-        QPolygonF band = RidgeLine(r, w, top, h * 0.003, 0.5, 48);
-        band << QPointF(w, h) << QPointF(0, h);
-        p.drawPolygon(band);
-    }
-    // Desert varnish: dark streaks running down the cliffs; light catching their edges.
-    for (int k = 0; k < 260; ++k) {
-        const double sx = r.Range(0, w), sy = r.Range(edgeY, floorY);
-        p.setPen(QPen(QColor(60, 30, 20, int(40 * (1 - haze))), r.Range(1, 4) * w / 1920));
-        p.drawLine(QPointF(sx, sy), QPointF(sx + r.Range(-2, 2), sy + r.Range(h * 0.01, h * 0.05)));
-    }
-    // The wall darkens toward the depths, in sun on the lit side and in blue shade on the other.
-    QLinearGradient depth(QPointF(0, edgeY), QPointF(0, floorY));
-    depth.setColorAt(0, lit ? QColor(255, 220, 170, 40) : QColor(40, 50, 90, 30));
-    depth.setColorAt(1, lit ? QColor(60, 30, 30, 90) : QColor(30, 30, 60, 120));
-    p.fillRect(QRectF(0, edgeY - h * 0.05, w, h), depth);
-    p.restore();
-    // The ledges: talus and scrub, lighter than the cliffs.
-    p.setPen(Qt::NoPen);
-    for (const QPolygonF& l : ledges) {
-        p.setBrush(Mix(lit ? QColor(204, 150, 104) : QColor(130, 92, 70), sky, haze));
-        p.drawPolygon(l);
-        const QRectF box = l.boundingRect();
-        for (int k = 0; k < 30; ++k) {
-            p.setBrush(Mix(QColor(86, 96, 56), sky, haze));
-            const double bx = r.Range(box.left(), box.right()), by = r.Range(box.top(), box.bottom());
-            if (l.containsPoint(QPointF(bx, by), Qt::OddEvenFill)) p.drawEllipse(QPointF(bx, by), w * 0.0015, w * 0.001);
-        }
-    }
-    // The rim's lit edge.
-    p.setPen(QPen(Mix(QColor(255, 214, 170), sky, haze), h * 0.002));
-    p.drawLine(profile[0], QPointF(profile[0].x() + (right ? -1 : 1) * w * 0.01, profile[0].y()));
-}
-
-QImage PaintCanyon(int w, int h) {
-    return PaintScene(w, h, 808, 3, [&](QPainter& p, SampleRandom& r) {
-        const double horizon = h * 0.36;
-        FillGradient(p, QRectF(0, 0, w, horizon + h * 0.02),
-                     {{0, QColor(36, 82, 160)}, {0.6, QColor(120, 160, 206)}, {1, QColor(236, 206, 170)}});
-        DrawSun(p, QPointF(w * 0.12, h * 0.2), h * 0.03, QColor(255, 248, 224), QColor(255, 214, 160));
-        DrawClouds(p, r, QRectF(0, h * 0.04, w, h * 0.16), 6, QColor(255, 246, 236), QColor(200, 170, 170), 0.18);
-        p.setPen(Qt::NoPen);
-        // The plateau's far rims: flat, banded, blue with distance.
-        for (int k = 0; k < 3; ++k) {
-            const double top = horizon + k * h * 0.012;
-            QPolygonF rim;
-            double y = top;
-            for (int x = 0; x <= w; x += w / 96) {
-                if (r.Unit() < 0.08) y = top - r.Range(0, h * 0.02);
-                rim << QPointF(x, y);
-            }
-            rim << QPointF(w, h) << QPointF(0, h);
-            p.setBrush(Mix(QColor(176, 110, 80), QColor(170, 176, 204), 0.7 - k * 0.2));
-            p.drawPolygon(rim);
-        }
-        // The canyon's depths below the rims, in the shade of the walls.
-        FillGradient(p, QRectF(0, horizon + h * 0.03, w, h - horizon - h * 0.03),
-                     {{0, QColor(164, 112, 104)}, {0.4, QColor(112, 66, 58)}, {1, QColor(60, 34, 32)}});
-        // A butte in the middle distance with its talus skirt.
-        const double bx = w * 0.56, by = horizon + h * 0.06;
-        QPolygonF butte({QPointF(bx - w * 0.07, by + h * 0.11), QPointF(bx - w * 0.045, by + h * 0.05), QPointF(bx - w * 0.04, by - h * 0.05),
-                         QPointF(bx + w * 0.03, by - h * 0.055), QPointF(bx + w * 0.035, by + h * 0.05), QPointF(bx + w * 0.065, by + h * 0.11)});
-        p.setBrush(QColor(190, 120, 86));
-        p.drawPolygon(butte);
-        p.setBrush(QColor(150, 92, 70));
-        p.drawPolygon(QPolygonF({QPointF(bx + w * 0.005, by - h * 0.054), QPointF(bx + w * 0.03, by - h * 0.055),
-                                 QPointF(bx + w * 0.035, by + h * 0.05), QPointF(bx + w * 0.065, by + h * 0.11), QPointF(bx + w * 0.01, by + h * 0.11)}));
-        for (int k = 0; k < 5; ++k) {
-            p.setBrush(QColor(230, 190, 150, 70));
-            p.drawRect(QRectF(bx - w * 0.04, by - h * 0.04 + k * h * 0.018, w * 0.07, h * 0.004));
-        }
-        // The walls, far to near; the river glinting at the bottom between them.
-        CanyonSide(p, r, w, h, false, horizon + h * 0.05, w * 0.4, h * 0.62, 3, 0.55, true);
-        CanyonSide(p, r, w, h, true, horizon + h * 0.04, w * 0.46, h * 0.62, 3, 0.5, false);
-        QPainterPath river;
-        river.moveTo(w * 0.38, h * 0.62);
-        river.cubicTo(w * 0.45, h * 0.66, w * 0.52, h * 0.64, w * 0.56, h * 0.7);
-        river.lineTo(w * 0.62, h * 0.7);
-        river.cubicTo(w * 0.58, h * 0.64, w * 0.5, h * 0.63, w * 0.44, h * 0.62);
-        river.closeSubpath();
-        QLinearGradient water(QPointF(0, h * 0.62), QPointF(0, h * 0.7));
-        water.setColorAt(0, QColor(150, 190, 200));
-        water.setColorAt(1, QColor(70, 120, 130));
-        p.setBrush(water);
-        p.drawPath(river);
-        CanyonSide(p, r, w, h, false, h * 0.5, w * 0.44, h * 0.93, 4, 0.12, true);
-        CanyonSide(p, r, w, h, true, h * 0.46, w * 0.45, h * 0.93, 4, 0.1, false);
-        // The river again where the near walls close in, fast and white over its rapids.
-        QLinearGradient near(QPointF(0, h * 0.93), QPointF(0, h));
-        near.setColorAt(0, QColor(96, 140, 144));
-        near.setColorAt(1, QColor(40, 80, 90));
-        p.setBrush(near);
-        p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF({QPointF(w * 0.46, h * 0.935), QPointF(w * 0.54, h * 0.935), QPointF(w * 0.6, h), QPointF(w * 0.4, h)}));
-        for (int k = 0; k < 70; ++k) {  // white water over the rapids
-            const double y = r.Range(h * 0.94, h), half = w * (0.04 + (y - h * 0.935) / h * 0.9);
-            const double x = r.Range(w * 0.5 - half, w * 0.5 + half);
-            p.setPen(QPen(QColor(236, 244, 244, 110), h * 0.0015, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(QPointF(x, y), QPointF(x + w * r.Range(0.004, 0.012), y + h * r.Range(-0.001, 0.001)));
-        }
-        p.setPen(Qt::NoPen);
-        // The near rim: rock slabs and a juniper in the lower left corner.
-        QPolygonF slab({QPointF(0, h * 0.88), QPointF(w * 0.2, h * 0.9), QPointF(w * 0.3, h), QPointF(0, h)});
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(150, 84, 52));
-        p.drawPolygon(slab);
-        p.setBrush(QColor(60, 30, 22, 80));
-        p.drawPolygon(QPolygonF({QPointF(0, h * 0.93), QPointF(w * 0.24, h * 0.95), QPointF(w * 0.3, h), QPointF(0, h)}));
-        p.setPen(QPen(QColor(70, 50, 36), w * 0.003, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(w * 0.08, h * 0.9), QPointF(w * 0.1, h * 0.8));
-        p.drawLine(QPointF(w * 0.095, h * 0.83), QPointF(w * 0.125, h * 0.78));
-        p.setPen(Qt::NoPen);
-        for (int k = 0; k < 40; ++k) {
-            p.setBrush(Mix(QColor(50, 76, 46), QColor(90, 110, 60), r.Unit()));
-            p.drawEllipse(QPointF(w * 0.1 + r.Range(-w * 0.035, w * 0.04), h * 0.79 + r.Range(-h * 0.04, h * 0.03)),
-                          w * r.Range(0.006, 0.014), h * r.Range(0.008, 0.016));
-        }
     });
 }
 
@@ -706,17 +553,32 @@ QImage PaintAboveClouds(int w, int h) {
 }
 
 void WriteBackgrounds(const QString& back, const QString&) {
-    const int w = kPackWidth, h = kPackHeight;
-    WriteSample(back + "MECoastal Approach.jpg", JpegBytes(PaintCoast(w, h), kPackJpegQuality));
-    WriteSample(back + "ALAlpine Morning.jpg", JpegBytes(PaintAlps(w, h), kPackJpegQuality));
-    WriteSample(back + "NAHarbour City Lights.jpg", JpegBytes(PaintHarbourCity(w, h), kPackJpegQuality));
-    WriteSample(back + "NE Runway at Dusk.jpg", JpegBytes(PaintRunwayDusk(w, h), kPackJpegQuality));  // no title shown
-    WriteSample(back + "DSDesert Dunes.jpg", JpegBytes(PaintDunes(w, h), kPackJpegQuality));
-    WriteSample(back + "PAIsland Lagoon.jpg", JpegBytes(PaintLagoon(w, h), kPackJpegQuality));
-    WriteSample(back + "ASApron at Dusk.jpg", JpegBytes(PaintApronDusk(w, h), kPackJpegQuality));
-    WriteSample(back + "NAAbove the Clouds.jpg", JpegBytes(PaintAboveClouds(w, h), kPackJpegQuality));
-    WriteSample(back + "NEFJORD.BMP", Bitmap8Bytes(PaintFjord(w, h)) + MediaTrailer("ZNR XKL", "Fjord Crossing"));
-    WriteSample(back + "DSCANYON.BMP", Bitmap8Bytes(PaintCanyon(w, h)) + MediaTrailer("QMS", "Canyon Country"));
+    // JPEG pictures carry code and title in their names; the bitmaps in their trailers.
+    struct Picture {
+        const char* name;
+        QImage (*paint)(int, int);
+        const char* code;   // a bitmap's airline codes; null for a JPEG
+        const char* title;
+    };
+    const Picture pictures[] = {
+        {"MECoastal Approach.jpg", PaintCoast, nullptr, nullptr},
+        {"ALAlpine Morning.jpg", PaintAlps, nullptr, nullptr},
+        {"NAHarbour City Lights.jpg", PaintHarbourCity, nullptr, nullptr},
+        {"NE Runway at Dusk.jpg", PaintRunwayDusk, nullptr, nullptr},  // no title shown
+        {"DSDesert Dunes.jpg", PaintDunes, nullptr, nullptr},
+        {"PAIsland Lagoon.jpg", PaintLagoon, nullptr, nullptr},
+        {"ASApron at Dusk.jpg", PaintApronDusk, nullptr, nullptr},
+        {"NAAbove the Clouds.jpg", PaintAboveClouds, nullptr, nullptr},
+        {"NEFJORD.BMP", PaintFjord, "ZNR XKL", "Fjord Crossing"},
+        {"DSCANYON.BMP", PaintCanyon, "QMS", "Canyon Country"},
+    };
+    // Each picture is drawn and coded on a thread of its own.
+    ParallelFor(int(std::size(pictures)), [&](int i) {
+        const Picture& pic = pictures[i];
+        const QImage image = pic.paint(kPackWidth, kPackHeight);
+        WriteSample(back + pic.name, pic.code ? Bitmap8Bytes(image) + MediaTrailer(pic.code, pic.title)
+                                              : JpegBytes(image, kPackJpegQuality));
+    });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QBuffer>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -24,8 +25,9 @@ namespace {
 constexpr int kCellW = 320, kCellH = 240, kLabelH = 22, kColumns = 6, kGap = 10;
 
 struct Thumb {
-    QImage picture;
+    QImage picture;  // shrunk to the cell
     QString label;
+    QSize size;      // the picture's own size
 };
 
 // A picture file of the pack, packed copies expanded first.
@@ -100,9 +102,18 @@ QImage CockpitWithSky(const QString& path, const QString& skyPath) {
     return deck;
 }
 
-void AddFolder(std::vector<Thumb>& out, const QString& folder, const QString& patterns, const QString& except = {}) {
+// A thumbnail to be made: what it shows and how to read or compose it.
+struct Job {
+    std::vector<Thumb>* into;
+    QString label;
+    std::function<QImage()> make;
+};
+
+void AddFolder(std::vector<Job>& jobs, std::vector<Thumb>& out, const QString& folder, const QString& patterns,
+               const QString& except = {}) {
     for (const QString& name : ListFolder(folder, patterns))
-        if (except.isEmpty() || !WildcardMatch(name, except)) out.push_back({ReadBack(folder + name), name});
+        if (except.isEmpty() || !WildcardMatch(name, except))
+            jobs.push_back({&out, name, [path = folder + name] { return ReadBack(path); }});
 }
 
 QImage Sheet(const std::vector<std::pair<QString, std::vector<Thumb>>>& sections) {
@@ -130,16 +141,12 @@ QImage Sheet(const std::vector<std::pair<QString, std::vector<Thumb>>>& sections
             const QImage& pic = thumbs[i].picture;
             p.fillRect(QRect(cx, cy, kCellW, kCellH), QColor(24, 25, 28));
             if (!pic.isNull()) {
-                const QSize fit = pic.size().scaled(kCellW, kCellH, Qt::KeepAspectRatio);
-                const QSize size = pic.width() <= kCellW && pic.height() <= kCellH ? pic.size() : fit;
-                p.drawImage(QRect(cx + (kCellW - size.width()) / 2, cy + (kCellH - size.height()) / 2, size.width(),
-                                  size.height()),
-                            pic);
+                p.drawImage(QPoint(cx + (kCellW - pic.width()) / 2, cy + (kCellH - pic.height()) / 2), pic);
             }
             p.setFont(label);
             p.setPen(pic.isNull() ? QColor(255, 90, 80) : QColor(225, 225, 225));
             const QString text = thumbs[i].label + (pic.isNull() ? QStringLiteral(" (unreadable)")
-                                                                 : QStringLiteral("  %1x%2").arg(pic.width()).arg(pic.height()));
+                                                                 : QStringLiteral("  %1x%2").arg(thumbs[i].size.width()).arg(thumbs[i].size.height()));
             p.drawText(QRect(cx, cy + kCellH, kCellW, kLabelH), Qt::AlignCenter | Qt::TextSingleLine,
                        p.fontMetrics().elidedText(text, Qt::ElideMiddle, kCellW));
         }
@@ -151,15 +158,27 @@ QImage Sheet(const std::vector<std::pair<QString, std::vector<Thumb>>>& sections
 
 void WriteContactSheet(const QString& back, const QString& aircraft) {
     std::vector<Thumb> backgrounds, skies, maps, cockpits, planes;
-    AddFolder(backgrounds, back, QStringLiteral("*.bm*;*.jpg"), kSkyPattern);
-    AddFolder(skies, back, kSkyPattern);
-    AddFolder(maps, back, QStringLiteral("*.MAP;*.MA_;*.JMP;*.LGO"));
+    std::vector<Job> jobs;
+    AddFolder(jobs, backgrounds, back, QStringLiteral("*.bm*;*.jpg"), kSkyPattern);
+    AddFolder(jobs, skies, back, kSkyPattern);
+    AddFolder(jobs, maps, back, QStringLiteral("*.MAP;*.MA_;*.JMP;*.LGO"));
     for (const QString& name : ListFolder(back, QStringLiteral("*.CP*;*.JCP"))) {
         const QStringList skyNames = name.contains("##") ? QStringList{name} : ListFolder(back, kSkyPattern);
         for (const QString& sky : skyNames)
-            cockpits.push_back({CockpitWithSky(back + name, back + sky), name == sky ? name : name + " + " + sky});
+            jobs.push_back({&cockpits, name == sky ? name : name + " + " + sky,
+                            [deck = back + name, window = back + sky] { return CockpitWithSky(deck, window); }});
     }
-    AddFolder(planes, aircraft, QStringLiteral("*.ax*"));
+    AddFolder(jobs, planes, aircraft, QStringLiteral("*.ax*"));
+    // Read and composed at once (most are 4K pictures), then placed in their order.
+    // Each is shrunk to its cell at once, so the sheet never holds them all at full size.
+    std::vector<Thumb> made(jobs.size());
+    ParallelFor(int(jobs.size()), [&](int i) {
+        const QImage picture = jobs[size_t(i)].make();
+        const bool large = picture.width() > kCellW || picture.height() > kCellH;
+        made[size_t(i)] = {large ? picture.scaled(kCellW, kCellH, Qt::KeepAspectRatio, Qt::SmoothTransformation) : picture,
+                           jobs[size_t(i)].label, picture.size()};
+    });
+    for (size_t i = 0; i < jobs.size(); ++i) jobs[i].into->push_back(made[i]);
     const QImage sheet = Sheet({{QStringLiteral("Backgrounds"), backgrounds},
                                 {QStringLiteral("Skies (also backgrounds where their names say so)"), skies},
                                 {QStringLiteral("Maps and logo tiles"), maps},

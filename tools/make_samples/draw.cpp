@@ -14,9 +14,11 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 uint32_t SampleRandom::Next() {
@@ -28,6 +30,18 @@ uint32_t SampleRandom::Next() {
 
 double SampleRandom::Unit() { return (Next() >> 8) / double(1u << 24); }
 double SampleRandom::Range(double low, double high) { return low + (high - low) * Unit(); }
+
+void ParallelFor(int n, const std::function<void(int)>& work) {
+    std::atomic<int> next{0};
+    auto run = [&] {
+        for (int i = next++; i < n; i = next++) work(i);
+    };
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    std::vector<std::thread> pool;
+    for (int k = 1; k < threads; ++k) pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool) t.join();
+}
 
 QImage NewPicture(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -327,9 +341,10 @@ QImage CutOut(const QImage& argb, const QColor& key) {
 namespace {
 
 // A bottom-up Windows bitmap's file and info headers, with room reserved for its palette of
-// colours entries (4 bytes each) and its rows of stride bytes; the size field is exact.
-QByteArray BitmapHeader(int w, int h, int bits, int stride, uint32_t colours) {
-    const uint32_t offset = 54 + 4 * colours, dataSize = uint32_t(stride) * uint32_t(h), fileSize = offset + dataSize;
+// colours entries (4 bytes each) and dataSize bytes of pixel data (rows of stride bytes when
+// not compressed); the size field is exact.
+QByteArray BitmapHeader(int w, int h, int bits, uint32_t colours, uint32_t compression, uint32_t dataSize) {
+    const uint32_t offset = 54 + 4 * colours, fileSize = offset + dataSize;
     QByteArray out;
     out.reserve(qsizetype(fileSize));
     auto le16 = [&](uint32_t v) { out.append(char(v & 255)).append(char((v >> 8) & 255)); };
@@ -343,7 +358,7 @@ QByteArray BitmapHeader(int w, int h, int bits, int stride, uint32_t colours) {
     le32(uint32_t(h));
     le16(1);
     le16(uint32_t(bits));
-    le32(0);
+    le32(compression);
     le32(dataSize);
     le32(2835);
     le32(2835);
@@ -358,7 +373,7 @@ QByteArray BitmapBytes(const QImage& image) {
     const QImage src = image.convertToFormat(QImage::Format_RGB32);
     const int w = src.width(), h = src.height();
     const int stride = (w * 3 + 3) & ~3;
-    QByteArray out = BitmapHeader(w, h, 24, stride, 0);
+    QByteArray out = BitmapHeader(w, h, 24, 0, 0, uint32_t(stride) * uint32_t(h));
     for (int y = h - 1; y >= 0; --y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -432,6 +447,36 @@ std::vector<QRgb> Palette256(const QImage& src, const QRgb* key) {
     return palette;
 }
 
+// One row of palette indices in the run-length coding of 8-bit bitmaps: runs of one index
+// as (count, index) pairs, stretches of changing indices as literal groups (0, count, the
+// indices, padded to an even length), the row closed by an end-of-line (0, 0).
+void AppendRle8Row(QByteArray& out, const uint8_t* row, int w) {
+    int x = 0;
+    while (x < w) {
+        int run = 1;
+        while (x + run < w && run < 255 && row[x + run] == row[x]) ++run;
+        if (run >= 2) {
+            out.append(char(run)).append(char(row[x]));
+            x += run;
+            continue;
+        }
+        // A literal group runs up to the next run of three or more (where a pair is cheaper).
+        int n = 1;
+        while (x + n < w && n < 255 &&
+               !(x + n + 2 < w && row[x + n] == row[x + n + 1] && row[x + n] == row[x + n + 2]))
+            ++n;
+        if (n < 3) {  // a group must hold three or more; shorter ones go as runs of one
+            for (int k = 0; k < n; ++k) out.append(char(1)).append(char(row[x + k]));
+        } else {
+            out.append('\0').append(char(n));
+            out.append(reinterpret_cast<const char*>(row + x), n);
+            if (n & 1) out.append('\0');
+        }
+        x += n;
+    }
+    out.append('\0').append('\0');
+}
+
 }  // namespace
 
 QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key) {
@@ -453,21 +498,28 @@ QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key) {
         }
         nearest[size_t(c)] = uint8_t(best);
     }
-    const int stride = (w + 3) & ~3;
-    QByteArray out = BitmapHeader(w, h, 8, stride, 256);
-    for (QRgb c : palette) out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
-    std::vector<uint8_t> rows(size_t(stride) * size_t(h), 0);
+    // A pixel keeps its left neighbour's entry while that is within a few levels of what it
+    // wants: the diffusion carries the difference on, so the colour stays right on average,
+    // and smooth stretches become long runs instead of dither noise.
+    const int keepRun = 9 * 8 * 8;  // about 8 levels a channel
+    std::vector<uint8_t> rows(size_t(w) * size_t(h), 0);
     std::vector<std::array<int, 3>> err(size_t(w) + 2, {0, 0, 0}), next(size_t(w) + 2, {0, 0, 0});
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        uint8_t* row = rows.data() + size_t(h - 1 - y) * size_t(stride);
+        uint8_t* row = rows.data() + size_t(h - 1 - y) * size_t(w);
         std::fill(next.begin(), next.end(), std::array<int, 3>{0, 0, 0});
         for (int x = 0; x < w; ++x) {
             if (key && (line[x] & 0xFFFFFFu) == (*key & 0xFFFFFFu)) { row[x] = 0; continue; }
             const auto& e = err[size_t(x) + 1];
             const int r = std::clamp(qRed(line[x]) + e[0] / 16, 0, 255), g = std::clamp(qGreen(line[x]) + e[1] / 16, 0, 255),
                       b = std::clamp(qBlue(line[x]) + e[2] / 16, 0, 255);
-            const uint8_t k = nearest[size_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3))];
+            uint8_t k = nearest[size_t(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3))];
+            if (x > 0 && row[x - 1] >= first && row[x - 1] != k) {
+                const QRgb q = palette[row[x - 1]];
+                const int d = (qRed(q) - r) * (qRed(q) - r) * 3 + (qGreen(q) - g) * (qGreen(q) - g) * 4 +
+                              (qBlue(q) - b) * (qBlue(q) - b) * 2;
+                if (d <= keepRun) k = row[x - 1];
+            }
             row[x] = k;
             const QRgb q = palette[k];
             const int d[3] = {r - qRed(q), g - qGreen(q), b - qBlue(q)};
@@ -480,7 +532,13 @@ QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key) {
         }
         std::swap(err, next);
     }
-    out.append(reinterpret_cast<const char*>(rows.data()), qsizetype(rows.size()));
+    QByteArray data;
+    data.reserve(qsizetype(w) * h / 2);
+    for (int y = 0; y < h; ++y) AppendRle8Row(data, rows.data() + size_t(y) * size_t(w), w);
+    data.append('\0').append('\1');  // end of bitmap
+    QByteArray out = BitmapHeader(w, h, 8, 256, 1, uint32_t(data.size()));  // BI_RLE8
+    for (QRgb c : palette) out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+    out += data;
     return out;
 }
 

@@ -34,6 +34,10 @@ struct ColourStop {
     QColor colour;
 };
 
+// Calls work(i) for every i in [0, n), spread over the machine's cores (a picture's rows or
+// columns, each touching only its own pixels).
+void ParallelFor(int n, const std::function<void(int)>& work);
+
 // A new opaque picture of w x h.
 QImage NewPicture(int w, int h);
 // A w x h picture painted (antialiased) by paint with a generator seeded by seed, finished
@@ -73,11 +77,12 @@ QImage CutOut(const QImage& argb, const QColor& key);
 
 // A 24-bit Windows bitmap whose size field is exactly its length; trailer bytes follow.
 QByteArray BitmapBytes(const QImage& image);
-// The 64-byte media trailer: byte 0 unused, code field (12), title (51), Windows-1252.
-// The same as an 8-bit bitmap: 256 colours chosen for the picture, error-diffused, a third
-// of the size (a 3840 x 2160 picture is 8 MB, not 25). With key, that colour stays exact in
-// entry 0 and no other pixel takes it.
+// The same as an 8-bit bitmap: 256 colours chosen for the picture, error-diffused in a way
+// that favours runs, stored run-length coded (BI_RLE8): a 3840 x 2160 picture comes to
+// 2-4 MB, not the 8 MB of plain 8-bit rows or the 25 of 24-bit ones. With key, that colour
+// stays exact in entry 0 and no other pixel takes it.
 QByteArray Bitmap8Bytes(const QImage& image, const QRgb* key = nullptr);
+// The 64-byte media trailer: byte 0 unused, code field (12), title (51), Windows-1252.
 QByteArray MediaTrailer(const QString& code, const QString& title);
 QByteArray JpegBytes(const QImage& image, int quality = 88);
 // Writes bytes to path, replacing it; reports and returns false on failure.

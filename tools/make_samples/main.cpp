@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // vo-make-samples FOLDER: writes the sample content pack into FOLDER/backgrounds and
-// FOLDER/aircraft. Every registered writer runs in name order.
+// FOLDER/aircraft. The registered writers run at once, each on a thread of its own (they
+// share nothing but the failure count), and the contact sheet, which reads what they
+// wrote, after them.
 #include "registry.h"
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -15,7 +18,7 @@ struct Entry { const char* name; SampleWriter write; };
 std::vector<Entry>& Writers() { static std::vector<Entry> w; return w; }
 }  // namespace
 
-int SampleWriteFailures = 0;
+std::atomic<int> SampleWriteFailures{0};
 
 SampleWriterEntry::SampleWriterEntry(const char* name, SampleWriter write) {
     Writers().push_back({name, write});
@@ -36,9 +39,14 @@ int main(int argc, char** argv) {
     }
     auto& w = Writers();
     std::sort(w.begin(), w.end(), [](const Entry& a, const Entry& b) { return std::strcmp(a.name, b.name) < 0; });
-    for (const Entry& e : w) e.write(back, air);
+    std::vector<std::thread> running;
+    for (const Entry& e : w)
+        if (std::strcmp(e.name, kContactSheetWriter) != 0) running.emplace_back(e.write, back, air);
+    for (std::thread& t : running) t.join();
+    for (const Entry& e : w)
+        if (std::strcmp(e.name, kContactSheetWriter) == 0) e.write(back, air);
     if (SampleWriteFailures > 0) {
-        std::fprintf(stderr, "vo-make-samples: %d files could not be written\n", SampleWriteFailures);
+        std::fprintf(stderr, "vo-make-samples: %d files could not be written\n", SampleWriteFailures.load());
         return 1;
     }
     std::printf("sample content written to %s (%zu parts)\n", qPrintable(root), w.size());

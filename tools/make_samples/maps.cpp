@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <cstdio>
 #include <vector>
 
@@ -438,31 +440,40 @@ const char kLocations[] =
 
 void WriteMaps(const QString& back, const QString&) {
     // Three whole-world maps, each a look of its own: the day relief, the political colours
-    // (the packed copy) and the lights at night (the stretched projection).
+    // (the packed copy) and the lights at night (the stretched projection); and Europe. Each
+    // is drawn on a thread of its own.
     const MapView world{90, 180, -180, 360, false};
-    WriteSample(back + "WORLD.MAP", Bitmap8Bytes(PaintReliefMap(1920, 960, world, WorldLowland, 1.15, 15)) +
-                                        MediaTrailer(QString(), QStringLiteral("90, 180, -180, 360, 0")));
-
-    const QByteArray political = BitmapBytes(PaintPoliticalMap(1920, 960, world, 15)) +
-                                 MediaTrailer(QString(), QStringLiteral("90, 180, -180, 360, 0"));
-    const QByteArray packed = PackSzdd(political, 'P');
-    QByteArray check;
-    if (!ExpandPacked(packed, check) || check != political) {
-        std::fprintf(stderr, "vo-make-samples: packing WORLDPK.MA_ does not expand to its content\n");
-        ++SampleWriteFailures;
-    } else {
-        WriteSample(back + "WORLDPK.MA_", packed);
-    }
-
-    // Stretched projection: the picture spans 90 to -90 projected units, about 80 N to 80 S.
-    WriteSample(back + "Stretched world#*90,180,-180,360,0.JMP",
-                JpegBytes(PaintNightLights(1920, 960, MapView{90, 180, -180, 360, true}), 88));
-
-    // Europe, brighter than a wall map would be: the night pattern covers most of it at
-    // night, and its land must read between the pattern's dots.
-    WriteSample(back + "EUROMAP.MAP",
-                BitmapBytes(PaintReliefMap(1400, 800, MapView{72, 40, -25, 70, false}, LowlandColour, 1.45, 5)) +
-                    MediaTrailer(QString(), QStringLiteral("72, 40, -25, 70, 1")));
+    const std::function<void()> maps[] = {
+        [&] {
+            WriteSample(back + "WORLD.MAP", Bitmap8Bytes(PaintReliefMap(1920, 960, world, WorldLowland, 1.15, 15)) +
+                                                MediaTrailer(QString(), QStringLiteral("90, 180, -180, 360, 0")));
+        },
+        [&] {
+            const QByteArray political = BitmapBytes(PaintPoliticalMap(1920, 960, world, 15)) +
+                                         MediaTrailer(QString(), QStringLiteral("90, 180, -180, 360, 0"));
+            const QByteArray packed = PackSzdd(political, 'P');
+            QByteArray check;
+            if (!ExpandPacked(packed, check) || check != political) {
+                std::fprintf(stderr, "vo-make-samples: packing WORLDPK.MA_ does not expand to its content\n");
+                ++SampleWriteFailures;
+            } else {
+                WriteSample(back + "WORLDPK.MA_", packed);
+            }
+        },
+        [&] {
+            // Stretched projection: the picture spans 90 to -90 projected units, about 80 N to 80 S.
+            WriteSample(back + "Stretched world#*90,180,-180,360,0.JMP",
+                        JpegBytes(PaintNightLights(1920, 960, MapView{90, 180, -180, 360, true}), 88));
+        },
+        [&] {
+            // Europe, brighter than a wall map would be: the night pattern covers most of it
+            // at night, and its land must read between the pattern's dots.
+            WriteSample(back + "EUROMAP.MAP",
+                        BitmapBytes(PaintReliefMap(1400, 800, MapView{72, 40, -25, 70, false}, LowlandColour, 1.45, 5)) +
+                            MediaTrailer(QString(), QStringLiteral("72, 40, -25, 70, 1")));
+        },
+    };
+    ParallelFor(int(std::size(maps)), [&](int i) { maps[i](); });
 
     WriteSample(back + "wtloc.txt", QByteArray(kLocations));
 }

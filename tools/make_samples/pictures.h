@@ -7,6 +7,7 @@
 
 // Backgrounds.
 QImage PaintGlacier(int w, int h);
+QImage PaintCanyon(int w, int h);  // rendered from a terrain (canyon.cpp)
 
 // Aircraft side views of the models of the product tables (model code, e.g. "V20"; see
 // aircraft.cpp for the shapes).
