@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -35,14 +36,51 @@ QString BuiltProgram(const QString& name) {
     return QStringLiteral(VO_BINARY_DIR "/") + name;
 }
 
-QString MakeSamplePack(const QString& folder) {
+namespace {
+
+// Copies every file and folder under `from` into `to` (made when missing), except the
+// build's stamp. False when anything could not be copied.
+bool CopyPack(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& e : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir()) {
+            if (!CopyPack(e.filePath(), target)) return false;
+        } else if (e.fileName() != QLatin1String(".written")) {
+            QFile::remove(target);
+            if (!QFile::copy(e.filePath(), target)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+QString BuiltSamplePack() {
+    const QString tool = BuiltProgram(QStringLiteral("vo-make-samples"));
+    const QFileInfo stamp(QStringLiteral(VO_BINARY_DIR "/samples/.written"));
+    const QFileInfo built(tool);
+    if (!built.isExecutable() || !stamp.exists() || stamp.lastModified() < built.lastModified()) return QString();
+    return QStringLiteral(VO_BINARY_DIR "/samples");
+}
+
+QString RunSampleGenerator(const QString& folder) {
     const QString tool = BuiltProgram(QStringLiteral("vo-make-samples"));
     if (!QFileInfo(tool).isExecutable()) return QStringLiteral("not built");
     QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
     run.start(tool, {folder});
-    if (!run.waitForFinished(120000) || run.exitCode() != 0)
+    // Under the sanitizers and on a busy two-core machine one pack takes minutes.
+    if (!run.waitForFinished(600000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
         return QStringLiteral("vo-make-samples failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
     return QString();
+}
+
+QString MakeSamplePack(const QString& folder) {
+    const QString built = BuiltSamplePack();
+    if (!built.isEmpty() && CopyPack(built, folder)) return QString();
+    return RunSampleGenerator(folder);
 }
 
 QByteArray PackedBlanks(uint32_t declared, int groups) {

@@ -35,6 +35,15 @@ void UseFreshSettingsFolder();
 QByteArray PackedBlanks(uint32_t declared, int groups);
 // Path of a program built beside the tests (tools, the main executable).
 QString BuiltProgram(const QString& name);
-// Writes the sample pack into `folder` with the built tool: an empty text when it did,
-// "not built" when the tool is missing, else the tool's complaint.
+// Puts a sample pack of its own into `folder`: a copy of the one the build wrote (the
+// `samples` target) when that is newer than the tool, else the tool writes one. Some forty
+// tests want a pack, each in a process of its own, and the tool takes a minute under the
+// sanitizers: a copy takes a fraction of a second and holds the same bytes (the tool's
+// output does not change from run to run). An empty text when it did, "not built" when
+// the tool is missing, else the tool's complaint.
 QString MakeSamplePack(const QString& folder);
+// The build tree's pack when it is current (written after the tool was last built), else
+// an empty text.
+QString BuiltSamplePack();
+// Writes a pack into `folder` with the tool itself, whatever the build tree holds.
+QString RunSampleGenerator(const QString& folder);

@@ -71,14 +71,9 @@ QString SamplePack() {
     static bool tried = false;
     if (!tried) {
         tried = true;
-        const QString tool = BuiltProgram(QStringLiteral("vo-make-samples"));
-        if (!QFileInfo(tool).isExecutable()) return QString();
-        QProcess make;
-        make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        make.setStandardOutputFile(QProcess::nullDevice());
-        make.start(tool, {dir.path() + QStringLiteral("/pack")});
-        if (make.waitForFinished(120000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0)
-            pack = dir.path() + QStringLiteral("/pack");
+        const QString made = MakeSamplePack(dir.path() + QStringLiteral("/pack"));
+        if (made.isEmpty()) pack = dir.path() + QStringLiteral("/pack");
+        else if (made != QLatin1String("not built")) std::fprintf(stderr, "%s\n", qPrintable(made));
     }
     return pack;
 }

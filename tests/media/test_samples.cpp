@@ -24,14 +24,10 @@ namespace {
 
 struct SamplePack : ::testing::Test {
     static inline TempFolder* root = nullptr;
-    static inline bool written = false;
+    static inline QString made;  // what making the pack said: empty when it was made
     static void SetUpTestSuite() {
         root = new TempFolder;
-        const QString program = BuiltProgram("vo-make-samples");
-        if (!QFileInfo(program).isExecutable()) return;
-        QProcess p;
-        p.start(program, {root->path()});
-        written = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        made = MakeSamplePack(root->path());
     }
     static void TearDownTestSuite() {
         delete root;
@@ -40,8 +36,8 @@ struct SamplePack : ::testing::Test {
     MediaFolders f;
     QString back = root->file("backgrounds/"), air = root->file("aircraft/");
     void SetUp() override {
-        if (!QFileInfo(BuiltProgram("vo-make-samples")).isExecutable()) GTEST_SKIP() << "generator not built";
-        ASSERT_TRUE(written);
+        if (made == "not built") GTEST_SKIP() << "generator not built";
+        ASSERT_TRUE(made.isEmpty()) << made.toStdString();
         Settings.BackFolder = back;
         Settings.AircraftFolder = air;
         Settings.SecondBgPath.clear();
@@ -319,13 +315,23 @@ TEST_F(SamplePack, WholeWorldMapsDifferFromEachOther) {
 
 // The build tree's pack (what the run script shows and the install copies) holds what the
 // generator writes now, and nothing that an earlier generator wrote under another name.
-TEST_F(SamplePack, TheBuildTreePackHoldsOnlyWhatTheGeneratorWrites) {
-    const QString built = QStringLiteral(VO_BINARY_DIR "/samples/");
-    if (!QFileInfo::exists(built + ".written")) GTEST_SKIP() << "the build tree's pack is not written";
-    for (const char* folder : {"backgrounds/", "aircraft/"})
-        EXPECT_EQ(ListFolder(built + folder, "*").join(' ').toStdString(),
-                  ListFolder(root->file(folder), "*").join(' ').toStdString())
+// The other tests take copies of the build tree's pack (fixtures.h): the generator
+// writes the same bytes every run, or those copies would not stand for it.
+TEST_F(SamplePack, TheBuildTreePackHoldsExactlyWhatTheGeneratorWrites) {
+    const QString built = BuiltSamplePack();
+    if (built.isEmpty()) GTEST_SKIP() << "the build tree's pack is not written";
+    TempFolder fresh;
+    ASSERT_EQ(RunSampleGenerator(fresh.path()).toStdString(), "");
+    for (const char* folder : {"backgrounds/", "aircraft/"}) {
+        const QStringList names = ListFolder(built + "/" + folder, "*");
+        EXPECT_EQ(names.join(' ').toStdString(), ListFolder(fresh.file(folder), "*").join(' ').toStdString())
             << folder;
+        for (const QString& name : names) {
+            QFile a(built + "/" + folder + name), b(fresh.file(folder) + name);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << name.toStdString();
+            EXPECT_TRUE(a.readAll() == b.readAll()) << folder << name.toStdString() << " differs between two runs";
+        }
+    }
 }
 
 // The contact sheet lies beside the pack's folders, where no media list sees it.

@@ -18,10 +18,10 @@ bool IsDegreesMinutes(double v, double limit) {
 }
 
 TEST(SamplePack, DataFileServesEveryReader) {
-    const QString tool = BuiltProgram("vo-make-samples");
-    if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "vo-make-samples is not built";
     TempFolder pack;
-    ASSERT_EQ(QProcess::execute(tool, {pack.path()}), 0);
+    const QString made = MakeSamplePack(pack.path());
+    if (made == "not built") GTEST_SKIP() << "vo-make-samples is not built";
+    ASSERT_EQ(made.toStdString(), "");
     ResetProductState();
     LoadFrom(pack.folder() + "aircraft/");
     ASSERT_FALSE(ProductData.Path.isEmpty());

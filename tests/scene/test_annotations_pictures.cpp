@@ -38,9 +38,9 @@ protected:
     TempFolder pack;
 
     void SetUp() override {
-        const QString tool = BuiltProgram("vo-make-samples");
-        if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "vo-make-samples is not built";
-        ASSERT_EQ(QProcess::execute(tool, {pack.path()}), 0);
+        const QString made = MakeSamplePack(pack.path());
+        if (made == "not built") GTEST_SKIP() << "vo-make-samples is not built";
+        ASSERT_EQ(made.toStdString(), "");
         ResetProductState();
         Settings = SettingsRecord();
         SetProductDefaults();

@@ -36,13 +36,10 @@ Placement StretchedPlacement(int pw, int ph, int W, int H) {
 }
 
 TEST(SampleBackgrounds, EachIsComposedByThePlacementRulesAndSaved) {
-    const QString tool = BuiltProgram("vo-make-samples");
-    if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "vo-make-samples is not built";
     TempFolder pack;
-    QProcess run;
-    run.start(tool, {pack.path()});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QString made = MakeSamplePack(pack.path());
+    if (made == "not built") GTEST_SKIP() << "vo-make-samples is not built";
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
 
     const SettingsRecord settings = Settings;
     const MediaListsRecord lists = MediaLists;

@@ -28,13 +28,10 @@
 namespace {
 
 TEST(SampleCockpits, DefaultCycleShowsThemWithTheirSkyInEveryWindow) {
-    const QString tool = BuiltProgram("vo-make-samples");
-    if (!QFileInfo(tool).isExecutable()) GTEST_SKIP() << "vo-make-samples is not built";
     CockpitFolders f;
-    QProcess run;
-    run.start(tool, {f.back.path()});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QString made = MakeSamplePack(f.back.path());
+    if (made == "not built") GTEST_SKIP() << "vo-make-samples is not built";
+    ASSERT_EQ(made.toStdString(), "");
     Settings.BackFolder = f.back.folder() + "backgrounds/";
     Settings.BackImage = Settings.BackFolder;
     Settings.AircraftFolder = f.back.folder() + "aircraft/";

@@ -77,17 +77,15 @@ TEST(SceneOrder, TheAircraftChoosesTheBackgroundUnlessOnePictureIsShown) {
 class SceneCycle : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const QString tool = BuiltProgram("vo-make-samples");
-        if (!QFileInfo(tool).isExecutable()) return;
         pack = std::make_unique<TempFolder>();
-        QProcess run;
-        run.start(tool, {pack->path()});
-        if (!run.waitForFinished(120000) || run.exitCode() != 0) pack.reset();
+        made = MakeSamplePack(pack->path());
+        if (!made.isEmpty()) pack.reset();
     }
     static void TearDownTestSuite() { pack.reset(); }
 
     void SetUp() override {
-        if (!pack) GTEST_SKIP() << "vo-make-samples is not built";
+        if (made == "not built") GTEST_SKIP() << "vo-make-samples is not built";
+        ASSERT_TRUE(pack) << made.toStdString();
         savedMinimum = SceneMinimumMs;
         savedRunMode = RunMode;
         qputenv("VO_SAMPLES", pack->path().toLocal8Bit());
@@ -148,6 +146,7 @@ protected:
     }
 
     static std::unique_ptr<TempFolder> pack;
+    static inline QString made;  // what making the pack said: empty when it was made
     double savedMinimum = 0;
     int16_t savedRunMode = 0;
 };
