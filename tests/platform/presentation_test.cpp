@@ -356,6 +356,18 @@ bool ScreenShows(QWidget& window, const Surface& expected, const QRegion& except
     return Shows(&shown, expected, except);
 }
 
+// Whether the window system comes to show `expected` outside `except` within two seconds:
+// a repaint that was marked goes up at the next hand-over, which on a busy machine (or
+// under the sanitizers) can come later than the interval says.
+bool ScreenComesToShow(QWidget& window, const Surface& expected, const QRegion& except = QRegion()) {
+    const double limit = MonotonicMs() + 2000;
+    while (!ScreenShows(window, expected, except)) {
+        if (MonotonicMs() > limit) return false;
+        WaitFor(5);
+    }
+    return true;
+}
+
 // Runs the one test `name` (Suite.Test) of this program again on an X server of its own,
 // with Qt on X11, the server without its shared memory when `sharedMemory` is false; false,
 // with a skip, when there is no Xvfb.
@@ -442,11 +454,9 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTa
     PresentNow(s);
     PresentIntervalMs = 30;
     BitBlt(s, 100, 60, 10, 10, box, 0, 0, SRCCOPY);
-    const double limit = MonotonicMs() + 2000;
-    while (!ScreenShows(window, expected) && MonotonicMs() < limit) WaitFor(5);
+    EXPECT_TRUE(ScreenComesToShow(window, expected));
     ProcessPendingEvents();
     EXPECT_TRUE(SamePixels(s, expected));
-    EXPECT_TRUE(ScreenShows(window, expected));
     EXPECT_EQ(window.paints, 0);
     EXPECT_TRUE(s.Changed.isEmpty());  // nothing is left for a later repaint
 
@@ -466,9 +476,7 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTa
     MarksHeld = false;
     BitBlt(expected, 70, 20, 10, 10, box, 0, 0, SRCCOPY);
     PresentFrame(s, QRect(70, 20, 10, 10));
-    WaitFor(30);
-    ProcessPendingEvents();
-    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_TRUE(ScreenComesToShow(window, expected));
     EXPECT_EQ(window.paints, 0);
     EXPECT_TRUE(s.Changed.isEmpty());
     EXPECT_TRUE(BackingStoreOf(window) == storeBefore);
@@ -486,7 +494,7 @@ TEST_F(Pace, TheShowWindowsRepaintsGoStraightToTheScreenAndUnderAPanelItsPaintTa
     BitBlt(expected, 100, 60, 10, 10, next, 100, 60, SRCCOPY);
     PresentNow(s);
     EXPECT_EQ(window.paints, 0);
-    EXPECT_TRUE(ScreenShows(window, expected, panel->geometry()));
+    EXPECT_TRUE(ScreenComesToShow(window, expected, panel->geometry()));
     BitBlt(s, 0, 0, 160, 100, next, 0, 0, SRCCOPY);
     PresentNow(s);
     ProcessPendingEvents();
@@ -561,18 +569,14 @@ TEST_F(Pace, OnX11AFlightsFrameIsOnePutOfItsBoxAndLeavesNothingMarked) {
         EXPECT_EQ(SharedPuts - puts, 1);
         EXPECT_TRUE(s.Changed.isEmpty());
     }
-    WaitFor(30);
-    ProcessPendingEvents();
-    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_TRUE(ScreenComesToShow(window, expected));
     EXPECT_EQ(window.paints, 0);
     // Something else marked in between goes up with the frame, through the general way.
     BitBlt(s, 0, 0, 10, 10, sprite, 0, 0, SRCCOPY);
     BitBlt(expected, 0, 0, 10, 10, sprite, 0, 0, SRCCOPY);
     PresentFrame(s, QRect(100, 30, 30, 20));
-    WaitFor(30);
-    ProcessPendingEvents();
     EXPECT_TRUE(s.Changed.isEmpty());
-    EXPECT_TRUE(ScreenShows(window, expected));
+    EXPECT_TRUE(ScreenComesToShow(window, expected));
     s.View = nullptr;
 }
 
