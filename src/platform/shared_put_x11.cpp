@@ -253,14 +253,6 @@ bool PutFromSegment(uintptr_t window, const QImage& picture, const QRect& bounds
     return true;
 }
 
-// Each rectangle of `rects` (inside `bounds`) a put of its own.
-template <typename Rects>
-bool PutRects(uintptr_t window, const QImage& picture, const QRect& bounds, const Rects& rects, QPoint at) {
-    return PutFromSegment(window, picture, bounds, [&](Connection& k, const Target& t, const Segment& s, uint32_t id) {
-        for (const QRect& r : rects) Put(k.c, uint32_t(window), t.gc, 24, s, id, r, r.topLeft() + at);
-    });
-}
-
 // A region of more than kManyPieces pieces, taller than kBandRows rows, goes up as one put of
 // its bounding rectangle through a clip of its pieces, cut into bands of kBandRows rows and
 // listed band by band (YX-banded). The server copies the boxes of the clip in their order
@@ -272,19 +264,19 @@ bool PutRects(uintptr_t window, const QImage& picture, const QRect& bounds, cons
 // by band, the rows of all slats share the band's few pages.
 constexpr int kManyPieces = 8;
 constexpr int kBandRows = 128;
-// At most this many rectangles in a clip: its request stays well inside the shortest request
-// a server must take (256 KB) without BIG-REQUESTS. A region of more pieces is no picture of
-// slats; its pieces go up one put each.
+// At most this many rectangles in a clip (and no more than one request of the server's takes):
+// a region of more pieces is no picture of slats, and its pieces go up one put each.
 constexpr size_t kMaxClipRects = 16384;
 
-// The clip of PutClipped for `area` at window pixel `at`; empty when it would be too long.
-std::vector<xcb_rectangle_t> BandedClip(const QRegion& area, QPoint at) {
+// The clip of PutClipped for `area` at window pixel `at`; empty when it would hold more than
+// `most` rectangles.
+std::vector<xcb_rectangle_t> BandedClip(const QRegion& area, QPoint at, size_t most) {
     std::vector<xcb_rectangle_t> clip;
     bool fits = true;
     row_pieces::ForEachBand(area, [&](const QRect* first, const QRect* last) {
         for (int top = first->top(); fits && top <= first->bottom(); top += kBandRows) {
             const int rows = std::min(kBandRows, first->bottom() + 1 - top);
-            fits = clip.size() + size_t(last - first) <= kMaxClipRects;
+            fits = clip.size() + size_t(last - first) <= most;
             for (const QRect* r = first; fits && r != last; ++r)
                 clip.push_back({int16_t(r->x() + at.x()), int16_t(top + at.y()), uint16_t(r->width()), uint16_t(rows)});
         }
@@ -293,29 +285,34 @@ std::vector<xcb_rectangle_t> BandedClip(const QRegion& area, QPoint at) {
     return clip;
 }
 
-// The one put of PutShared for such a region: `bounds` at window pixel bounds.topLeft() + at,
-// through `clip` (BandedClip's, in window pixels).
-bool PutClipped(uintptr_t window, const QImage& picture, const QRect& bounds, QPoint at,
-                const std::vector<xcb_rectangle_t>& clip) {
-    return PutFromSegment(window, picture, bounds, [&](Connection& k, const Target& t, const Segment& s, uint32_t id) {
-        xcb_set_clip_rectangles(k.c, XCB_CLIP_ORDERING_YX_BANDED, t.clipGc, 0, 0, uint32_t(clip.size()), clip.data());
-        Put(k.c, uint32_t(window), t.clipGc, 24, s, id, bounds, bounds.topLeft() + at);
-    });
+// Sends the one clipped put of `area` (picture pixels, at window pixel (x, y) + at) for a
+// region of many tall pieces; false, with nothing sent, for any other region.
+bool PutClipped(Connection& k, uintptr_t window, const Target& t, const Segment& s, uint32_t id, const QRegion& area,
+                QPoint at) {
+    const QRect bounds = area.boundingRect();
+    if (area.rectCount() <= kManyPieces || bounds.height() <= kBandRows) return false;
+    const size_t requestRects = (size_t(xcb_get_maximum_request_length(k.c)) * 4 -
+                                 sizeof(xcb_set_clip_rectangles_request_t)) / sizeof(xcb_rectangle_t);
+    const std::vector<xcb_rectangle_t> clip = BandedClip(area, at, std::min(kMaxClipRects, requestRects));
+    if (clip.empty()) return false;
+    xcb_set_clip_rectangles(k.c, XCB_CLIP_ORDERING_YX_BANDED, t.clipGc, 0, 0, uint32_t(clip.size()), clip.data());
+    Put(k.c, uint32_t(window), t.clipGc, 24, s, id, bounds, bounds.topLeft() + at);
+    return true;
 }
 }  // namespace
 
 bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at) {
-    const QRect bounds = area.boundingRect();
-    if (area.rectCount() > kManyPieces && bounds.height() > kBandRows) {
-        const std::vector<xcb_rectangle_t> clip = BandedClip(area, at);
-        if (!clip.empty()) return PutClipped(window, picture, bounds, at, clip);
-    }
-    return PutRects(window, picture, bounds, area, at);
+    return PutFromSegment(window, picture, area.boundingRect(),
+                          [&](Connection& k, const Target& t, const Segment& s, uint32_t id) {
+                              if (PutClipped(k, window, t, s, id, area, at)) return;
+                              for (const QRect& r : area) Put(k.c, uint32_t(window), t.gc, 24, s, id, r, r.topLeft() + at);
+                          });
 }
 
 bool PutShared(uintptr_t window, const QImage& picture, const QRect& box) {
-    const QRect one[] = {box};
-    return PutRects(window, picture, box, one, QPoint());
+    return PutFromSegment(window, picture, box, [&](Connection& k, const Target& t, const Segment& s, uint32_t id) {
+        Put(k.c, uint32_t(window), t.gc, 24, s, id, box, box.topLeft());
+    });
 }
 
 namespace {
