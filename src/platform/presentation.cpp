@@ -372,9 +372,10 @@ bool PutFromSource(uintptr_t window, Surface& src, const QRegion& pieces) {
 
 // Puts `area` (pixels) of the direct surface s on its View's window, the first way that
 // works; the pieces of a riding copy are copied on the way. From shared memory, their put
-// from the source is sent before the copy, so that the server copies them onto the screen
-// while we copy them into the surface; a copied put carries the surface's pixels, so there
-// the copy comes first. False when neither way can be taken.
+// from the source (whose pixels are the step's already) is sent before the copy, so that
+// the server copies them onto the screen while we copy them into the surface; a copied put
+// carries the surface's pixels, so there the copy comes first. False when neither way can
+// be taken.
 bool PutOnWindow(QWidget* view, Surface& s, const QRegion& area) {
     const bool shared = SharedScreen(view) && MoveToSharedMemory(s.Pixels);
     if (!shared && !PutScreen(view)) return false;
