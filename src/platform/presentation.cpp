@@ -357,13 +357,13 @@ bool PutScreen(QWidget* view) { return OwnPixels() && CopiedPutReady(view->inter
 
 bool CanRepaintDirectly(QWidget* view) { return IsDirectView(view) && PutScreen(view); }
 
-// Puts `pieces` of a riding copy on the screen from its source, where the copy has just
-// read them, rather than from the surface, where it has just written them. The pixels are
-// the same (a plain copy, and the screen has no alpha byte), but the server's reads then
-// share cache lines that we only read. Read from the surface, each line the server takes
-// is pulled away from the copy of the next step, which writes into the same lines: for
-// thin pieces far apart (the slats of vertical blinds, 8 bytes of every 64-byte line) that
-// tug of war between two processors cost more than the copy itself.
+// Puts `pieces` of a riding copy on the screen from its source, which the copy reads,
+// rather than from the surface, which it writes. The pixels are the same (a plain copy, and
+// the screen has no alpha byte), but the server's reads then share cache lines that we only
+// read. Read from the surface, each line the server takes is pulled away from the copy of
+// the next step, which writes into the same lines: for thin pieces far apart (the slats of
+// vertical blinds, 8 bytes of every 64-byte line) that tug of war between two processors
+// cost more than the copy itself.
 bool PutFromSource(uintptr_t window, Surface& src, const QRegion& pieces) {
     if (!MoveToSharedMemory(src.Pixels) || !PutShared(window, src.Pixels, pieces)) return false;
     Presentation.SourceLent = true;
@@ -371,8 +371,11 @@ bool PutFromSource(uintptr_t window, Surface& src, const QRegion& pieces) {
 }
 
 // Puts `area` (pixels) of the direct surface s on its View's window, the first way that
-// works; the pieces of a riding copy are copied on the way. False when neither way can be
-// taken.
+// works; the pieces of a riding copy are copied on the way. From shared memory, their put
+// from the source (whose pixels are the step's already) is sent before the copy, so that
+// the server copies them onto the screen while we copy them into the surface; a copied put
+// carries the surface's pixels, so there the copy comes first. False when neither way can
+// be taken.
 bool PutOnWindow(QWidget* view, Surface& s, const QRegion& area) {
     const bool shared = SharedScreen(view) && MoveToSharedMemory(s.Pixels);
     if (!shared && !PutScreen(view)) return false;
@@ -381,9 +384,9 @@ bool PutOnWindow(QWidget* view, Surface& s, const QRegion& area) {
     if (RidesOn(s)) {
         Presentation.Riding.painted = true;
         const QRegion pieces = TakeRidingPieces(area);
-        CopyPieces(s.Pixels, Presentation.Riding.src->Pixels, pieces);
         if (shared && !pieces.isEmpty() && PutFromSource(window, *Presentation.Riding.src, pieces))
             rest = pieces == area ? QRegion() : area - pieces;
+        CopyPieces(s.Pixels, Presentation.Riding.src->Pixels, pieces);
     }
     if (!rest.isEmpty() && !(shared ? PutShared(window, s.Pixels, rest) : PutCopied(window, s.Pixels, rest)))
         return false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shared_put_x11.h"
 
+#include "platform/row_pieces.h"
+
 #include <QGuiApplication>
 
 #include <fcntl.h>
@@ -133,12 +135,14 @@ void Put(xcb_connection_t* c, uint32_t window, uint32_t gc, int depth, const Seg
 }
 
 // What a window of Qt's was found to be (one whose pixels are ours, see StandardPixels), and
-// the graphics context its puts use.
+// the graphics contexts its puts use: `gc` unclipped, `clipGc` for the one put of a region
+// of many pieces (see PutClipped), its clip set to the region at each such put.
 struct Target {
     xcb_connection_t* connection;
     uintptr_t window;
     bool standard;
     uint32_t gc;
+    uint32_t clipGc;
 };
 std::vector<Target> Targets;
 
@@ -175,12 +179,14 @@ Target* TargetOf(uintptr_t window) {
     for (Target& t : Targets)
         if (t.connection == c && t.window == window) return &t;
     std::erase_if(Targets, [c](const Target& t) { return t.connection != c; });
-    Target t{c, window, false, 0};
+    Target t{c, window, false, 0, 0};
     t.standard = StandardPixels(c, xcb_window_t(window));
     if (t.standard) {
-        t.gc = xcb_generate_id(c);
         const uint32_t noExposures = 0;
-        xcb_create_gc(c, t.gc, xcb_window_t(window), XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        for (uint32_t* gc : {&t.gc, &t.clipGc}) {
+            *gc = xcb_generate_id(c);
+            xcb_create_gc(c, *gc, xcb_window_t(window), XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        }
     }
     Targets.push_back(t);
     return &Targets.back();
@@ -230,28 +236,83 @@ bool InSharedMemory(const QImage& picture) {
 }
 
 namespace {
-// The puts of PutShared: each rectangle of `rects` (inside the picture) sent, then flushed.
-template <typename Rects>
-bool PutRects(uintptr_t window, const QImage& picture, const QRect& bounds, const Rects& rects, QPoint at) {
+// The puts of PutShared: send(k, t, s, id) sends the requests for the picture in shared
+// memory (segment s, named id on connection k) onto the window of target t, which are then
+// flushed; false, with nothing sent, when `bounds` is not inside the picture or the
+// picture cannot be put from shared memory there.
+template <typename Send>
+bool PutFromSegment(uintptr_t window, const QImage& picture, const QRect& bounds, Send send) {
     Segment* s = SegmentOf(picture);
     const Target* t = s ? TargetOf(window) : nullptr;
     Connection* k = t && t->standard ? Known(t->connection, false) : nullptr;
     if (!k || !picture.rect().contains(bounds)) return false;
     const uint32_t id = AttachedOn(*s, *k);
     if (!id) return false;
-    for (const QRect& r : rects) Put(k->c, uint32_t(window), t->gc, 24, *s, id, r, r.topLeft() + at);
+    send(*k, *t, *s, id);
     xcb_flush(k->c);
+    return true;
+}
+
+// A region of more than kManyPieces pieces, taller than kBandRows rows, goes up as one put of
+// its bounding rectangle through a clip of its pieces, cut into bands of kBandRows rows and
+// listed band by band (YX-banded). The server copies the boxes of the clip in their order
+// (where the window's own clip holds all of them, its clip is a copy of ours). A put per
+// piece has it walk each of the slats of vertical blinds from top to bottom instead, and at
+// full HD every row of a slat lies on a page of its own, in the picture and in the server's
+// framebuffer: 48 slats of 1080 rows walk some 2,000 pages of each, 48 times a step, more
+// than the processor's translation buffer keeps, so nearly every row cost a page walk. Band
+// by band, the rows of all slats share the band's few pages.
+constexpr int kManyPieces = 8;
+constexpr int kBandRows = 128;
+// At most this many rectangles in a clip (and no more than one request of the server's takes):
+// a region of more pieces is no picture of slats, and its pieces go up one put each.
+constexpr size_t kMaxClipRects = 16384;
+
+// The clip of PutClipped for `area` at window pixel `at`; empty when it would hold more than
+// `most` rectangles.
+std::vector<xcb_rectangle_t> BandedClip(const QRegion& area, QPoint at, size_t most) {
+    std::vector<xcb_rectangle_t> clip;
+    bool fits = true;
+    row_pieces::ForEachBand(area, [&](const QRect* first, const QRect* last) {
+        for (int top = first->top(); fits && top <= first->bottom(); top += kBandRows) {
+            const int rows = std::min(kBandRows, first->bottom() + 1 - top);
+            fits = clip.size() + size_t(last - first) <= most;
+            for (const QRect* r = first; fits && r != last; ++r)
+                clip.push_back({int16_t(r->x() + at.x()), int16_t(top + at.y()), uint16_t(r->width()), uint16_t(rows)});
+        }
+    });
+    if (!fits) clip.clear();
+    return clip;
+}
+
+// Sends the one clipped put of `area` (picture pixels, at window pixel (x, y) + at) for a
+// region of many tall pieces; false, with nothing sent, for any other region.
+bool PutClipped(Connection& k, uintptr_t window, const Target& t, const Segment& s, uint32_t id, const QRegion& area,
+                QPoint at) {
+    const QRect bounds = area.boundingRect();
+    if (area.rectCount() <= kManyPieces || bounds.height() <= kBandRows) return false;
+    const size_t requestRects = (size_t(xcb_get_maximum_request_length(k.c)) * 4 -
+                                 sizeof(xcb_set_clip_rectangles_request_t)) / sizeof(xcb_rectangle_t);
+    const std::vector<xcb_rectangle_t> clip = BandedClip(area, at, std::min(kMaxClipRects, requestRects));
+    if (clip.empty()) return false;
+    xcb_set_clip_rectangles(k.c, XCB_CLIP_ORDERING_YX_BANDED, t.clipGc, 0, 0, uint32_t(clip.size()), clip.data());
+    Put(k.c, uint32_t(window), t.clipGc, 24, s, id, bounds, bounds.topLeft() + at);
     return true;
 }
 }  // namespace
 
 bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at) {
-    return PutRects(window, picture, area.boundingRect(), area, at);
+    return PutFromSegment(window, picture, area.boundingRect(),
+                          [&](Connection& k, const Target& t, const Segment& s, uint32_t id) {
+                              if (PutClipped(k, window, t, s, id, area, at)) return;
+                              for (const QRect& r : area) Put(k.c, uint32_t(window), t.gc, 24, s, id, r, r.topLeft() + at);
+                          });
 }
 
 bool PutShared(uintptr_t window, const QImage& picture, const QRect& box) {
-    const QRect one[] = {box};
-    return PutRects(window, picture, box, one, QPoint());
+    return PutFromSegment(window, picture, box, [&](Connection& k, const Target& t, const Segment& s, uint32_t id) {
+        Put(k.c, uint32_t(window), t.gc, 24, s, id, box, box.topLeft());
+    });
 }
 
 namespace {

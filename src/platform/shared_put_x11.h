@@ -34,7 +34,8 @@ bool InSharedMemory(const QImage& picture);
 // `window` of Qt's connection, picture pixel (x, y) at window pixel (x, y) + at, and sends
 // the requests on their way. The server reads the pixels when it handles each request, so
 // what is written into them meanwhile may show a refresh early; the put that follows that
-// write makes it whole.
+// write makes it whole. A region of many tall pieces (the slats of blinds) goes as one put
+// through a clip of its pieces, which the server copies a band of rows at a time.
 bool PutShared(uintptr_t window, const QImage& picture, const QRegion& area, QPoint at = {});
 // The same for one rectangle at its own place, with no region to build (a flight's frame).
 bool PutShared(uintptr_t window, const QImage& picture, const QRect& box);

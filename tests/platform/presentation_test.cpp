@@ -620,6 +620,56 @@ TEST_F(Pace, OnX11AStepGoesUpFromTheNextPictureSoTheCopyOfTheStepAfterItCannotRe
     s.View = nullptr;
 }
 
+TEST_F(Pace, OnX11ManyTallPiecesGoUpAsOnePutClippedToThemAndTheScreenElsewhereStaysAsItWas) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return RunOnX11(QStringLiteral(
+            "Pace.OnX11ManyTallPiecesGoUpAsOnePutClippedToThemAndTheScreenElsewhereStaysAsItWas"));
+    // Steps of regions of many pieces over many rows, one after another: each goes up as one
+    // put of its bounding rectangle from the next picture, and the screen shows exactly the
+    // surface, the step's pieces from the next picture and everything between them (where
+    // the next picture differs at every pixel) as it was.
+    const int kW = 320, kH = 300;
+    Surface s = Numbered(kW, kH, 1);
+    Surface next = Numbered(kW, kH, 5);
+    SurfaceWindow window(&s);
+    ASSERT_TRUE(ShowWithSharedPuts(window, s));
+    window.paints = 0;
+    PresentIntervalMs = 0;
+    auto columns = [](int left, int step, int width, int top, int bottom) {
+        QRegion r;
+        for (int x = left; x + width <= kW; x += step) r += QRect(x, top, width, bottom - top);
+        return r;
+    };
+    QRegion blocks;  // scattered as a dissolve's, some side by side, some over each other
+    for (int i = 0; i < 30; ++i) blocks += QRect((i * 97) % (kW - 12), (i * 61) % (kH - 12), 12, 12);
+    struct Case {
+        const char* name;
+        QRegion area;
+    };
+    const Case cases[] = {
+        {"slats of 2 pixels over the whole height", columns(3, 8, 2, 0, kH)},
+        {"other slats, not from the top, over bands of other slats and blocks",
+         columns(6, 8, 1, 37, 262) + columns(1, 16, 4, 262, 281) + QRect(100, 290, 50, 7)},
+        {"scattered blocks", blocks},
+        {"slats of 1 pixel between the first ones", columns(5, 8, 1, 0, kH)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.area.rectCount(), 8);
+        Surface expected = s;
+        CopyRegion(expected, next, c.area);
+        const int64_t puts = SharedPuts;
+        PresentCopy(s, next, c.area);
+        SettleCopies();
+        EXPECT_TRUE(SamePixels(s, expected));
+        EXPECT_TRUE(ScreenShows(window, expected));
+        ProcessPendingEvents();
+        EXPECT_EQ(SharedPuts - puts, 1);
+    }
+    EXPECT_EQ(window.paints, 0);
+    s.View = nullptr;
+}
+
 TEST_F(Pace, OnX11AnExposedShowWindowShowsItsSurfaceNotWhatItsBackingStoreLastHeld) {
     if (RanOnEachX11Server()) return;
     Surface s = Numbered(160, 100, 1);
