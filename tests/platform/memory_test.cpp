@@ -2,6 +2,9 @@
 // Large blocks (pictures, scene surfaces) come from the system and go back to it.
 #include "platform/memory.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +29,24 @@ TEST(Memory, APictureAfterALargerOneWasFreedStillComesFromTheSystem) {
     GTEST_SKIP() << "the C library's heap is glibc's";
 #endif
     if (kOwnAllocator) GTEST_SKIP() << "another allocator";
+    // The heap of this program holds what the tests before this one freed, which the next
+    // block may be carved from whatever the threshold: the check runs in a program of its own.
+    if (qEnvironmentVariableIsEmpty("VO_FRESH_HEAP")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VO_FRESH_HEAP"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
+                                                                QString::fromLatin1(test->name()))});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const std::string out = QString::fromLocal8Bit(child.readAll()).toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+        return;
+    }
     KeepLargeBlocksOutOfTheHeap();
     constexpr size_t kFullHd = size_t(1920) * 1080 * 4, kSmall = size_t(640) * 480 * 4;
     void* large = std::malloc(kFullHd);
