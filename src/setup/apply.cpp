@@ -7,7 +7,7 @@
 #include "settings/run_mode.h"
 #include "settings/settings.h"
 #include "setup/controls.h"
-#include "setup/frame.h"
+#include "setup/dialog_tools.h"
 #include "setup/picker.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"

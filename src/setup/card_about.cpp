@@ -3,6 +3,7 @@
 // credits and the three language buttons.
 #include "setup/about_art.h"
 #include "setup/card_kit.h"
+#include "setup/cards.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

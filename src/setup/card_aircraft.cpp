@@ -2,6 +2,7 @@
 // The Aircraft card: the two aircraft folders, the livery mode, the picture count, scaling,
 // the speed bar with its readout and calibration, the additional reduction and the timer.
 #include "setup/card_kit.h"
+#include "setup/cards.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

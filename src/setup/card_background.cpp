@@ -2,6 +2,7 @@
 // The Background card ("Fond"): the two background folders, the background mode, the
 // picture count, stretching, sub-folders, smoothing and proportions, the cockpit choice and how often cockpits come.
 #include "setup/card_kit.h"
+#include "setup/cards.h"
 
 #include <QCheckBox>
 #include <QComboBox>

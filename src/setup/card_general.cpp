@@ -2,6 +2,7 @@
 // The General card: how aircraft and backgrounds are matched, sound on or off, and the
 // background-title mode with its font.
 #include "setup/card_kit.h"
+#include "setup/cards.h"
 
 #include "platform/password_windows.h"
 #include "settings/settings.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The pieces the cards of the setup dialog are built from: named controls, rows, the
-// folder rows of the Aircraft and Background cards, the bars between their end words, and
-// the builders of the cards themselves (one module each).
+// The pieces the cards of the setup dialog are built from (card_kit.cpp, the bars in
+// bar.cpp): named controls, rows, the folder rows of the Aircraft and Background cards, and
+// the bars between their end words.
 #pragma once
 #include "setup/setup_form.h"
 
@@ -11,7 +11,6 @@
 
 class QGridLayout;
 class QHBoxLayout;
-class QSize;
 
 // Room between a card's drawn frame and its controls.
 constexpr int kCardMargin = 12;
@@ -48,23 +47,3 @@ QGridLayout* FolderCard(QWidget* card, const char* fieldName, QLineEdit* field[3
                         QPushButton* button[3], const char* secondName, QLabel*& second);
 // LNrImages(index): a picture count that recounts when clicked.
 QLabel* MakeCountLabel(QWidget* card, int index);
-
-// ---- The cards ----
-void BuildAboutCard(SetupForm& f, QWidget* card);
-void BuildGeneralCard(SetupForm& f, QWidget* card);
-void BuildAircraftCard(SetupForm& f, QWidget* card);
-void BuildBackgroundCard(SetupForm& f, QWidget* card);
-void BuildWorldTimeCard(SetupForm& f, QWidget* card);
-void BuildPickerCard(SetupForm& f, QWidget* card);
-
-// ---- The About card's picture ----
-// PBack rises until its bottom is at this height of PAbout.
-constexpr int kAboutRiseEnd = 65;
-// Places PBack with its bottom on PAbout's bottom, centred.
-void ResetAboutPicture(SetupForm& f);
-// Draws the emblem, the rising picture, the small picture and places the texts.
-void DrawAbout(SetupForm& f);
-// The size PAbout needs for its texts in the language shown.
-QSize AboutTextsSize(const SetupForm& f);
-// The size PAbout needs for its pictures.
-QSize AboutPicturesSize();

@@ -2,6 +2,7 @@
 // The World-time card: the reference location, its coordinates, offsets and daylight-saving
 // dates, how often world-time maps come, and the Europe map boxes.
 #include "setup/card_kit.h"
+#include "setup/cards.h"
 
 #include <QCheckBox>
 #include <QComboBox>

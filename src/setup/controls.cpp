@@ -8,7 +8,7 @@
 #include "effects/pacing.h"
 #include "platform/system.h"
 #include "settings/settings.h"
-#include "setup/frame.h"
+#include "setup/dialog_tools.h"
 #include "setup/language.h"
 #include "setup/setup_form.h"
 #include "worldtime/locations.h"

@@ -7,7 +7,7 @@
 #include "media/catalogue.h"
 #include "product/data_file.h"
 #include "settings/settings.h"
-#include "setup/frame.h"
+#include "setup/drawing.h"
 #include "setup/setup_form.h"
 
 #include <QCheckBox>

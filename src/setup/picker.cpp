@@ -13,7 +13,7 @@
 #include "platform/list_names.h"
 #include "settings/settings.h"
 #include "setup/card_kit.h"
-#include "setup/frame.h"
+#include "setup/dialog_tools.h"
 #include "setup/language.h"
 #include "setup/setup_form.h"
 

@@ -8,8 +8,11 @@
 #include <cstdint>
 
 class QLineEdit;
+class QWidget;
 struct SetupForm;
 
+// Builds the picker card, PCard(5).
+void BuildPickerCard(SetupForm& f, QWidget* card);
 void OpenFile(SetupForm& f, int16_t kind, const QString& folder, const QString& pattern,
               const QString& file);
 void ClickDefine(SetupForm& f, int16_t kind, int16_t index);  // BTimage(i) / BTpaircraft(i)
