@@ -29,6 +29,19 @@ void ClearLoadSurface() { CreateSurface(Pbox[kLoadSurface], 0, 0); }
 
 bool HasPixels(const Surface& s) { return Width(s) > 0 && Height(s) > 0; }
 
+// A cockpit that shows its own picture in its windows ("##") paints that picture over the
+// scene's whole height as its sky band. It is kept here at the display's size, as decoded and
+// before its windows were made magenta, from the composition of the cockpit to the painting
+// of its band: decoding it a second time (3840 x 2160 in the sample pack) would come while
+// the scene and the cockpit's sprite and mask are held, the largest moment of the show.
+struct OwnSkyRecord {
+    QString path;       // the picture's path
+    int width = 0;      // its size as decoded
+    int height = 0;
+    Surface fitted;     // stretched over the display, as the band is
+};
+OwnSkyRecord OwnSky;
+
 // The file part of a path.
 QString FilePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
@@ -179,6 +192,16 @@ void ComposeJpegCockpit(const QString& path, int16_t& top, int16_t& bottom, bool
     LoadPicture(Pbox[kLoadSurface], ResolvePath(path));
     if (!HasPixels(Pbox[kLoadSurface])) return;
     const int w = Width(Pbox[kLoadSurface]), h = Height(Pbox[kLoadSurface]);
+    OwnSky = {};
+    if (FilePart(path).contains(QLatin1String("##")) &&
+        CreateSurface(OwnSky.fitted, Width(Display), Height(Display)) && HasPixels(OwnSky.fitted)) {
+        OwnSky.path = path;
+        OwnSky.width = w;
+        OwnSky.height = h;
+        SetStretchBltMode(OwnSky.fitted, COLORONCOLOR);
+        StretchBlt(OwnSky.fitted, 0, 0, Width(OwnSky.fitted), Height(OwnSky.fitted), Pbox[kLoadSurface], 0, 0, w, h,
+                   SRCCOPY);
+    }
     if (cw != w || ch != h) {
         // A companion of another size is fitted to the picture, so its windows still lie
         // over the picture's windows rather than in a corner of it.
@@ -244,20 +267,30 @@ bool PrepareCockpit(const QString& entry, int16_t& top, int16_t& horizon, int16_
 bool PaintSkyBand(const QString& entry, int16_t top, int16_t bottom) {
     QString folder, file, path;
     ResolveListEntry(1, entry, folder, file);
+    Surface& scene = Pbox[kSceneSurface];
+    // The cockpit's own picture, kept at the display's size, when the band is all of it
+    // stretched over the whole scene (the picture decoded again otherwise).
+    const OwnSkyRecord own = std::exchange(OwnSky, {});
+    const bool kept = !file.isEmpty() && own.path == folder + file && top == 0 && bottom == Height(scene) &&
+                      Width(own.fitted) == Width(scene) && Height(own.fitted) == Height(scene);
     ClearLoadSurface();
-    if (!file.isEmpty() && !LoadMediaPicture(folder, file, Pbox[kLoadSurface], path)) return false;
+    if (!kept && !file.isEmpty() && !LoadMediaPicture(folder, file, Pbox[kLoadSurface], path)) return false;
     if (!ProcessPendingEvents()) return false;
 
-    Surface& scene = Pbox[kSceneSurface];
-    const int sw = Width(Pbox[kLoadSurface]), ph = Height(Pbox[kLoadSurface]);
+    const int sw = kept ? own.width : Width(Pbox[kLoadSurface]), ph = kept ? own.height : Height(Pbox[kLoadSurface]);
     if (bottom > top) {
         if (sw > 0 && ph > 0) {
             const qsizetype dot = entry.indexOf(QLatin1Char('.'));
             const bool skyFile = dot >= 0 && entry.mid(dot + 1, 2).toUpper() == QLatin1String("SK");
             int sy = 0, sh = 0;
             SkyStrip(skyFile, top, bottom, ph, sy, sh);
+            if (kept && (sy != 0 || sh != ph) && !LoadMediaPicture(folder, file, Pbox[kLoadSurface], path))
+                return false;
             SetStretchBltMode(scene, COLORONCOLOR);
-            StretchBlt(scene, 0, top, Width(scene), bottom - top, Pbox[kLoadSurface], 0, sy, sw, sh, SRCCOPY);
+            if (kept && sy == 0 && sh == ph)
+                BitBlt(scene, 0, 0, Width(scene), Height(scene), own.fitted, 0, 0, SRCCOPY);
+            else
+                StretchBlt(scene, 0, top, Width(scene), bottom - top, Pbox[kLoadSurface], 0, sy, sw, sh, SRCCOPY);
         } else {
             PaintBuiltInSky(scene, top, bottom);
         }
@@ -304,8 +337,11 @@ bool ComposeCockpitScene(int16_t& cockpitIndex, int16_t& skyIndex, QString& code
     CockpitCaption(cockpit, BackTitle, codes);
 
     int16_t top = 0, bottom = 0;
-    if (!PrepareCockpit(cockpit, top, baseLine, bottom, shown)) return false;
-    if (!shown) return true;
+    const bool prepared = PrepareCockpit(cockpit, top, baseLine, bottom, shown);
+    if (!prepared || !shown) {
+        OwnSky = {};  // no band will be painted from it
+        return prepared;
+    }
 
     if (cockpit.contains(QLatin1String("##"))) {
         // Its own picture over the scene's whole height, at the scale of the frame, so the
