@@ -85,13 +85,19 @@ void BesideMemcpy(benchmark::State& state, Op op) {
     SetBytes(state);
 }
 
+// The CSV output needs the same counters in every row: a memcpy is one memcpy's worth.
 void BM_Memcpy(benchmark::State& state) {
     std::vector<uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
+    double copy = 0;
     for (auto _ : state) {
         StartFromMemory(state);
+        const double t0 = Seconds();
         std::memcpy(b.data(), a.data(), kFrameBytes);
         benchmark::ClobberMemory();
+        copy += Seconds() - t0;
     }
+    state.counters["memcpy_ms"] = 1e3 * copy / double(state.iterations());
+    state.counters["x_memcpy"] = 1.0;
     SetBytes(state);
 }
 

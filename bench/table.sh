@@ -63,9 +63,12 @@ fi
 # The whole program at default settings on the sample pack, on a display of the size given:
 # its CPU use and the display server's over one minute after the first scenes have settled,
 # and its resident memory at the start and at the end of that minute. Each on a display of
-# its own, started and ended in a subshell; prints "program% server% rss0 rss1".
+# its own, started and ended in a subshell; prints "program% server% rss0 rss1 wakeups/s":
+# the wake-ups are the program's context switches (all its threads, voluntary and not) a
+# second.
 cpu_seconds=${VO_CPU_SECONDS:-60}
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 share() { awk -v a="$1" -v b="$2" -v hz="$(getconf CLK_TCK)" -v s="$cpu_seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / s }'; }
 cpu_sample() (
   vo_session "$1"
@@ -73,16 +76,17 @@ cpu_sample() (
   vo_settings
   vo_start /s
   sleep 10
-  local p0 x0 r0 p1 x1 r1
-  p0=$(ticks "$program_pid"); x0=$(ticks "$xvfb_pid"); r0=$(vo_rss)
+  local p0 x0 r0 p1 x1 r1 w0 w1
+  p0=$(ticks "$program_pid"); x0=$(ticks "$xvfb_pid"); r0=$(vo_rss); w0=$(switches "$program_pid")
   sleep "$cpu_seconds"
-  p1=$(ticks "$program_pid"); x1=$(ticks "$xvfb_pid"); r1=$(vo_rss)
-  vo_alive || { echo "n/a n/a n/a n/a"; exit 0; }
-  echo "$(share "$p0" "$p1") $(share "$x0" "$x1") ${r0:-n/a} ${r1:-n/a}"
+  p1=$(ticks "$program_pid"); x1=$(ticks "$xvfb_pid"); r1=$(vo_rss); w1=$(switches "$program_pid")
+  vo_alive || { echo "n/a n/a n/a n/a n/a"; exit 0; }
+  echo "$(share "$p0" "$p1") $(share "$x0" "$x1") ${r0:-n/a} ${r1:-n/a} $(awk -v a="$w0" -v b="$w1" -v s="$cpu_seconds" 'BEGIN { printf "%.0f", (b - a) / s }')"
 )
 # Resident memory over a long show at 1920 x 1080 (ten minutes unless VO_MEMORY_SECONDS
 # says otherwise; a cockpit scene every sixth picture scene at default settings, so dozens of
-# them): sampled every 10 s from the start; prints "largest last".
+# them): sampled every second from the start (a cockpit scene's composition is over in a
+# second or two); prints "largest last".
 memory_seconds=${VO_MEMORY_SECONDS:-600}
 memory_sample() (
   vo_session 1920x1080
@@ -90,17 +94,17 @@ memory_sample() (
   vo_settings
   vo_start /s
   local most=0 now=0 t
-  for ((t = 0; t < memory_seconds; t += 10)); do
-    sleep 10
+  for ((t = 0; t < memory_seconds; t += 1)); do
+    sleep 1
     vo_alive || { echo "n/a n/a"; exit 0; }
     now=$(vo_rss); [ -n "$now" ] && [ "$now" -gt "$most" ] && most=$now
   done
   echo "$most $now"
 )
 echo "measuring the program's CPU use over $cpu_seconds s at 1920x1080 ..." >&2
-read -r cpu xcpu rss0 rss < <(cpu_sample 1920x1080)
+read -r cpu xcpu rss0 rss wake < <(cpu_sample 1920x1080)
 echo "measuring the program's CPU use over $cpu_seconds s at 3840x2160 ..." >&2
-read -r cpu4 xcpu4 rss40 rss4 < <(cpu_sample 3840x2160)
+read -r cpu4 xcpu4 rss40 rss4 wake4 < <(cpu_sample 3840x2160)
 echo "measuring resident memory over $memory_seconds s of show at 1920x1080 ..." >&2
 read -r rss_most rss_last < <(memory_sample)
 
@@ -227,11 +231,13 @@ printf '  xplanet, 1920x1080 BMP, its maps (process)      %8s ms\n' "$(fmt "$xp_
 printf '  world-time picture tool, 1920x1080 PNG (process)%8s ms\n' "$(fmt "$wt_proc" 1)"
 printf '  xplanet, 1920x1080 PNG, its maps (process)      %8s ms\n' "$(fmt "$xp_proc" 1)"
 printf '  world-time scene 1920x1080 (in process)         %8s ms\n' "$(fmt "$wt" 1)"
-printf '  whole program /s, 1920x1080, CPU over %s s     %6s %% of one core  <= 2 %%\n' "$cpu_seconds" "$cpu"
-printf '    display server beside it                      %6s %% of one core\n' "$xcpu"
-printf '  whole program /s, 3840x2160, CPU over %s s     %6s %% of one core  <= 5 %%\n' "$cpu_seconds" "$cpu4"
-printf '    display server beside it                      %6s %% of one core\n' "$xcpu4"
-printf '  resident memory 1920x1080, start / end of it  %8s / %s kB  < 120000 kB, flat\n' "${rss0:-n/a}" "${rss:-n/a}"
+printf '  whole program /s, 1920x1080, CPU over %s s     %6s %% of one core  <= 1.0 %%\n' "$cpu_seconds" "$cpu"
+printf '    display server beside it                      %6s %% of one core  <= 0.5 %%\n' "$xcpu"
+printf '    the program'"'"'s wake-ups a second               %6s\n' "${wake:-n/a}"
+printf '  whole program /s, 3840x2160, CPU over %s s     %6s %% of one core  <= 2 %%\n' "$cpu_seconds" "$cpu4"
+printf '    display server beside it                      %6s %% of one core  <= 1 %%\n' "$xcpu4"
+printf '    the program'"'"'s wake-ups a second               %6s\n' "${wake4:-n/a}"
+printf '  resident memory 1920x1080, start / end of it  %8s / %s kB\n' "${rss0:-n/a}" "${rss:-n/a}"
 printf '  resident memory 3840x2160, start / end of it  %8s / %s kB\n' "${rss40:-n/a}" "${rss4:-n/a}"
 printf '  resident memory 1920x1080 over %s s of show, cockpit scenes included:\n' "$memory_seconds"
 printf '    largest / at the end                        %8s / %s kB  < 100000 kB\n' "${rss_most:-n/a}" "${rss_last:-n/a}"

@@ -151,5 +151,5 @@ bool PaceStep(int16_t weight) {
     PaceExtend(double(StepCopiedPixels) * kPaceCopyMicrosecondsPerPixel / 1000.0);
     StepCopiedPixels = 0;
     if (!ProcessPendingEvents()) return false;
-    return PaceWork(PaceStepCount(weight));
+    return PaceWorkToRefresh(PaceStepCount(weight));
 }

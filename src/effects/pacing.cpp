@@ -3,6 +3,7 @@
 #include "effects/pacing.h"
 
 #include "platform/events.h"
+#include "platform/presentation.h"
 
 #include <algorithm>
 
@@ -31,18 +32,44 @@ void PaceExtend(double referenceMs) {
     if (referenceMs > 0) PendingReferenceMs += referenceMs;
 }
 
-bool PaceWork(int64_t units, double microsecondsPerUnit) {
-    if (PaceNoDelay) {
-        PendingReferenceMs = 0;
-        return CycleCurrent();
-    }
+namespace {
+
+// Moves the pacing clock on by the reference time of `units` and what PaceExtend added.
+void AdvanceClock(int64_t units, double microsecondsPerUnit) {
     const double now = MonotonicMs();
     if (PaceClockMs < now - kMaxLagMs) PaceClockMs = now;
     PaceClockMs += PendingReferenceMs;
     PendingReferenceMs = 0;
     if (units > 0) PaceClockMs += double(units) * std::max(0.0, microsecondsPerUnit) / 1000.0;
-    // Input is handled while the wait sleeps; a clock already passed still lets pending
-    // events through, so a long run of short steps never starves them.
-    if (PaceClockMs > MonotonicMs()) return WaitUntil(PaceClockMs);
+}
+
+// Input is handled while the wait sleeps; a deadline already passed still lets pending
+// events through, so a long run of short steps never starves them.
+bool WaitForPace(double deadlineMs) {
+    if (deadlineMs > MonotonicMs()) return WaitUntil(deadlineMs);
     return ProcessPendingEvents();
+}
+
+}  // namespace
+
+bool PaceWork(int64_t units, double microsecondsPerUnit) {
+    if (PaceNoDelay) {
+        PendingReferenceMs = 0;
+        return CycleCurrent();
+    }
+    AdvanceClock(units, microsecondsPerUnit);
+    return WaitForPace(PaceClockMs);
+}
+
+bool PaceWorkToRefresh(int64_t units) {
+    if (PaceNoDelay) {
+        PendingReferenceMs = 0;
+        return CycleCurrent();
+    }
+    AdvanceClock(units, kPaceUnitMicroseconds);
+    // The first refresh start at or after the clock (the clock itself with no refresh).
+    const double refreshStart = NextRefreshMs(PaceClockMs) - PresentIntervalMs;
+    const double wake = PresentIntervalMs > 0 && refreshStart < PaceClockMs - 1e-6 ? NextRefreshMs(PaceClockMs)
+                                                                                 : PaceClockMs;
+    return WaitForPace(wake);
 }

@@ -27,6 +27,15 @@ constexpr double kPaceCopyMicrosecondsPerPixel = 0.1;
 // false at once when the running cycle was abandoned. Callers with a unit of another cost
 // (an empty loop pass, a tangent) give its reference cost.
 bool PaceWork(int64_t units, double microsecondsPerUnit = kPaceUnitMicroseconds);
+// PaceWork for the steps of a transition, in units of kPaceUnitMicroseconds: the wait ends at
+// the start of the first refresh of the screen (the grid of platform/presentation.h) at or
+// after the pacing clock rather than at the clock itself. A step's pieces reach the screen at
+// a refresh's start whenever they are copied, so the program wakes there once, and the steps
+// whose time has come by then are copied at once and go up together; waking at the clock
+// added a wake-up between two refreshes to the one at the start (a dissolve's steps, faster
+// than any screen, or blinds at 9 ms a step against 16.7 ms refreshes). The clock itself runs
+// on unrounded, so the transition lasts as long as before, to within one refresh.
+bool PaceWorkToRefresh(int64_t units);
 // Adds reference time that the next PaceWork waits out as well (the copies of a step).
 void PaceExtend(double referenceMs);
 // Starts the pacing clock afresh, at now; a transition or a flight calls it as it begins.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/memory.h"
 
+// Any header of the C library defines __GLIBC__; without one before the test below, both
+// functions compiled to nothing.
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

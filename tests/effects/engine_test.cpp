@@ -6,6 +6,7 @@
 
 #include "core/paths.h"
 #include "platform/events.h"
+#include "platform/presentation.h"
 #include "platform/show_surfaces.h"
 #include "settings/settings.h"
 
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,6 +222,65 @@ TEST(PaceWork, WaitsInTheEventLoopAndEndsWhenTheCycleIsAbandoned) {
     EXPECT_FALSE(PaceWork(60'000'000));  // a minute of reference time
     EXPECT_LT(MonotonicMs() - start, 30'000.0);
     BeginCycle();
+    PaceNoDelay = true;
+}
+
+std::vector<double> StepTimes;
+void RecordStepTime() { StepTimes.push_back(MonotonicMs()); }
+
+// The steps of a transition come where the screen shows them: every wait of the pace ends at
+// the start of a refresh, the steps whose time has come by then follow without another wait,
+// and the transition lasts as long as its unrounded clock says, to within one refresh.
+TEST(PaceWorkToRefresh, StepsWakeOnlyAtRefreshStartsAndKeepTheirDuration) {
+    struct Case {
+        int16_t effect;
+        double hz;
+    };
+    const Case cases[] = {{2, 60}, {9, 60}, {16, 60}, {13, 60}, {2, 144}, {9, 144}, {16, 120}};
+    Settings = SettingsRecord{};
+    CreateSurface(Pbox[kSceneSurface], 800, 600);
+    CreateSurface(Display, 800, 600);
+    DisplayWidth = 800;
+    DisplayHeight = 600;
+    FirstScene = false;
+    PaceNoDelay = false;
+    ClockSimulated = true;
+    TransitionStepObserver = RecordStepTime;
+    auto run = [](int16_t effect, double intervalMs) {
+        PresentIntervalMs = intervalMs;
+        SimulatedNowMs = 100'000.3;  // off the grid of either rate
+        StepTimes.clear();
+        SeedRandom(7);  // the same blocks of a dissolve in both runs
+        BeginCycle();
+        ForcedEffect = effect;
+        int32_t cx = 400, cy = 300;
+        RunTransition(cx, cy);
+        ForcedEffect = 0;
+        return std::pair(StepTimes, MonotonicMs());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " at " << c.hz << " Hz");
+        const double refresh = 1000.0 / c.hz;
+        const auto [clockTimes, clockEnd] = run(c.effect, 0);
+        const auto [times, end] = run(c.effect, refresh);
+        ASSERT_EQ(times.size(), clockTimes.size());
+        ASSERT_GT(times.size(), 10u);
+        int wakes = 0;
+        for (size_t i = 1; i < times.size(); ++i) {
+            if (times[i] == times[i - 1]) continue;  // a step whose time had come: no wait
+            ++wakes;
+            const double phase = std::fmod(times[i], refresh);
+            EXPECT_TRUE(phase < 1e-6 || refresh - phase < 1e-6) << "step " << i << " woke at " << times[i];
+            // Never before the step's time on the clock, and never a whole refresh after it.
+            EXPECT_GE(times[i], clockTimes[i] - 1e-6) << "step " << i;
+            EXPECT_LT(times[i], clockTimes[i] + refresh) << "step " << i;
+        }
+        EXPECT_LE(wakes, int(std::ceil((end - times.front()) / refresh)) + 1);
+        EXPECT_NEAR(end, clockEnd, refresh);
+    }
+    TransitionStepObserver = nullptr;
+    ClockSimulated = false;
+    PresentIntervalMs = 0;
     PaceNoDelay = true;
 }
 

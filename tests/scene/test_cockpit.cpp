@@ -188,6 +188,33 @@ TEST_F(JpegCockpitTest, CompanionOfAnotherSizeIsFittedToThePicture) {
     EXPECT_NE(GetPixel(Pbox[kLoadSurface], 750, 300), kCockpitWindowColour);
 }
 
+// A companion of many colours side by side (no runs worth holding) and one of wide runs give
+// the same rule: the companion's pixel wherever it is not white, the picture's elsewhere.
+TEST_F(JpegCockpitTest, EveryCompanionReplacesThePictureWhereverItIsNotWhite) {
+    for (const bool speckled : {false, true}) {
+        SCOPED_TRACE(speckled ? "speckled" : "drawn");
+        QImage mark = companion;
+        if (speckled)
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 800; ++x)
+                    if ((x + y) % 3) mark.setPixelColor(x, y, QColor(x % 256, y % 256, (x * y) % 255));
+        f.Write("Deck.JCP", Encoded(jpeg, "JPEG", 70));
+        f.Write("Deck.GIF", Encoded(mark, "PNG"));
+        Surface decoded;
+        ASSERT_TRUE(LoadPicture(decoded, f.back.file("Deck.JCP")));
+        ComposeJpegCockpit(f.back.file("Deck.JCP"), top, bottom, loaded);
+        ASSERT_TRUE(loaded);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const Colour m = ColourOfPixel(mark.pixel(x, y));
+                const Colour want = x == 0 && y == 0 ? kCockpitWindowColour
+                                    : m == RGB(255, 255, 255) ? GetPixel(decoded, x, y)
+                                                              : m;
+                ASSERT_EQ(GetPixel(Pbox[kLoadSurface], x, y), want) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(JpegCockpitTest, MissingOrDamagedPartsLeaveTheCockpitUnloaded) {
     // Whatever the load surface held before must not stand in for the cockpit.
     const QByteArray damaged = Encoded(jpeg, "JPEG").left(3000);
